@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/board.h"
+#include "board/settings.h"
+
+namespace quintet {
+
+/// A candidate move: board square (x, y).
+struct CandidateSquare {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+/// A candidate list holds exactly its candidates, in listing order.
+using CandidateList = std::vector<CandidateSquare>;
+
+/// Lists the empty squares with x and y from 2 to 20 that touch a stone, x-major; returns the count.
+int32_t ListAdjacentCandidates(const Board& board, CandidateList& list);
+
+/// Lists BLACK's key squares, then WHITE's that BLACK's lack (a second, wider pass when the first finds
+/// fewer than four); returns the count.
+int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters);
+
+}  // namespace quintet

@@ -1,0 +1,71 @@
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace quintet::testing {
+
+void FakeClock::Sleep(int32_t milliseconds) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sleeps_.push_back(milliseconds);
+  }
+  std::this_thread::yield();  // let real worker threads move on while the caller polls
+}
+
+std::vector<int32_t> FakeClock::Sleeps() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sleeps_;
+}
+
+int32_t ScriptedRandom::Uniform(int32_t max) {
+  draw_maxima.push_back(max);
+  if (values_.empty()) return 0;
+  const int32_t value = values_.front();
+  values_.pop_front();
+  return value;
+}
+
+void LogRecorder::AttachTo(Log& log) {
+  log.Attach([this](std::string_view message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.emplace_back(message);
+  });
+}
+
+std::vector<std::string> LogRecorder::Messages() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return messages_;
+}
+
+bool LogRecorder::Contains(std::string_view message) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
+}
+
+void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_t left, int32_t top) {
+  int32_t y = top;
+  for (std::string_view row : rows) {
+    int32_t x = left;
+    for (char c : row) {
+      switch (c) {
+        case 'X': board.at(x, y) = BLACK; break;
+        case 'O': board.at(x, y) = WHITE; break;
+        case '.': board.at(x, y) = EMPTY; break;
+        case '#': board.at(x, y) = BORDER; break;
+        default: break;
+      }
+      ++x;
+    }
+    ++y;
+  }
+}
+
+Board DrawBoard(std::initializer_list<std::string_view> rows, int32_t left, int32_t top) {
+  Board board;
+  ResetBoard(board);
+  DrawOnto(board, rows, left, top);
+  return board;
+}
+
+}  // namespace quintet::testing

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/board.h"
+#include "board/engine_state.h"
+#include "board/log.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
+#include "platform/worker_launcher.h"
+
+namespace quintet::testing {
+
+/// A clock that stands still until told otherwise; sleeps are recorded, not slept.
+class FakeClock final : public Clock {
+ public:
+  explicit FakeClock(uint32_t now = 0) : now_(now) {}
+  uint32_t TickCount() override { return now_.load(); }
+  void Sleep(int32_t milliseconds) override;
+
+  void Set(uint32_t now) { now_.store(now); }
+  void Advance(uint32_t milliseconds) { now_.fetch_add(milliseconds); }
+  /// Every sleep asked for so far, in milliseconds, in order.
+  std::vector<int32_t> Sleeps() const;
+
+ private:
+  std::atomic<uint32_t> now_;
+  mutable std::mutex mutex_;
+  std::vector<int32_t> sleeps_;
+};
+
+/// A generator that returns scripted values and records every draw's range and every seed.
+class ScriptedRandom final : public RandomSource {
+ public:
+  ScriptedRandom() = default;
+  explicit ScriptedRandom(std::initializer_list<int32_t> values) : values_(values) {}
+
+  void Seed(uint32_t seed) override { seeds.push_back(seed); }
+  /// Returns the next scripted value (0 once the script is used up) and records max.
+  int32_t Uniform(int32_t max) override;
+
+  void Push(int32_t value) { values_.push_back(value); }
+
+  std::vector<int32_t> draw_maxima;  // the max of every draw, in order
+  std::vector<uint32_t> seeds;
+
+ private:
+  std::deque<int32_t> values_;
+};
+
+/// Collects every message handed to a Log (thread-safe).
+class LogRecorder {
+ public:
+  /// Attaches this recorder as the log's sink.
+  void AttachTo(Log& log);
+  std::vector<std::string> Messages() const;
+  bool Contains(std::string_view message) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> messages_;
+};
+
+/// A board after ResetBoard with stones drawn on it: each row is one y line, starting at `top`, and
+/// its characters are x from `left`. 'X' BLACK (engine), 'O' WHITE (opponent), '.' EMPTY, '#' BORDER;
+/// a blank leaves the cell as it is.
+Board DrawBoard(std::initializer_list<std::string_view> rows, int32_t left = 1, int32_t top = 1);
+
+/// Draws rows onto an existing board, as DrawBoard does.
+void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_t left = 1, int32_t top = 1);
+
+/// A complete engine state for one test: fake clock, scripted generator, workers run inline.
+struct TestEngine {
+  FakeClock clock;
+  ScriptedRandom random;
+  InlineLauncher workers;
+  EngineState state{clock, random, workers};
+  LogRecorder log;
+
+  TestEngine() {
+    ResetBoard(state.board);
+    log.AttachTo(state.log);
+  }
+};
+
+}  // namespace quintet::testing
