@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board/settings.h"
+#include "threats/threat_recorder.h"
 
 namespace quintet {
 
@@ -23,5 +24,10 @@ int32_t ListAdjacentCandidates(const Board& board, CandidateList& list);
 /// Lists BLACK's key squares, then WHITE's that BLACK's lack (a second, wider pass when the first finds
 /// fewer than four); returns the count.
 int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters);
+
+/// As above, with the two colours' threat lists supplied by the caller so that a search reuses their
+/// storage from node to node; their contents on return are of no use.
+int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters, ThreatList& black_squares,
+                             ThreatList& white_squares);
 
 }  // namespace quintet

@@ -1,0 +1,65 @@
+#include "search/candidates.h"
+
+#include <algorithm>
+
+#include "threats/threat_scan.h"
+
+namespace quintet {
+namespace {
+
+// Squares on line 1 (protocol coordinate 0) are never offered as adjacent candidates.
+constexpr int32_t kAdjacentFirst = 2;
+
+bool TouchesStone(const Board& board, int32_t x, int32_t y) {
+  for (int32_t dx = -1; dx <= 1; ++dx) {
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      if ((dx != 0 || dy != 0) && IsStone(board.at(x + dx, y + dy))) return true;
+    }
+  }
+  return false;
+}
+
+bool Lists(const ThreatList& squares, int32_t x, int32_t y) {
+  return std::any_of(squares.begin(), squares.end(),
+                     [x, y](const ThreatSquare& square) { return square.x == x && square.y == y; });
+}
+
+}  // namespace
+
+int32_t ListAdjacentCandidates(const Board& board, CandidateList& list) {
+  list.clear();
+  for (int32_t x = kAdjacentFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kAdjacentFirst; y <= kPlayLast; ++y) {
+      if (board.at(x, y) == EMPTY && TouchesStone(board, x, y)) list.push_back({x, y});
+    }
+  }
+  return static_cast<int32_t>(list.size());
+}
+
+int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters) {
+  ThreatList black_squares;
+  ThreatList white_squares;
+  return ListThreatCandidates(board, list, counters, black_squares, white_squares);
+}
+
+int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters, ThreatList& black_squares,
+                             ThreatList& white_squares) {
+  Bump(counters.DbgGen3Count);
+  ThreatScan(BLACK, board, black_squares, 0, 0, counters);
+  ThreatScan(WHITE, board, white_squares, 0, 0, counters);
+  // The first pass counts entries, repeats included; the wider pass replaces it whatever it finds.
+  if (black_squares.size() + white_squares.size() < 4) {
+    Bump(counters.DbgGen3_2Count);
+    ThreatScan(BLACK, board, black_squares, -1, 0, counters);
+    ThreatScan(WHITE, board, white_squares, -1, 0, counters);
+  }
+
+  list.clear();
+  for (const ThreatSquare& square : black_squares) list.push_back({square.x, square.y});
+  for (const ThreatSquare& square : white_squares) {
+    if (!Lists(black_squares, square.x, square.y)) list.push_back({square.x, square.y});
+  }
+  return static_cast<int32_t>(list.size());
+}
+
+}  // namespace quintet

@@ -1,0 +1,86 @@
+#include "search/search_driver.h"
+
+#include <vector>
+
+#include "search/candidates.h"
+#include "search/minimax.h"
+
+namespace quintet {
+namespace {
+
+constexpr int32_t kSearchDepth = 7;
+constexpr int32_t kNoScore = -130;  // best starts here; a candidate must reach it to count
+constexpr int32_t kPollMilliseconds = 10;
+
+std::string SquareText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+}  // namespace
+
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) {
+  const uint32_t start_tick = state.clock.TickCount();
+
+  CandidateList candidates;
+  const int32_t n = state.settings.TimeUpFlag.load(std::memory_order_relaxed) == 1
+                        ? ListThreatCandidates(state.board, candidates, state.counters)
+                        : ListAdjacentCandidates(state.board, candidates);
+
+  // Tasks and the context stay in place until every worker has ended.
+  std::vector<SearchTask> tasks(static_cast<size_t>(n));
+  std::vector<int32_t> workers(static_cast<size_t>(n), 0);
+  state.settings.DepthLimit = kSearchDepth;
+  const SearchContext context{state.settings, state.counters, state.log, state.clock};
+  int32_t best = kNoScore;
+
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    SearchTask& task = tasks[i];
+    task.x = candidates[i].x;
+    task.y = candidates[i].y;
+    const Board& board = state.board;
+    workers[i] = state.workers.Start([&context, &board, &task] { SearchWorker(context, board, task); });
+  }
+
+  bool running = true;
+  while (running) {
+    running = false;
+    for (int32_t id : workers) {
+      if (state.workers.IsRunning(id)) running = true;
+    }
+    state.clock.Sleep(kPollMilliseconds);
+  }
+  state.workers.JoinAll();
+
+  for (const SearchTask& task : tasks) {
+    state.log("- " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
+    if (task.score > best) best = task.score;
+  }
+  state.log("TIME: " + std::to_string(state.clock.TickCount() - start_tick));
+
+  CandidateList best_list;
+  for (const SearchTask& task : tasks) {
+    if (task.score == best) best_list.push_back({task.x, task.y});
+  }
+  const auto m = static_cast<int32_t>(best_list.size());
+
+  int32_t play_x = x;
+  int32_t play_y = y;
+  bool recommended_is_best = false;
+  for (const CandidateSquare& square : best_list) {
+    if (square.x == x && square.y == y) recommended_is_best = true;
+  }
+  if (m == 0) {
+    state.log("Tmpcount = 0 " + SquareText(x, y));
+  } else if (recommended_is_best) {
+    state.log("Matched " + SquareText(x, y));
+  } else {
+    const int32_t r = state.random.Uniform(m - 1);
+    play_x = best_list[static_cast<size_t>(r)].x;
+    play_y = best_list[static_cast<size_t>(r)].y;
+    state.log("Recursed " + SquareText(play_x, play_y) + " " + std::to_string(m) + " " + std::to_string(r + 1));
+  }
+
+  // A recommended square off the play area (none could be picked) is answered but never written.
+  if (InPlayArea(play_x, play_y)) state.board.at(play_x, play_y) = BLACK;
+  return MoveText(play_x, play_y);
+}
+
+}  // namespace quintet
