@@ -13,7 +13,8 @@ inline constexpr int32_t PICK_REPEATED = 3;   // squares that stand more than on
 inline constexpr int32_t PICK_CONTESTED = 4;  // the square the other colour's list holds too
 
 /// Chooses one square of the list: marked entries with the most BLACK neighbours first, gap squares
-/// among them preferred, ties settled by one draw. Writes its x and y.
+/// among them preferred, ties settled by one draw. Writes its x and y; an empty list draws nothing
+/// and leaves x and y as they were.
 void PickThreatSquare(const ThreatList& list, int32_t mode, RandomSource& random, int32_t& x, int32_t& y);
 
 }  // namespace quintet
