@@ -24,6 +24,16 @@ class CommandLoop {
   void Run(LineInput& input);
 
  private:
+  void Start(std::string_view line);
+  void Begin();
+  void Turn(std::string_view line);
+  void Info(std::string_view line);
+  void Done();
+  void StoneEntry(std::string_view line);
+  void EnsureBorderRing();
+  void PlaceStone(std::string_view x_text, std::string_view y_text, int32_t colour);
+  void ReplyWithMove();
+
   EngineState& state_;
   LineOutput& output_;
   MoveDecision decide_;
@@ -31,8 +41,8 @@ class CommandLoop {
   bool board_ready_ = false;  // a reset has given the board its border ring
 };
 
-/// The whole engine process on the given state and streams: start-up, the command loop, shutdown.
-/// Returns the process exit code.
-int RunEngine(EngineState& state, LineInput& input, LineOutput& output);
+/// The whole engine process on the given state and streams: start-up, the command loop until END or the
+/// end of the input, shutdown. Returns the process exit code.
+int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide);
 
 }  // namespace quintet

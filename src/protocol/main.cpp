@@ -1,11 +1,14 @@
+#include <cstdint>
 #include <iostream>
 
 #include "board/engine_state.h"
+#include "decision/think.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
+#include "search/search_driver.h"
 
 int main() {
   quintet::SystemClock clock;
@@ -14,5 +17,6 @@ int main() {
   quintet::EngineState state(clock, random, workers);
   quintet::StreamLineInput input(std::cin);
   quintet::StreamLineOutput output(std::cout);
-  return quintet::RunEngine(state, input, output);
+  const quintet::MoveSearch search = [&state](int32_t x, int32_t y) { return quintet::SearchBestMove(state, x, y); };
+  return quintet::RunEngine(state, input, output, [&state, &search] { return quintet::Think(state, search); });
 }

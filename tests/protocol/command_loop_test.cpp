@@ -1,0 +1,359 @@
+#include "protocol/command_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/board.h"
+#include "support/test_support.h"
+
+namespace quintet {
+namespace {
+
+using testing::DrawBoard;
+using testing::DrawOnto;
+using testing::TestEngine;
+
+/// Collects the replies in order.
+class RecordedOutput final : public LineOutput {
+ public:
+  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+/// Hands out scripted lines, then reports the end of the input.
+class ScriptedInput final : public LineInput {
+ public:
+  explicit ScriptedInput(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  std::optional<std::string> ReadLine() override {
+    if (next_ == lines_.size()) return std::nullopt;
+    return lines_[next_++];
+  }
+  size_t LinesRead() const { return next_; }
+
+ private:
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+};
+
+/// Every cell where the boards differ, one "(x,y) is A, expected B" line each.
+std::string BoardDifferences(const Board& actual, const Board& expected) {
+  std::ostringstream out;
+  for (int32_t x = 0; x < kGridSize; ++x) {
+    for (int32_t y = 0; y < kGridSize; ++y) {
+      if (actual.at(x, y) != expected.at(x, y)) {
+        out << "(" << x << "," << y << ") is " << actual.at(x, y) << ", expected " << expected.at(x, y) << "\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+/// The loop under test on a fresh engine state, with a move decision that records when it was asked.
+struct LoopFixture {
+  TestEngine engine;
+  RecordedOutput output;
+  int32_t decisions = 0;
+  std::vector<int32_t> start_ticks_seen;  // TurnStartTick as each decision found it
+  CommandLoop loop{engine.state, output, [this] {
+                     ++decisions;
+                     start_ticks_seen.push_back(engine.state.settings.TurnStartTick);
+                     return std::string("7,7");
+                   }};
+
+  void Feed(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) EXPECT_TRUE(loop.HandleLine(line)) << line;
+  }
+};
+
+struct LoopCase {
+  const char* name;
+  std::vector<std::string> lines;  // fed after START 20
+  std::vector<std::string> replies;
+  Board board;
+};
+
+Board EmptyBoard() { return DrawBoard({}); }
+
+TEST(CommandLoop, MovesAndPositionsReachTheBoard) {
+  const std::vector<std::string> kNoReply;
+  const std::vector<std::string> kOneMove = {"7,7"};
+  const LoopCase cases[] = {
+      {"TURN places WHITE one cell right and down", {"TURN 9,10"}, kOneMove, DrawBoard({"O"}, 10, 11)},
+      {"TURN at the corners", {"TURN 0,0", "TURN 19,19"}, {"7,7", "7,7"}, [] {
+         Board b = DrawBoard({"O"}, 1, 1);
+         DrawOnto(b, {"O"}, 20, 20);
+         return b;
+       }()},
+      {"TURN with a blank after the comma reads y from an empty field", {"TURN 9, 10"}, kOneMove, DrawBoard({"O"}, 10, 1)},
+      {"TURN with two blanks has an empty move text", {"TURN  9,10"}, kOneMove, DrawBoard({"O"}, 1, 1)},
+      {"TURN with letters plays protocol square 0,0", {"TURN a,b"}, kOneMove, DrawBoard({"O"}, 1, 1)},
+      {"TURN in hexadecimal", {"TURN $a,%11"}, kOneMove, DrawBoard({"O"}, 11, 4)},
+      {"TURN overwrites a stone", {"BEGIN", "TURN 10,10"}, {"10,10", "7,7"}, DrawBoard({"O"}, 11, 11)},
+      {"BEGIN plays the opening move", {"BEGIN"}, {"10,10"}, DrawBoard({"X"}, 11, 11)},
+      {"BEGIN is recognised by its prefix", {"BEGINNING"}, {"10,10"}, DrawBoard({"X"}, 11, 11)},
+      {"stone entries between BOARD and DONE",
+       {"BOARD", "10,10,1", "10,11,2", "5,5,3", "DONE"},
+       kOneMove,
+       DrawBoard({"X", "O"}, 11, 11)},
+      {"BOARD does not clear the stones already there",
+       {"TURN 0,0", "BOARD", "1,1,1", "DONE"},
+       {"7,7", "7,7"},
+       DrawBoard({"O.", ".X"})},
+      {"a stone entry overwrites a stone", {"TURN 4,4", "BOARD", "4,4,1", "DONE"}, {"7,7", "7,7"}, DrawBoard({"X"}, 5, 5)},
+      {"a command between BOARD and DONE leaves stone-entry mode on",
+       {"BOARD", "TURN 3,3", "4,4,2", "DONE"},
+       {"7,7", "7,7"},
+       DrawBoard({"O.", ".O"}, 4, 4)},
+      {"stone entries with who other than 1 and 2, or too few fields, change nothing",
+       {"BOARD", "1,1,0", "1,1,-1", "1,1,3", "1,1", "1", "", "ABOUT", "end", "DONE"},
+       kOneMove,
+       EmptyBoard()},
+      {"a stone entry reads only its first three fields", {"BOARD", "2,3,1,extra", "DONE"}, kOneMove, DrawBoard({"X"}, 3, 4)},
+      {"after DONE lines are no stone entries any more", {"BOARD", "DONE", "5,5,1"}, kOneMove, EmptyBoard()},
+      {"lines that are no command change nothing",
+       {"start 20", "begin", "turn 5,5", "ABOUT", "RESTART", "TAKEBACK 3,3", "PLAY 3,3", "", "STA", "5,5,1", "INFO max_memory 0",
+        "INFO rule 1", "INFO timeout_match 100000"},
+       kNoReply,
+       EmptyBoard()},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopFixture f;
+    f.Feed({"START 20"});
+    f.output.lines.clear();
+    f.Feed(c.lines);
+    EXPECT_EQ(f.output.lines, c.replies);
+    EXPECT_EQ(BoardDifferences(f.engine.state.board, c.board), "");
+  }
+}
+
+TEST(CommandLoop, CoordinatesOutsideTheBoardWriteNothingButTurnIsStillAnswered) {
+  const char* const moves[] = {"20,5", "5,20", "-1,5", "5,-1", "25,25", "26,0", "21,21", "2147483647,0", "0,2147483647",
+                               "-2147483648,3", "99999999999999999999999999999999999999,1", "$FFFFFFFF,1"};
+  for (const char* move : moves) {
+    SCOPED_TRACE(move);
+    LoopFixture f;
+    f.Feed({"START 20", std::string("TURN ") + move, "BOARD", std::string(move) + ",1", std::string(move) + ",2", "DONE"});
+    EXPECT_EQ(f.output.lines, (std::vector<std::string>{"OK", "7,7", "7,7"}));
+    EXPECT_EQ(BoardDifferences(f.engine.state.board, EmptyBoard()), "");
+  }
+}
+
+TEST(CommandLoop, StartAcceptsOnlyTheTwentyBoardAndResetsEitherWay) {
+  struct StartCase {
+    const char* line;
+    const char* reply;
+  };
+  const StartCase cases[] = {
+      {"START 20", "OK"},
+      {"START", "OK"},
+      {"START ", "OK"},
+      {"START  20", "OK"},  // the size field is empty
+      {"START 20x", "OK"},
+      {"START $14", "OK"},
+      {"STARTLING", "OK"},
+      {"START 15", "ERROR unsupported board size"},
+      {"START 19", "ERROR unsupported board size"},
+      {"START 0", "ERROR unsupported board size"},
+      {"START abc", "ERROR unsupported board size"},
+      {"START -20", "ERROR unsupported board size"},
+      {"START 4294967316", "OK"},  // its low 32 bits are 20
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoopFixture f;
+    f.engine.state.board = Board{};
+    f.Feed({c.line});
+    EXPECT_EQ(f.output.lines, (std::vector<std::string>{c.reply}));
+    EXPECT_EQ(BoardDifferences(f.engine.state.board, EmptyBoard()), "");
+  }
+}
+
+TEST(CommandLoop, StartEmptiesThePlayAreaAndKeepsSettingsAndTheTimeUpFlag) {
+  LoopFixture f;
+  f.Feed({"START 20", "INFO timeout_turn 900", "BEGIN", "TURN 0,0", "BOARD", "19,19,2", "DONE"});
+  f.engine.state.settings.TimeUpFlag = 1;
+  f.engine.state.board.at(24, 24) = WHITE;  // outside the ring: no reset touches it
+  f.Feed({"START 20"});
+  Board expected = EmptyBoard();
+  expected.at(24, 24) = WHITE;
+  EXPECT_EQ(BoardDifferences(f.engine.state.board, expected), "");
+  EXPECT_EQ(f.engine.state.settings.TimeoutTurn, 900);
+  EXPECT_EQ(f.engine.state.settings.TimeUpFlag.load(), 1);
+}
+
+TEST(CommandLoop, GameCommandsBeforeTheFirstStartResetTheBoardFirst) {
+  const LoopCase cases[] = {
+      {"BEGIN", {"BEGIN"}, {"10,10"}, DrawBoard({"X"}, 11, 11)},
+      {"TURN", {"TURN 0,19"}, {"7,7"}, DrawBoard({"O"}, 1, 20)},
+      {"BOARD", {"BOARD"}, {}, EmptyBoard()},
+      {"DONE", {"DONE"}, {"7,7"}, EmptyBoard()},
+      {"START afterwards resets again", {"TURN 3,3", "START 20"}, {"7,7", "OK"}, EmptyBoard()},
+      {"only once", {"TURN 3,3", "BOARD", "4,4,1", "DONE", "TURN 5,5"}, {"7,7", "7,7", "7,7"}, DrawBoard({"O..", ".X.", "..O"}, 4, 4)},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopFixture f;
+    f.engine.state.board = Board{};  // as created at start-up: no border ring
+    f.Feed(c.lines);
+    EXPECT_EQ(f.output.lines, c.replies);
+    EXPECT_EQ(BoardDifferences(f.engine.state.board, c.board), "");
+  }
+}
+
+TEST(CommandLoop, LinesThatAreNoGameCommandLeaveTheBoardUnresetBeforeStart) {
+  LoopFixture f;
+  f.engine.state.board = Board{};
+  f.Feed({"INFO timeout_turn 5000", "ABOUT", "5,5,1", ""});
+  EXPECT_EQ(BoardDifferences(f.engine.state.board, Board{}), "");
+  EXPECT_TRUE(f.output.lines.empty());
+}
+
+TEST(CommandLoop, InfoSetsOnlyTheTurnTimeout) {
+  struct InfoCase {
+    const char* line;
+    int32_t timeout;
+  };
+  const InfoCase cases[] = {
+      {"INFO timeout_turn 5000", 5000},
+      {"INFO timeout_turn $10", 16},
+      {"INFO timeout_turn -3", -3},
+      {"INFO timeout_turn", 0},
+      {"INFO timeout_turn  5000", 0},  // the value is read from an empty field
+      {"INFO timeout_turn 5000 ms", 5000},
+      {"INFO timeout_match 5000", 777},
+      {"INFO max_memory 83886080", 777},
+      {"INFO rule 1", 777},
+      {"INFO  timeout_turn 5000", 777},
+      {"INFO timeout_turnX 5000", 777},
+      {"INFO Timeout_turn 5000", 777},
+      {"INFO", 777},
+  };
+  for (const InfoCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoopFixture f;
+    f.engine.state.settings.TimeoutTurn = 777;
+    f.Feed({c.line});
+    EXPECT_EQ(f.engine.state.settings.TimeoutTurn, c.timeout);
+    EXPECT_TRUE(f.output.lines.empty());
+    EXPECT_EQ(f.decisions, 0);
+  }
+}
+
+TEST(CommandLoop, TurnNotesTheStartTickAndReseedsBeforeDeciding) {
+  LoopFixture f;
+  f.Feed({"START 20"});
+  f.engine.clock.Set(5000);
+  f.Feed({"TURN 1,1"});
+  f.engine.clock.Set(0xFFFFFFF0u);  // the tick count wraps; the setting keeps its 32 bits
+  f.Feed({"TURN 2,2"});
+  EXPECT_EQ(f.start_ticks_seen, (std::vector<int32_t>{5000, -16}));
+  EXPECT_EQ(f.engine.random.seeds, (std::vector<uint32_t>{5000, 0xFFFFFFF0u}));
+  EXPECT_TRUE(f.engine.clock.Sleeps().empty());
+}
+
+TEST(CommandLoop, DoneNotesTheStartTickWithoutReseeding) {
+  LoopFixture f;
+  f.Feed({"START 20", "BOARD", "3,3,1"});
+  f.engine.clock.Set(1234);
+  f.Feed({"DONE"});
+  EXPECT_EQ(f.start_ticks_seen, (std::vector<int32_t>{1234}));
+  EXPECT_EQ(f.engine.state.settings.TurnStartTick, 1234);
+  EXPECT_TRUE(f.engine.random.seeds.empty());
+}
+
+TEST(CommandLoop, BeginPausesAHundredMillisecondsAndAsksNoDecision) {
+  LoopFixture f;
+  f.Feed({"START 20", "BEGIN"});
+  EXPECT_EQ(f.engine.clock.Sleeps(), (std::vector<int32_t>{100}));
+  EXPECT_EQ(f.decisions, 0);
+  EXPECT_TRUE(f.engine.random.seeds.empty());
+  EXPECT_EQ(f.engine.state.settings.TurnStartTick, 0);
+}
+
+/// A clock that moves one millisecond on every reading.
+class TickingClock final : public Clock {
+ public:
+  uint32_t TickCount() override { return now_++; }
+  void Sleep(int32_t) override {}
+
+ private:
+  uint32_t now_ = 100;
+};
+
+TEST(CommandLoop, TurnSeedsWithASecondReadingOfTheClock) {
+  TickingClock clock;
+  testing::ScriptedRandom random;
+  InlineLauncher workers;
+  EngineState state(clock, random, workers);
+  RecordedOutput output;
+  CommandLoop loop(state, output, [] { return std::string("0,0"); });
+  loop.HandleLine("START 20");
+  loop.HandleLine("TURN 5,5");
+  EXPECT_EQ(state.settings.TurnStartTick, 100);
+  EXPECT_EQ(random.seeds, (std::vector<uint32_t>{101}));
+}
+
+TEST(CommandLoop, EndIsTheWholeFirstFieldAndCaseSensitive) {
+  struct EndCase {
+    const char* line;
+    bool ends;
+  };
+  const EndCase cases[] = {
+      {"END", true}, {"END now", true}, {"END ", true}, {"ENDGAME", false}, {"end", false}, {" END", false}, {"END\t", false},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoopFixture f;
+    f.Feed({"START 20"});
+    EXPECT_EQ(f.loop.HandleLine(c.line), !c.ends);
+    EXPECT_EQ(f.output.lines, (std::vector<std::string>{"OK"}));
+  }
+}
+
+TEST(CommandLoop, EndInBoardModeEndsToo) {
+  LoopFixture f;
+  f.Feed({"START 20", "BOARD", "1,1,1"});
+  EXPECT_FALSE(f.loop.HandleLine("END"));
+}
+
+TEST(RunEngine, SeedsLogsAndStopsAtEndWithoutReadingFurther) {
+  TestEngine engine;
+  engine.clock.Set(4242);
+  RecordedOutput output;
+  ScriptedInput input({"START 20", "BEGIN", "END", "START 20", "TURN 1,1"});
+  EXPECT_EQ(RunEngine(engine.state, input, output, [] { return std::string("1,1"); }), 0);
+  EXPECT_EQ(output.lines, (std::vector<std::string>{"OK", "10,10"}));
+  EXPECT_EQ(input.LinesRead(), 3u);
+  EXPECT_EQ(engine.random.seeds, (std::vector<uint32_t>{4242}));
+  EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"started", "bye"}));
+}
+
+TEST(RunEngine, EndOfInputEndsCleanlyAndNothingIsWrittenUnasked) {
+  struct InputCase {
+    std::vector<std::string> lines;
+    std::vector<std::string> replies;
+  };
+  const InputCase cases[] = {
+      {{}, {}},
+      {{"INFO timeout_turn 1000", "ABOUT", "BOARD", "3,3,1"}, {}},
+      {{"START 20", "TURN 9,9"}, {"OK", "3,3"}},
+  };
+  for (const InputCase& c : cases) {
+    TestEngine engine;
+    RecordedOutput output;
+    ScriptedInput input(c.lines);
+    EXPECT_EQ(RunEngine(engine.state, input, output, [] { return std::string("3,3"); }), 0);
+    EXPECT_EQ(output.lines, c.replies);
+    EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"started", "bye"}));
+  }
+}
+
+}  // namespace
+}  // namespace quintet
