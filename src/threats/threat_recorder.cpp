@@ -37,17 +37,15 @@ int32_t RecordThreatSquares(const Board& board, int32_t x, int32_t y, int32_t di
     // length stones in a row: the near end is P(-1), the far end P(length)
     if (kind == 1 || kind == 3) square_at(-1, END_SQUARE);
     if (kind == 2 || kind == 3) square_at(length, END_SQUARE);
+  } else if (kind == 1) {
+    square_at(length + gap, GAP_SQUARE);
+    square_at(-1, END_SQUARE);
   } else {
-    // length stones and one empty square fill P(0)..P(length); the far end lies beyond, at P(length + 1)
-    const bool far_end_empty = board.at(x + (length + 1) * step.dx, y + (length + 1) * step.dy) == EMPTY;
-    if (kind == 1) {
-      square_at(length + gap, GAP_SQUARE);
-      square_at(-1, END_SQUARE);
-    } else {
-      if (kind == 3) square_at(-1, END_SQUARE);
-      if (far_end_empty) square_at(length + 1, END_SQUARE);
-      square_at(length + gap, GAP_SQUARE);
-    }
+    // length stones and one empty square fill P(0)..P(length); the far end lies beyond, at P(length + 1),
+    // and is the one square whose emptiness the scan has not already established
+    if (kind == 3) square_at(-1, END_SQUARE);
+    if (board.at(x + (length + 1) * step.dx, y + (length + 1) * step.dy) == EMPTY) square_at(length + 1, END_SQUARE);
+    square_at(length + gap, GAP_SQUARE);
   }
   return static_cast<int32_t>(list.size());
 }

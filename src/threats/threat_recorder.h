@@ -27,6 +27,8 @@ struct ThreatSquare {
   int32_t repeated = 0;    // the square stands more than once in its list
   int32_t contested = 0;   // the square stands in the other colour's list too
   int32_t neighbours = 0;  // BLACK stones among its eight neighbours
+
+  bool operator==(const ThreatSquare&) const = default;
 };
 
 /// A threat list holds exactly its entries, in the order they were appended; repeats stay.

@@ -38,13 +38,17 @@ RunInfo MeasureRun(const Board& board, int32_t colour, int32_t x, int32_t y, int
       ++run.count;
       continue;
     }
-    const bool after_empty = board.at(x + (k - 1) * step.dx, y + (k - 1) * step.dy) == EMPTY;
-    if (cell == BORDER || (cell == opponent && !after_empty)) {
+    if (cell == EMPTY) {
+      run.far = 1;
+      continue;
+    }
+    // An opponent's stone straight after an empty square does not stop the walk; one after anything else does.
+    const bool blocked =
+        cell == BORDER || (cell == opponent && board.at(x + (k - 1) * step.dx, y + (k - 1) * step.dy) != EMPTY);
+    if (blocked) {
       run.far = 0;
       break;
     }
-    // An opponent's stone straight after an empty square does not stop the walk.
-    if (cell == EMPTY) run.far = 1;
   }
 
   const int32_t before = board.at(x - step.dx, y - step.dy);

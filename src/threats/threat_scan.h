@@ -21,6 +21,8 @@ struct RunInfo {
   int32_t far;     // 1 when the walk met room and no blocker
   int32_t kind;    // open ends as the recorder takes them; 0 for a run that does not score
   int32_t value;   // 2 * count + 2 both ends open, 2 * count + 1 one end; 0 when not scoring
+
+  bool operator==(const RunInfo&) const = default;
 };
 
 /// One stone of the colour and its runs in directions 0 to 3.
