@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/worker_launcher.h"
+
+namespace quintet {
+namespace {
+
+TEST(SystemClock, SleepLetsTheTickCountAdvanceAtLeastThatFar) {
+  SystemClock clock;
+  const uint32_t before = clock.TickCount();
+  clock.Sleep(20);
+  EXPECT_GE(clock.TickCount() - before, 20u);  // unsigned difference: correct across a wrap
+  clock.Sleep(0);
+  clock.Sleep(-5);  // returns at once
+}
+
+TEST(ThreadLauncher, RunsEveryWorkerAndTellsWhileOneRuns) {
+  ThreadLauncher launcher;
+  std::atomic<bool> release{false};
+  std::atomic<int32_t> done{0};
+  const int32_t blocked = launcher.Start([&] {
+    while (!release.load()) {
+    }
+    done.fetch_add(1);
+  });
+  const int32_t quick = launcher.Start([&] { done.fetch_add(1); });
+  EXPECT_EQ(blocked, 1);
+  EXPECT_EQ(quick, 2);
+  EXPECT_TRUE(launcher.IsRunning(blocked));
+  while (launcher.IsRunning(quick)) {
+  }
+  EXPECT_TRUE(launcher.IsRunning(blocked));
+  release.store(true);
+  while (launcher.IsRunning(blocked)) {
+  }
+  EXPECT_EQ(done.load(), 2);
+  launcher.JoinAll();
+  EXPECT_FALSE(launcher.IsRunning(blocked));
+  EXPECT_EQ(launcher.Start([] {}), 1);  // numbering starts again after JoinAll
+}
+
+TEST(WorkerLaunchers, IdentifierZeroAndUnknownIdentifiersAreNotRunning) {
+  ThreadLauncher threads;
+  InlineLauncher inline_launcher;
+  for (const WorkerLauncher* launcher : {static_cast<const WorkerLauncher*>(&threads), static_cast<const WorkerLauncher*>(&inline_launcher)}) {
+    EXPECT_FALSE(launcher->IsRunning(0));
+    EXPECT_FALSE(launcher->IsRunning(-1));
+    EXPECT_FALSE(launcher->IsRunning(7));
+  }
+}
+
+TEST(InlineLauncher, RunsEachWorkerToItsEndBeforeStartReturns) {
+  InlineLauncher launcher;
+  std::vector<int32_t> order;
+  EXPECT_EQ(launcher.Start([&] { order.push_back(1); }), 1);
+  order.push_back(0);
+  EXPECT_EQ(launcher.Start([&] { order.push_back(2); }), 2);
+  EXPECT_FALSE(launcher.IsRunning(2));
+  EXPECT_EQ(order, (std::vector<int32_t>{1, 0, 2}));
+}
+
+}  // namespace
+}  // namespace quintet
