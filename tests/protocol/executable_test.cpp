@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace quintet::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+struct SessionCase {
+  const char* name;
+  std::string input;  // bytes sent at once
+  bool close_input;   // then end the input as well
+  std::string output;  // everything the engine writes, exactly
+};
+
+TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
+  const SessionCase cases[] = {
+      {"START 20", "START 20\r\nEND\r\n", false, "OK\r\n"},
+      {"START 15", "START 15\r\nEND\r\n", false, "ERROR unsupported board size\r\n"},
+      {"BEGIN", "START 20\r\nBEGIN\r\nEND\r\n", false, "OK\r\n10,10\r\n"},
+      {"silent lines",
+       "INFO timeout_turn 1000\r\nINFO timeout_match 100000\r\nABOUT\r\nstart 20\r\nbegin\r\nRESTART\r\n\r\nhello\r\n"
+       "BOARD\r\n9,9,1\r\n9,10,2\r\n0,0,3\r\nEND\r\n",
+       false, ""},
+      {"nothing after END", "START 20\r\nEND\r\nSTART 20\r\nBEGIN\r\n", false, "OK\r\n"},
+      {"end of input", "START 20\r\nBEGIN\r\n", true, "OK\r\n10,10\r\n"},
+      {"no input at all", "", true, ""},
+      {"LF line ends and a last line without terminator", "START 20\nBEGIN", true, "OK\r\n10,10\r\n"},
+      {"CR line ends", "START 20\rBEGIN\rEND\r", false, "OK\r\n10,10\r\n"},
+  };
+  for (const SessionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineProcess engine(QUINTET_ENGINE_PATH);
+    ASSERT_TRUE(engine.Started());
+    engine.Send(c.input);
+    if (c.close_input) engine.CloseInput();
+    EXPECT_EQ(engine.ReadAll(seconds(10)), c.output);
+    EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
+  }
+}
+
+TEST(Executable, WritesNothingBeforeTheFirstCommand) {
+  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ASSERT_TRUE(engine.Started());
+  EXPECT_EQ(engine.ReadAll(milliseconds(300)), "");
+  engine.SendLine("START 20");
+  EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>("OK"));
+  engine.SendLine("END");
+  EXPECT_EQ(engine.ReadAll(seconds(5)), "");
+  EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
+}
+
+TEST(Executable, CompletesItsOwnOpenFour) {
+  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ASSERT_TRUE(engine.Started());
+  for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "7,7,1", "7,8,2", "8,7,1", "8,8,2", "9,7,1", "9,8,2",
+                           "10,7,1", "10,8,2", "DONE"}) {
+    engine.SendLine(line);
+  }
+  EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>("OK"));
+  const std::optional<std::string> move = engine.ReadLine(seconds(5));
+  ASSERT_TRUE(move.has_value());
+  EXPECT_TRUE(*move == "6,7" || *move == "11,7") << *move;
+  engine.SendLine("END");
+  EXPECT_EQ(engine.ReadAll(seconds(5)), "");
+  EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
+}
+
+}  // namespace
+}  // namespace quintet::testing
