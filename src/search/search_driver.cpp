@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "search/candidates.h"
-#include "search/minimax.h"
 
 namespace quintet {
 namespace {
@@ -16,7 +15,9 @@ std::string SquareText(int32_t x, int32_t y) { return std::to_string(x) + "," + 
 
 }  // namespace
 
-std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) {
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) { return SearchBestMove(state, x, y, SearchWorker); }
+
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search) {
   const uint32_t start_tick = state.clock.TickCount();
 
   CandidateList candidates;
@@ -36,7 +37,7 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) {
     task.x = candidates[i].x;
     task.y = candidates[i].y;
     const Board& board = state.board;
-    workers[i] = state.workers.Start([&context, &board, &task] { SearchWorker(context, board, task); });
+    workers[i] = state.workers.Start([&root_search, &context, &board, &task] { root_search(context, board, task); });
   }
 
   bool running = true;
