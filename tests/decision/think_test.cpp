@@ -129,8 +129,8 @@ TEST(Think, EmptyOwnListRecommendsTheEmptySquareNearestTheCentre) {
   };
   const std::vector<FallbackCase> cases = {
       {"an empty board: the centre", {}, {11, 11}},
-      {"the centre taken: first square of the ring around it", {"", "", "", "", "", "", "", "", "", "",
-                                                               "..........OO"}, {10, 10}},
+      {"the centre taken: first square of the ring around it",
+       {"", "", "", "", "", "", "", "", "", "", "..........OO"}, {10, 10}},
       {"the ring's first square taken too: the next by x, then y",
        {"", "", "", "", "", "", "", "", "", ".........O", "..........O"}, {10, 11}},
   };
