@@ -14,7 +14,8 @@ namespace quintet {
 
 // gtest prints failing records through these, so a wrong list reads as squares, not bytes.
 inline void PrintTo(const ThreatSquare& square, std::ostream* out) {
-  *out << "(" << square.x << "," << square.y << (square.kind == END_SQUARE ? " end" : square.kind == GAP_SQUARE ? " gap" : " kind?");
+  const char* kind = square.kind == END_SQUARE ? " end" : square.kind == GAP_SQUARE ? " gap" : " kind?";
+  *out << "(" << square.x << "," << square.y << kind;
   if (square.repeated != 0 || square.contested != 0 || square.neighbours != 0) {
     *out << " marks " << square.repeated << "/" << square.contested << "/" << square.neighbours;
   }
