@@ -62,7 +62,8 @@ class LineSearch {
 
   bool TimeIsUp() const {
     const Settings& settings = context_.settings;
-    const auto elapsed = static_cast<int32_t>(context_.clock.TickCount() - static_cast<uint32_t>(settings.TurnStartTick));
+    const uint32_t now = context_.clock.TickCount();
+    const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
     // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
     return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
   }

@@ -15,7 +15,9 @@ std::string SquareText(int32_t x, int32_t y) { return std::to_string(x) + "," + 
 
 }  // namespace
 
-std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) { return SearchBestMove(state, x, y, SearchWorker); }
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) {
+  return SearchBestMove(state, x, y, SearchWorker);
+}
 
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search) {
   const uint32_t start_tick = state.clock.TickCount();

@@ -137,6 +137,34 @@ TEST(Minimax, TimeIsUpOnceElapsedExceedsTheTimeoutLessThreeHundred) {
   }
 }
 
+/// Reads 0 for the first `fresh` tick counts and 10000 from then on: the turn's time runs out mid-search.
+class RunningOutClock final : public Clock {
+ public:
+  explicit RunningOutClock(int32_t fresh) : fresh_(fresh) {}
+  uint32_t TickCount() override { return ++reads_ <= fresh_ ? 0 : 10000; }
+  void Sleep(int32_t) override {}
+
+ private:
+  int32_t fresh_;
+  int32_t reads_ = 0;
+};
+
+TEST(Minimax, OpenLoopsVisitTheirRemainingRepliesOnceTimeIsUp) {
+  TestEngine engine;
+  engine.state.settings.TimeoutTurn = 1000;
+  engine.state.settings.DepthLimit = 3;
+  RunningOutClock clock(2);
+  const SearchContext context{engine.state.settings, engine.state.counters, engine.state.log, clock};
+
+  // The root and WHITE's first reply (9, 10) still have time; that reply's eight answers (BLACK's six
+  // squares, then WHITE's (8, 9) and (8, 11)) and WHITE's seven other replies each find the time up
+  // and return their static value at once.
+  Minimax(context, 10, 10, BLACK, DrawBoard({}), 0, -1000, 1000);
+  EXPECT_EQ(engine.state.counters.MinMaxCount.load(), 1 + 8 + 8);
+  EXPECT_EQ(TimeUpMessages(engine), 8 + 7);
+  EXPECT_EQ(engine.state.settings.TimeUpFlag.load(), 1);
+}
+
 struct WindowCase {
   std::string name;
   int32_t colour;
