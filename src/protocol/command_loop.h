@@ -41,8 +41,7 @@ class CommandLoop {
   bool board_ready_ = false;  // a reset has given the board its border ring
 };
 
-/// The whole engine process on the given state and streams: start-up, the command loop until END or the
-/// end of the input, shutdown. Returns the process exit code.
+/// Runs the engine process on the given streams until END or the end of input; returns the exit code.
 int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide);
 
 }  // namespace quintet
