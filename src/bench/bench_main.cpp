@@ -1,0 +1,65 @@
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_positions.h"
+#include "bench/bench_runner.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: quintet-bench [--threads | --single] [--positions FILE | --write-suite]\n"
+    "  --threads          one thread per root candidate, as the engine plays (default)\n"
+    "  --single           every root candidate in turn on one thread\n"
+    "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
+    "  --write-suite      print the built-in suite in that form and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quintet::BenchMode mode = quintet::BenchMode::kThreads;
+  std::string positions_file;
+  bool write_suite = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--threads") {
+      mode = quintet::BenchMode::kThreads;
+    } else if (argument == "--single") {
+      mode = quintet::BenchMode::kSingle;
+    } else if (argument == "--positions" && i + 1 < argc) {
+      positions_file = argv[++i];
+    } else if (argument == "--write-suite") {
+      write_suite = true;
+    } else {
+      std::cerr << kUsage;
+      return argument == "--help" || argument == "-h" ? 0 : 2;
+    }
+  }
+
+  std::vector<quintet::BenchPosition> positions = quintet::BenchSuite();
+  if (write_suite) {
+    quintet::WriteBenchPositions(positions, std::cout);
+    return 0;
+  }
+  if (!positions_file.empty()) {
+    std::ifstream file(positions_file);
+    if (!file) {
+      std::cerr << "quintet-bench: cannot open " << positions_file << "\n";
+      return 2;
+    }
+    std::string error;
+    auto read = quintet::ReadBenchPositions(file, error);
+    if (!read) {
+      std::cerr << "quintet-bench: " << positions_file << ": " << error << "\n";
+      return 2;
+    }
+    positions = std::move(*read);
+  }
+
+  quintet::SystemClock clock;
+  const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout);
+  return totals.time_ran_out ? 1 : 0;
+}

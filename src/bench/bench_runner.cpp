@@ -1,0 +1,157 @@
+#include "bench/bench_runner.h"
+
+#include <array>
+#include <cstdint>
+#include <iomanip>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "board/engine_state.h"
+#include "decision/think.h"
+#include "platform/line_io.h"
+#include "platform/random_source.h"
+#include "platform/worker_launcher.h"
+#include "protocol/command_loop.h"
+#include "search/candidates.h"
+#include "search/search_driver.h"
+
+namespace quintet {
+namespace {
+
+constexpr uint32_t kBenchSeed = 20240601;  // every position starts the generator here
+constexpr int32_t kNeverTimeUp = std::numeric_limits<int32_t>::max();
+
+/// Keeps the last reply the engine wrote.
+class LastLineOutput final : public LineOutput {
+ public:
+  void WriteLine(std::string_view text) override { last = text; }
+  std::string last;
+};
+
+std::string_view Trimmed(std::string_view line) {
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = line.find_last_not_of(" \t\r");
+  return line.substr(first, last - first + 1);
+}
+
+/// True for a line the command loop would take as a command rather than as a stone entry.
+bool IsCommand(std::string_view line) {
+  constexpr std::array<std::string_view, 6> kCommands = {"STAR", "BEGI", "TURN", "INFO", "BOAR", "DONE"};
+  for (std::string_view command : kCommands) {
+    if (line.substr(0, 4) == command) return true;
+  }
+  return line.substr(0, 3) == "END";
+}
+
+}  // namespace
+
+BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock) {
+  SeededRandom random(kBenchSeed);
+  ThreadLauncher threads;
+  InlineLauncher single;
+  WorkerLauncher& workers = mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads;
+  EngineState state(clock, random, workers);
+
+  BenchResult result;
+  result.name = position.name;
+  const MoveSearch search = [&state](int32_t x, int32_t y) { return SearchBestMove(state, x, y); };
+  LastLineOutput output;
+  CommandLoop loop(state, output, [&state, &search, &result] {
+    CandidateList roots;
+    result.root_candidates = ListAdjacentCandidates(state.board, roots);
+    const uint32_t start = state.clock.TickCount();
+    std::string move = Think(state, search);
+    result.milliseconds = state.clock.TickCount() - start;
+    return move;
+  });
+
+  loop.HandleLine("INFO timeout_turn " + std::to_string(kNeverTimeUp));
+  for (const std::string& line : position.lines) loop.HandleLine(line);
+
+  result.nodes = state.counters.MinMaxCount.load();
+  result.move = output.last;
+  result.time_ran_out = state.settings.TimeUpFlag.load() != 0;
+  return result;
+}
+
+BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out) {
+  out << "Quintet bench: " << positions.size() << " positions, "
+      << (mode == BenchMode::kSingle ? "single thread" : "one thread per root candidate") << "\n";
+  out << std::setw(4) << "#" << "  " << std::left << std::setw(20) << "position" << std::right << std::setw(7) << "roots"
+      << std::setw(12) << "nodes" << std::setw(9) << "ms" << "  move\n";
+
+  BenchTotals totals;
+  const uint32_t start = clock.TickCount();
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const BenchResult result = RunBenchPosition(positions[i], mode, clock);
+    out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << result.name << std::right << std::setw(7)
+        << result.root_candidates << std::setw(12) << result.nodes << std::setw(9) << result.milliseconds << "  "
+        << result.move << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
+    totals.nodes += result.nodes;
+    totals.time_ran_out = totals.time_ran_out || result.time_ran_out;
+  }
+  totals.milliseconds = clock.TickCount() - start;
+  totals.nodes_per_second = totals.milliseconds > 0 ? totals.nodes * 1000 / totals.milliseconds : 0;
+
+  out << "\nTotal nodes (signature): " << totals.nodes << "\n";
+  out << "Total time (ms):         " << totals.milliseconds << "\n";
+  out << "Nodes per second:        " << totals.nodes_per_second << "\n";
+  if (totals.time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
+  return totals;
+}
+
+std::optional<std::vector<BenchPosition>> ReadBenchPositions(std::istream& in, std::string& error) {
+  std::vector<BenchPosition> positions;
+  std::string pending_name;
+  bool inside = false;
+  std::string raw;
+  for (int32_t line_number = 1; std::getline(in, raw); ++line_number) {
+    const std::string_view line = Trimmed(raw);
+    const std::string where = "line " + std::to_string(line_number) + ": ";
+    if (line.empty()) continue;
+    if (line.front() == '#') {
+      pending_name = Trimmed(line.substr(1));
+      continue;
+    }
+    if (!inside) {
+      if (line != "BOARD") {
+        error = where + "expected BOARD, found \"" + std::string(line) + "\"";
+        return std::nullopt;
+      }
+      BenchPosition position;
+      position.name = pending_name.empty() ? "position " + std::to_string(positions.size() + 1) : pending_name;
+      position.lines.emplace_back(line);
+      positions.push_back(std::move(position));
+      pending_name.clear();
+      inside = true;
+      continue;
+    }
+    if (line == "DONE") {
+      inside = false;
+    } else if (IsCommand(line)) {
+      error = where + "\"" + std::string(line) + "\" inside a position; only stone entries x,y,who may stand there";
+      return std::nullopt;
+    }
+    positions.back().lines.emplace_back(line);
+  }
+  if (inside) {
+    error = "the last position has no DONE";
+    return std::nullopt;
+  }
+  if (positions.empty()) {
+    error = "no position found";
+    return std::nullopt;
+  }
+  return positions;
+}
+
+void WriteBenchPositions(const std::vector<BenchPosition>& positions, std::ostream& out) {
+  for (const BenchPosition& position : positions) {
+    out << "# " << position.name << "\n";
+    for (const std::string& line : position.lines) out << line << "\n";
+  }
+}
+
+}  // namespace quintet

@@ -1,0 +1,191 @@
+#include "bench/bench_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_positions.h"
+#include "support/test_support.h"
+
+namespace quintet {
+namespace {
+
+using testing::FakeClock;
+
+struct SignatureCase {
+  std::string name;
+  int32_t root_candidates;
+  int64_t nodes;
+  std::string move;
+};
+
+// Small suite positions, so the signature checks quickly even under sanitizers. A change to any count here
+// is a change to the engine's play: say so in the commit message.
+const std::vector<SignatureCase> kSignatureCases = {
+    {"self1/1", 8, 31761, "6,11"},     // one opponent stone
+    {"rand17/8", 24, 25924, "11,12"},  // an open three of the engine's
+    {"rand18/8", 27, 27437, "8,15"},   // open threes on both sides
+    {"self9/25", 50, 34583, "5,7"},    // a middle game with fifty root moves
+};
+constexpr int64_t kSignature = 31761 + 25924 + 27437 + 34583;
+
+std::vector<BenchPosition> SignaturePositions() {
+  std::vector<std::string> names;
+  for (const SignatureCase& expected : kSignatureCases) names.push_back(expected.name);
+  return BenchSuitePositions(names);
+}
+
+std::optional<std::vector<BenchPosition>> Read(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  return ReadBenchPositions(in, error);
+}
+
+TEST(BenchSignature, EachPositionSearchesItsExactNodeCountInBothModes) {
+  const std::vector<BenchPosition> positions = SignaturePositions();
+  ASSERT_EQ(positions.size(), kSignatureCases.size());
+  for (BenchMode mode : {BenchMode::kSingle, BenchMode::kThreads}) {
+    int64_t total = 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+      const SignatureCase& expected = kSignatureCases[i];
+      SCOPED_TRACE(expected.name + (mode == BenchMode::kSingle ? " single" : " threads"));
+      FakeClock clock;
+      const BenchResult result = RunBenchPosition(positions[i], mode, clock);
+      EXPECT_EQ(result.name, expected.name);
+      EXPECT_EQ(result.root_candidates, expected.root_candidates);
+      EXPECT_EQ(result.nodes, expected.nodes);
+      EXPECT_EQ(result.move, expected.move);
+      EXPECT_FALSE(result.time_ran_out);
+      total += result.nodes;
+    }
+    EXPECT_EQ(total, kSignature);
+  }
+}
+
+TEST(BenchSignature, APositionReadFromTextSearchesAsTheSameSuitePosition) {
+  // rand17/8 as a manager would send it: CR LF endings, blank lines, stones in another order.
+  const std::string text =
+      "# rand17/8 by hand\r\n"
+      "\r\n"
+      "BOARD\r\n"
+      "10,12,2\r\n10,11,1\r\n9,11,2\r\n10,10,2\r\n9,10,1\r\n8,9,1\r\n10,8,2\r\n10,7,1\r\n"
+      "DONE\r\n";
+  std::string error;
+  const auto positions = Read(text, error);
+  ASSERT_TRUE(positions) << error;
+  ASSERT_EQ(positions->size(), 1u);
+  EXPECT_EQ((*positions)[0].name, "rand17/8 by hand");
+
+  FakeClock clock;
+  const BenchResult result = RunBenchPosition((*positions)[0], BenchMode::kSingle, clock);
+  EXPECT_EQ(result.nodes, 25924);
+  EXPECT_EQ(result.move, "11,12");
+}
+
+TEST(BenchSuite, HoldsAtLeastThirtyPositionsThatWriteAndReadBackUnchanged) {
+  const std::vector<BenchPosition> suite = BenchSuite();
+  EXPECT_GE(suite.size(), 30u);
+  std::ostringstream written;
+  WriteBenchPositions(suite, written);
+  std::string error;
+  const auto read = Read(written.str(), error);
+  ASSERT_TRUE(read) << error;
+  ASSERT_EQ(read->size(), suite.size());
+  for (size_t i = 0; i < suite.size(); ++i) {
+    EXPECT_EQ((*read)[i].name, suite[i].name);
+    EXPECT_EQ((*read)[i].lines, suite[i].lines);
+  }
+}
+
+TEST(BenchPositions, UnnamedPositionsAreNumberedAndEachKeepsItsOwnStones) {
+  std::string error;
+  const auto positions = Read("BOARD\n9,9,1\nDONE\nBOARD\n9,9,2\n10,10,1\nDONE\n", error);
+  ASSERT_TRUE(positions) << error;
+  ASSERT_EQ(positions->size(), 2u);
+  EXPECT_EQ((*positions)[0].name, "position 1");
+  EXPECT_EQ((*positions)[0].lines, (std::vector<std::string>{"BOARD", "9,9,1", "DONE"}));
+  EXPECT_EQ((*positions)[1].name, "position 2");
+  EXPECT_EQ((*positions)[1].lines, (std::vector<std::string>{"BOARD", "9,9,2", "10,10,1", "DONE"}));
+}
+
+TEST(BenchPositions, MalformedTextIsRefusedWithWhatAndWhere) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"", "no position found"},
+      {"# only a comment\n\n", "no position found"},
+      {"9,9,1\nBOARD\nDONE\n", "line 1: expected BOARD, found \"9,9,1\""},
+      {"BOARD\n9,9,1\nDONE\nDONE\n", "line 4: expected BOARD, found \"DONE\""},
+      {"BOARD\n9,9,1\nTURN 10,10\nDONE\n",
+       "line 3: \"TURN 10,10\" inside a position; only stone entries x,y,who may stand there"},
+      {"BOARD\nBOARD\nDONE\n", "line 2: \"BOARD\" inside a position; only stone entries x,y,who may stand there"},
+      {"BOARD\n9,9,1\nEND\n", "line 3: \"END\" inside a position; only stone entries x,y,who may stand there"},
+      {"BOARD\n9,9,1\n", "the last position has no DONE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(Read(c.text, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(BenchRun, APositionWithAFourIsAnsweredWithoutASearch) {
+  // The engine has four in a row on line 8; the rule tiers complete it at once.
+  const BenchPosition four{"four", {"BOARD", "5,7,1", "6,7,1", "7,7,1", "8,7,1", "6,8,2", "7,8,2", "8,8,2", "DONE"}};
+  FakeClock clock;
+  const BenchResult result = RunBenchPosition(four, BenchMode::kSingle, clock);
+  EXPECT_EQ(result.nodes, 0);
+  EXPECT_TRUE(result.move == "4,7" || result.move == "9,7") << result.move;
+}
+
+/// Stands at 0 for the given number of readings (the last of them the tick the loop notes at DONE), then leaps
+/// to just past any turn's limit.
+class LeapingClock final : public Clock {
+ public:
+  explicit LeapingClock(int32_t readings_at_start) : readings_at_start_(readings_at_start) {}
+  uint32_t TickCount() override { return readings_++ < readings_at_start_ ? 0 : 0x7FFFFF00u; }
+  void Sleep(int32_t) override {}
+
+ private:
+  int32_t readings_at_start_;
+  int32_t readings_ = 0;
+};
+
+TEST(BenchRun, PrintsATableAndTotalsAndFlagsASearchThatRanOutOfTime) {
+  const std::vector<BenchPosition> positions = BenchSuitePositions({"self1/1", "rand17/8"});
+  FakeClock clock;
+  std::ostringstream out;
+  const BenchTotals totals = RunBench(positions, BenchMode::kSingle, clock, out);
+  EXPECT_EQ(totals.nodes, 31761 + 25924);
+  EXPECT_EQ(totals.milliseconds, 0);  // the fake clock stands still
+  EXPECT_EQ(totals.nodes_per_second, 0);
+  EXPECT_FALSE(totals.time_ran_out);
+  EXPECT_EQ(out.str(),
+            "Quintet bench: 2 positions, single thread\n"
+            "   #  position              roots       nodes       ms  move\n"
+            "   1  self1/1                   8       31761        0  6,11\n"
+            "   2  rand17/8                 24       25924        0  11,12\n"
+            "\n"
+            "Total nodes (signature): 57685\n"
+            "Total time (ms):         0\n"
+            "Nodes per second:        0\n");
+
+  // Out of time at the first node, every root move is scored where it stands: one node each. The run reads the
+  // clock once before the position's DONE does.
+  LeapingClock leaping(2);
+  std::ostringstream timed_out;
+  const BenchTotals cut = RunBench(BenchSuitePositions({"self1/1"}), BenchMode::kSingle, leaping, timed_out);
+  EXPECT_EQ(cut.nodes, 8);
+  EXPECT_TRUE(cut.time_ran_out);
+  EXPECT_NE(timed_out.str().find("TIME RAN OUT"), std::string::npos) << timed_out.str();
+  EXPECT_NE(timed_out.str().find("Time ran out in a search: these nodes are no signature."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quintet
