@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/session_check.h"
+
+namespace quintet::fuzz {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every seed of the fuzzer's corpus is a session the engine must play soundly in every build.
+TEST(FuzzCorpus, EverySeedSessionKeepsRepliesAndBoardSound) {
+  std::vector<std::filesystem::path> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(QUINTET_FUZZ_CORPUS_DIR)) seeds.push_back(entry.path());
+  ASSERT_GE(seeds.size(), 10u);
+  for (const auto& seed : seeds) EXPECT_EQ(CheckSession(ReadFile(seed)), "") << seed.filename();
+}
+
+struct SessionCase {
+  const char* name;
+  std::string input;
+};
+
+// Sessions that reach the engine's edges, with their outcome known: the checker finds nothing wrong.
+TEST(CheckSession, SoundSessionsPass) {
+  const SessionCase cases[] = {
+      {"empty input", ""},
+      {"a game to its end", "START 20\r\nINFO timeout_turn 400\r\nBEGIN\r\nTURN 11,11\r\nEND\r\n"},
+      {"START 15 is declined and the game goes on", "START 15\r\nTURN 3,3\r\n"},
+      {"a full board still gets a move", [] {
+         std::string input = "START 20\nBOARD\n";
+         for (int x = 0; x < 20; ++x) {
+           for (int y = 0; y < 20; ++y) input += std::to_string(x) + "," + std::to_string(y) + ",2\n";
+         }
+         return input + "DONE\n";
+       }()},
+      {"lines after END are not read", "START 20\nEND\nBEGIN\n"},
+  };
+  for (const SessionCase& c : cases) EXPECT_EQ(CheckSession(c.input), "") << c.name;
+}
+
+TEST(ReadMoveReply, AcceptsOnlyPlainSquaresOfThePlayArea) {
+  struct ReplyCase {
+    const char* text;
+    bool move;
+  };
+  const ReplyCase cases[] = {
+      {"0,0", true},     {"19,19", true}, {"10,7", true},  {"20,0", false}, {"0,20", false}, {"-1,3", false},
+      {"05,5", false},   {"5,", false},   {",5", false},   {"5 5", false},  {"5,5,", false}, {"OK", false},
+      {"1,2,3", false},  {"", false},     {"+1,1", false}, {"100,1", false},
+  };
+  for (const ReplyCase& c : cases) {
+    int32_t x = -1;
+    int32_t y = -1;
+    EXPECT_EQ(ReadMoveReply(c.text, x, y), c.move) << c.text;
+  }
+  int32_t x = -1;
+  int32_t y = -1;
+  ASSERT_TRUE(ReadMoveReply("12,3", x, y));
+  EXPECT_EQ(x, 12);
+  EXPECT_EQ(y, 3);
+}
+
+TEST(BoardFault, NamesTheFirstCellOutsideThePlayAreaThatWasWritten) {
+  Board fresh;
+  EXPECT_EQ(BoardFault(fresh, false), "");
+  Board reset;
+  ResetBoard(reset);
+  EXPECT_EQ(BoardFault(reset, true), "");
+  EXPECT_EQ(BoardFault(reset, false), "cell (0,0) holds 1000");
+  EXPECT_EQ(BoardFault(fresh, true), "cell (0,0) holds 0");
+
+  struct CellCase {
+    int32_t x;
+    int32_t y;
+    int32_t value;
+    const char* fault;
+  };
+  const CellCase cases[] = {
+      {21, 5, WHITE, "cell (21,5) holds 16777215"},
+      {0, 0, BLACK, "cell (0,0) holds 65793"},
+      {22, 22, BLACK, "cell (22,22) holds 65793"},
+      {26, 0, WHITE, "cell (26,0) holds 16777215"},
+      {5, 5, BORDER, "cell (5,5) holds 1000"},
+      {20, 20, WHITE, ""},
+  };
+  for (const CellCase& c : cases) {
+    Board board = reset;
+    board.at(c.x, c.y) = c.value;
+    EXPECT_EQ(BoardFault(board, true), c.fault) << c.x << "," << c.y;
+  }
+}
+
+}  // namespace
+}  // namespace quintet::fuzz

@@ -1,0 +1,140 @@
+#pragma once
+
+// Plays arbitrary bytes to the engine as a manager's standard input and checks what a tournament
+// relies on after every line: the right replies, and a board that is never written outside its play
+// area. Shared by the libFuzzer target and the corpus replay test.
+
+#include <atomic>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/board.h"
+#include "board/engine_state.h"
+#include "decision/think.h"
+#include "platform/clock.h"
+#include "platform/line_io.h"
+#include "platform/random_source.h"
+#include "platform/worker_launcher.h"
+#include "protocol/command_loop.h"
+#include "search/search_driver.h"
+
+namespace quintet::fuzz {
+
+// Every turn may take at most this long, so that a turn's time runs out after a few search nodes.
+inline constexpr int32_t kMaxTimeoutTurn = 400;
+
+/// A clock that moves on with every reading and never waits, so no input can make a session slow.
+class RacingClock final : public Clock {
+ public:
+  // Starts just before the 32-bit count wraps, so the wrap is crossed in every longer session.
+  static constexpr uint32_t kStart = 0xFFFFFF00u;
+  static constexpr uint32_t kStep = 4;  // milliseconds per reading
+
+  uint32_t TickCount() override { return now_.fetch_add(kStep) + kStep; }
+  void Sleep(int32_t milliseconds) override { now_.fetch_add(static_cast<uint32_t>(milliseconds)); }
+
+ private:
+  std::atomic<uint32_t> now_{kStart};
+};
+
+/// Keeps every reply in order.
+class ReplyRecorder final : public LineOutput {
+ public:
+  void WriteLine(std::string_view text) override { lines.emplace_back(text); }
+  std::vector<std::string> lines;
+};
+
+/// True when the text is a move reply "x,y" with both numbers from 0 to 19 written plainly; sets x and y.
+inline bool ReadMoveReply(std::string_view text, int32_t& x, int32_t& y) {
+  auto number = [](std::string_view digits, int32_t& value) {
+    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return false;
+    value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    return value <= 19;
+  };
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  return number(text.substr(0, comma), x) && number(text.substr(comma + 1), y);
+}
+
+/// The first cell that breaks the board's invariants, described; empty when there is none. Before the
+/// first reset everything outside the play area is EMPTY; afterwards the ring is BORDER and the cells
+/// beyond it EMPTY. The play area holds only EMPTY, BLACK and WHITE.
+inline std::string BoardFault(const Board& board, bool reset) {
+  for (int32_t x = 0; x < kGridSize; ++x) {
+    for (int32_t y = 0; y < kGridSize; ++y) {
+      const int32_t cell = board.at(x, y);
+      bool sound;
+      if (InPlayArea(x, y)) {
+        sound = cell == EMPTY || cell == BLACK || cell == WHITE;
+      } else if (reset && x <= kBorderLine && y <= kBorderLine) {
+        sound = cell == BORDER;
+      } else {
+        sound = cell == EMPTY;
+      }
+      if (!sound) return "cell (" + std::to_string(x) + "," + std::to_string(y) + ") holds " + std::to_string(cell);
+    }
+  }
+  return "";
+}
+
+/// Runs the bytes through a fresh engine, the real move decision and search behind the command loop,
+/// workers inline; returns the first broken rule with its line number, or empty when the session is sound.
+inline std::string CheckSession(std::string_view bytes) {
+  RacingClock clock;
+  SeededRandom random;
+  InlineLauncher workers;
+  EngineState state(clock, random, workers);
+  ReplyRecorder output;
+  const MoveSearch search = [&state](int32_t x, int32_t y) { return SearchBestMove(state, x, y); };
+  CommandLoop loop(state, output, [&state, &search] { return Think(state, search); });
+
+  std::istringstream stream{std::string(bytes)};
+  StreamLineInput input(stream);
+  bool reset = false;  // a game command has given the board its ring
+  int32_t line_number = 0;
+  while (const auto line = input.ReadLine()) {
+    ++line_number;
+    const std::string where = "line " + std::to_string(line_number) + ": ";
+    const size_t replies_before = output.lines.size();
+    const bool go_on = loop.HandleLine(*line);
+    if (state.settings.TimeoutTurn > kMaxTimeoutTurn) state.settings.TimeoutTurn = kMaxTimeoutTurn;
+
+    const std::string_view prefix = std::string_view(*line).substr(0, 4);
+    const bool answers_start = go_on && prefix == "STAR";
+    const bool answers_move = go_on && (prefix == "BEGI" || prefix == "TURN" || prefix == "DONE");
+    if (go_on && (answers_start || answers_move || prefix == "BOAR")) reset = true;
+
+    const size_t replies = output.lines.size() - replies_before;
+    const size_t expected = answers_start || answers_move ? 1 : 0;
+    if (replies != expected) {
+      return where + std::to_string(replies) + " replies, expected " + std::to_string(expected);
+    }
+    if (replies == 1) {
+      const std::string& reply = output.lines.back();
+      int32_t x = 0;
+      int32_t y = 0;
+      if (answers_start) {
+        if (reply != "OK" && reply != "ERROR unsupported board size") return where + "START answered \"" + reply + "\"";
+      } else if (!ReadMoveReply(reply, x, y)) {
+        return where + "move reply \"" + reply + "\"";
+      } else if (prefix == "BEGI" && reply != "10,10") {
+        return where + "BEGIN answered \"" + reply + "\"";
+      } else if (state.board.at(x + 1, y + 1) != BLACK) {
+        return where + "the reply " + reply + " was not played";
+      }
+    }
+    const std::string fault = BoardFault(state.board, reset);
+    if (!fault.empty()) return where + fault;
+    if (!go_on) break;
+  }
+  return "";
+}
+
+}  // namespace quintet::fuzz
