@@ -2,7 +2,7 @@
 # runs every test through ctest. Both build in build/.
 BUILD_DIR := build
 
-.PHONY: build run test clean
+.PHONY: build run test clean test-asan test-tsan fuzz-build fuzz format format-check
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -16,3 +16,44 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Quality gates (README, "Quality gates"). Sanitizer builds keep their own build folders; any report
+# stops the test that made it, and so fails the run.
+SANITIZER_BUILD_TYPE := RelWithDebInfo
+export ASAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1
+export TSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
+
+test-asan:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) -DQUINTET_SANITIZE=address
+	cmake --build build-asan -j2
+	cd build-asan && ctest --output-on-failure
+
+test-tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) -DQUINTET_SANITIZE=thread
+	cmake --build build-tsan -j2
+	cd build-tsan && ctest --output-on-failure
+
+# The protocol fuzzer: FUZZ_SECONDS of fuzzing (0 runs until stopped), FUZZ_FLAGS for more libFuzzer
+# flags. New inputs go to build-fuzz/corpus, a failing input to build-fuzz/artifacts/.
+FUZZ_SECONDS ?= 120
+FUZZ_FLAGS ?=
+
+fuzz-build:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) \
+	  -DQUINTET_BUILD_TESTS=OFF -DQUINTET_BUILD_FUZZ=ON
+	cmake --build build-fuzz --target command_loop_fuzzer -j2
+
+fuzz: fuzz-build
+	mkdir -p build-fuzz/corpus build-fuzz/artifacts
+	./build-fuzz/tests/fuzz/command_loop_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
+	  -rss_limit_mb=2048 -dict=tests/fuzz/protocol.dict -artifact_prefix=build-fuzz/artifacts/ \
+	  -print_final_stats=1 $(FUZZ_FLAGS) build-fuzz/corpus tests/fuzz/corpus
+
+FORMAT_FILES = $(shell find src tests -name '*.h' -o -name '*.cpp' | sort)
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	clang-format --dry-run --Werror $(FORMAT_FILES)

@@ -35,7 +35,8 @@ TEST(CheckSession, SoundSessionsPass) {
       {"empty input", ""},
       {"a game to its end", "START 20\r\nINFO timeout_turn 400\r\nBEGIN\r\nTURN 11,11\r\nEND\r\n"},
       {"START 15 is declined and the game goes on", "START 15\r\nTURN 3,3\r\n"},
-      {"a full board still gets a move", [] {
+      {"a full board still gets a move",
+       [] {
          std::string input = "START 20\nBOARD\n";
          for (int x = 0; x < 20; ++x) {
            for (int y = 0; y < 20; ++y) input += std::to_string(x) + "," + std::to_string(y) + ",2\n";
@@ -53,9 +54,9 @@ TEST(ReadMoveReply, AcceptsOnlyPlainSquaresOfThePlayArea) {
     bool move;
   };
   const ReplyCase cases[] = {
-      {"0,0", true},     {"19,19", true}, {"10,7", true},  {"20,0", false}, {"0,20", false}, {"-1,3", false},
-      {"05,5", false},   {"5,", false},   {",5", false},   {"5 5", false},  {"5,5,", false}, {"OK", false},
-      {"1,2,3", false},  {"", false},     {"+1,1", false}, {"100,1", false},
+      {"0,0", true},    {"19,19", true}, {"10,7", true},  {"20,0", false},  {"0,20", false}, {"-1,3", false},
+      {"05,5", false},  {"5,", false},   {",5", false},   {"5 5", false},   {"5,5,", false}, {"OK", false},
+      {"1,2,3", false}, {"", false},     {"+1,1", false}, {"100,1", false},
   };
   for (const ReplyCase& c : cases) {
     int32_t x = -1;
@@ -85,12 +86,9 @@ TEST(BoardFault, NamesTheFirstCellOutsideThePlayAreaThatWasWritten) {
     const char* fault;
   };
   const CellCase cases[] = {
-      {21, 5, WHITE, "cell (21,5) holds 16777215"},
-      {0, 0, BLACK, "cell (0,0) holds 65793"},
-      {22, 22, BLACK, "cell (22,22) holds 65793"},
-      {26, 0, WHITE, "cell (26,0) holds 16777215"},
-      {5, 5, BORDER, "cell (5,5) holds 1000"},
-      {20, 20, WHITE, ""},
+      {21, 5, WHITE, "cell (21,5) holds 16777215"}, {0, 0, BLACK, "cell (0,0) holds 65793"},
+      {22, 22, BLACK, "cell (22,22) holds 65793"},  {26, 0, WHITE, "cell (26,0) holds 16777215"},
+      {5, 5, BORDER, "cell (5,5) holds 1000"},      {20, 20, WHITE, ""},
   };
   for (const CellCase& c : cases) {
     Board board = reset;
