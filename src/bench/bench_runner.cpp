@@ -79,8 +79,7 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out) {
   out << "Quintet bench: " << positions.size() << " positions, "
       << (mode == BenchMode::kSingle ? "single thread" : "one thread per root candidate") << "\n";
-  out << std::setw(4) << "#" << "  " << std::left << std::setw(20) << "position" << std::right << std::setw(7) << "roots"
-      << std::setw(12) << "nodes" << std::setw(9) << "ms" << "  move\n";
+  out << "   #  position              roots       nodes       ms  move\n";
 
   BenchTotals totals;
   const uint32_t start = clock.TickCount();

@@ -1,5 +1,3 @@
-#include "bench/bench_runner.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_positions.h"
+#include "bench/bench_runner.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -44,26 +43,29 @@ std::optional<std::vector<BenchPosition>> Read(const std::string& text, std::str
   return ReadBenchPositions(in, error);
 }
 
-TEST(BenchSignature, EachPositionSearchesItsExactNodeCountInBothModes) {
+/// Benches the signature positions in the mode and checks every figure but the time.
+void ExpectSignature(BenchMode mode) {
   const std::vector<BenchPosition> positions = SignaturePositions();
   ASSERT_EQ(positions.size(), kSignatureCases.size());
-  for (BenchMode mode : {BenchMode::kSingle, BenchMode::kThreads}) {
-    int64_t total = 0;
-    for (size_t i = 0; i < positions.size(); ++i) {
-      const SignatureCase& expected = kSignatureCases[i];
-      SCOPED_TRACE(expected.name + (mode == BenchMode::kSingle ? " single" : " threads"));
-      FakeClock clock;
-      const BenchResult result = RunBenchPosition(positions[i], mode, clock);
-      EXPECT_EQ(result.name, expected.name);
-      EXPECT_EQ(result.root_candidates, expected.root_candidates);
-      EXPECT_EQ(result.nodes, expected.nodes);
-      EXPECT_EQ(result.move, expected.move);
-      EXPECT_FALSE(result.time_ran_out);
-      total += result.nodes;
-    }
-    EXPECT_EQ(total, kSignature);
+  int64_t total = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const SignatureCase& expected = kSignatureCases[i];
+    SCOPED_TRACE(expected.name);
+    FakeClock clock;
+    const BenchResult result = RunBenchPosition(positions[i], mode, clock);
+    EXPECT_EQ(result.name, expected.name);
+    EXPECT_EQ(result.root_candidates, expected.root_candidates);
+    EXPECT_EQ(result.nodes, expected.nodes);
+    EXPECT_EQ(result.move, expected.move);
+    EXPECT_FALSE(result.time_ran_out);
+    total += result.nodes;
   }
+  EXPECT_EQ(total, kSignature);
 }
+
+TEST(BenchSignature, OneThreadSearchesEachPositionsExactNodeCount) { ExpectSignature(BenchMode::kSingle); }
+
+TEST(BenchSignature, AThreadPerRootCandidateSearchesTheSameNodes) { ExpectSignature(BenchMode::kThreads); }
 
 TEST(BenchSignature, APositionReadFromTextSearchesAsTheSameSuitePosition) {
   // rand17/8 as a manager would send it: CR LF endings, blank lines, stones in another order.
