@@ -12,8 +12,8 @@ inline constexpr int32_t BORDER = 1000;
 inline constexpr int32_t BLACK = 0x010101;  // the engine's own stones
 inline constexpr int32_t WHITE = 0xFFFFFF;  // the opponent's stones
 
-inline constexpr int32_t kGridSize = 27;   // cells per side, indexes 0 to 26
-inline constexpr int32_t kPlayFirst = 1;   // the play area spans board x and y from 1 to 20
+inline constexpr int32_t kGridSize = 27;  // cells per side, indexes 0 to 26
+inline constexpr int32_t kPlayFirst = 1;  // the play area spans board x and y from 1 to 20
 inline constexpr int32_t kPlayLast = 20;
 inline constexpr int32_t kBorderLine = 21;  // the ring lies on lines 0 and 21
 

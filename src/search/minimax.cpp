@@ -111,8 +111,8 @@ int32_t MakesFive(int32_t colour, const Board& board, int32_t x, int32_t y) {
   return 0;
 }
 
-int32_t Minimax(const SearchContext& context, int32_t x, int32_t y, int32_t colour, const Board& board,
-                int32_t depth, int32_t alpha, int32_t beta) {
+int32_t Minimax(const SearchContext& context, int32_t x, int32_t y, int32_t colour, const Board& board, int32_t depth,
+                int32_t alpha, int32_t beta) {
   LineSearch search(context, board);
   return search.Node(x, y, colour, depth, alpha, beta);
 }

@@ -26,8 +26,8 @@ int32_t FindGap(const Board& board, int32_t x, int32_t y, int32_t direction, int
   return empties > 0 ? last_empty - length : 0;
 }
 
-int32_t RecordThreatSquares(const Board& board, int32_t x, int32_t y, int32_t direction, int32_t length,
-                            int32_t kind, ThreatList& list) {
+int32_t RecordThreatSquares(const Board& board, int32_t x, int32_t y, int32_t direction, int32_t length, int32_t kind,
+                            ThreatList& list) {
   if (direction < 0 || direction > 3 || kind < 1 || kind > 3) return static_cast<int32_t>(list.size());
   const Direction step = kDirections[static_cast<size_t>(direction)];
   auto square_at = [&](int32_t k, int32_t listed_kind) { Append(list, x + k * step.dx, y + k * step.dy, listed_kind); };

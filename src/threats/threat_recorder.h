@@ -40,7 +40,7 @@ int32_t FindGap(const Board& board, int32_t x, int32_t y, int32_t direction, int
 
 /// Appends the squares that lengthen the run at its open ends (kind 1 near, 2 far, 3 both) or fill its
 /// gap; returns the list's new size.
-int32_t RecordThreatSquares(const Board& board, int32_t x, int32_t y, int32_t direction, int32_t length,
-                            int32_t kind, ThreatList& list);
+int32_t RecordThreatSquares(const Board& board, int32_t x, int32_t y, int32_t direction, int32_t length, int32_t kind,
+                            ThreatList& list);
 
 }  // namespace quintet

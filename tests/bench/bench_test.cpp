@@ -24,12 +24,14 @@ struct SignatureCase {
 
 // Small suite positions, so the signature checks quickly even under sanitizers. A change to any count here
 // is a change to the engine's play: say so in the commit message.
+// clang-format off
 const std::vector<SignatureCase> kSignatureCases = {
     {"self1/1", 8, 31761, "6,11"},     // one opponent stone
     {"rand17/8", 24, 25924, "11,12"},  // an open three of the engine's
     {"rand18/8", 27, 27437, "8,15"},   // open threes on both sides
     {"self9/25", 50, 34583, "5,7"},    // a middle game with fifty root moves
 };
+// clang-format on
 constexpr int64_t kSignature = 31761 + 25924 + 27437 + 34583;
 
 std::vector<BenchPosition> SignaturePositions() {
@@ -118,6 +120,7 @@ TEST(BenchPositions, MalformedTextIsRefusedWithWhatAndWhere) {
     std::string text;
     std::string error;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"", "no position found"},
       {"# only a comment\n\n", "no position found"},
@@ -129,6 +132,7 @@ TEST(BenchPositions, MalformedTextIsRefusedWithWhatAndWhere) {
       {"BOARD\n9,9,1\nEND\n", "line 3: \"END\" inside a position; only stone entries x,y,who may stand there"},
       {"BOARD\n9,9,1\n", "the last position has no DONE"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string error;

@@ -19,12 +19,14 @@ struct CellCase {
 TEST(ResetBoard, EmptiesThePlayAreaInsideAClosedRing) {
   Board board;
   ResetBoard(board);
+  // clang-format off
   const CellCase cases[] = {
       {1, 1, EMPTY},   {20, 20, EMPTY},  {1, 20, EMPTY},   {20, 1, EMPTY},   {11, 11, EMPTY},
       {0, 5, BORDER},  {21, 5, BORDER},  {5, 0, BORDER},   {5, 21, BORDER},  {0, 0, BORDER},
       {0, 21, BORDER}, {21, 0, BORDER},  {21, 21, BORDER}, {22, 22, EMPTY},  {26, 26, EMPTY},
       {22, 0, EMPTY},  {0, 22, EMPTY},   {21, 22, EMPTY},  {26, 5, EMPTY},   {5, 26, EMPTY},
   };
+  // clang-format on
   for (const CellCase& c : cases) EXPECT_EQ(board.at(c.x, c.y), c.value) << "(" << c.x << "," << c.y << ")";
 
   int32_t borders = 0;

@@ -36,8 +36,10 @@ struct RecordingSearch {
 };
 
 std::vector<std::string> DecisionLog(int32_t black_severity, int32_t white_severity, bool searched) {
-  std::vector<std::string> log = {"minmax count: 0",        "mostinarow count: 0",
-                                  "DbgGen3Count count: 0",  "DbgGen3_2Count count: 0",
+  std::vector<std::string> log = {"minmax count: 0",
+                                  "mostinarow count: 0",
+                                  "DbgGen3Count count: 0",
+                                  "DbgGen3_2Count count: 0",
                                   "White Sev: " + std::to_string(white_severity),
                                   "Black Sev: " + std::to_string(black_severity)};
   if (!searched) log.push_back("Not Recursed");
@@ -81,6 +83,7 @@ void ExpectDecision(const DecisionCase& c) {
 
 // X is the engine (BLACK), O the opponent (WHITE); the first row is y = 1, its first character x = 1.
 TEST(Think, RuleTiersChooseTheListAndWhetherToSearch) {
+  // clang-format off
   const std::vector<DecisionCase> cases = {
       {"10/10: own open four beats the opponent's, played at once",
        {"", "", "", "", "", "", "", ".......XXXX.", ".......OOOO."}, 10, 10, {1}, {1}, false, {12, 8}},
@@ -103,12 +106,14 @@ TEST(Think, RuleTiersChooseTheListAndWhetherToSearch) {
       {"0/6: the own list is empty, the centre is recommended", {"", "", "..OO"}, 0, 6, {}, {}, true, {11, 11}},
       {"0/7: the own list is empty, the centre is recommended", {"OOO"}, 0, 7, {}, {}, true, {11, 11}},
   };
+  // clang-format on
   for (const DecisionCase& c : cases) ExpectDecision(c);
 }
 
 // Black stones at (5, 5) and (7, 6) share the end squares (6, 5) and (6, 6), each listed twice and each
 // touching both stones; a white stone at (7, 6) instead makes them shared squares of the two lists.
 TEST(Think, MarkedSquaresDecideThePickersPool) {
+  // clang-format off
   const std::vector<DecisionCase> cases = {
       {"repeated: every copy of the squares with most neighbours is drawn among",
        {"", "", "", "", "....X", "......X", "", "", "", "", "", "", "", "", "..............O"}, 4, 4, {2}, {3},
@@ -118,6 +123,7 @@ TEST(Think, MarkedSquaresDecideThePickersPool) {
       {"a repeated square outranks a shared one",
        {"", "", "", "........O", "....X", "......X"}, 4, 4, {0}, {3}, true, {6, 5}},
   };
+  // clang-format on
   for (const DecisionCase& c : cases) ExpectDecision(c);
 }
 
@@ -127,6 +133,7 @@ TEST(Think, EmptyOwnListRecommendsTheEmptySquareNearestTheCentre) {
     std::vector<std::string> rows;
     Square square;
   };
+  // clang-format off
   const std::vector<FallbackCase> cases = {
       {"an empty board: the centre", {}, {11, 11}},
       {"the centre taken: first square of the ring around it",
@@ -134,6 +141,7 @@ TEST(Think, EmptyOwnListRecommendsTheEmptySquareNearestTheCentre) {
       {"the ring's first square taken too: the next by x, then y",
        {"", "", "", "", "", "", "", "", "", ".........O", "..........O"}, {10, 11}},
   };
+  // clang-format on
   for (const FallbackCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
@@ -213,6 +221,7 @@ TEST(MarkRepeatedSquares, MarksEveryCopyAndCountsBlackNeighboursOnEveryEntry) {
     std::vector<int32_t> repeated;
     std::vector<int32_t> neighbours;
   };
+  // clang-format off
   const std::vector<MarkCase> cases = {
       {"two own stones sharing two end squares",
        {"", "", "", "", "....X", "......X"}, BLACK, true,
@@ -223,6 +232,7 @@ TEST(MarkRepeatedSquares, MarksEveryCopyAndCountsBlackNeighboursOnEveryEntry) {
        {0, 0, 0, 0, 0, 0, 0, 0},
        {1, 0, 0, 0, 1, 0, 0, 0}},
   };
+  // clang-format on
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
@@ -252,12 +262,14 @@ TEST(MarkContestedSquare, MarksOnlyTheFirstSharedPairOnTheChosenList) {
     std::vector<int32_t> black_marked;  // indexes of marked entries
     std::vector<int32_t> white_marked;
   };
+  // clang-format off
   const std::vector<ContestCase> cases = {
       {"own list chosen", {"", "", "", "", "....X", "......O"}, BLACK, true, {1}, {}},
       {"opponent's list chosen: its entry of the lowest own entry's pair", {"", "", "", "", "....X", "......O"},
        WHITE, true, {}, {4}},
       {"nothing shared", {"", "", "", "", "....X", "", "", "", "", "", "..........O"}, BLACK, false, {}, {}},
   };
+  // clang-format on
   auto marked = [](const ThreatList& list) {
     std::vector<int32_t> indexes;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -299,6 +311,7 @@ TEST(CountOwnNeighbours, CountsOnlyTheEnginesStonesAndReadsOnlyTheGrid) {
     int32_t y;
     int32_t neighbours;
   };
+  // clang-format off
   const std::vector<NeighbourCase> cases = {
       {"surrounded: the opponent's stone is not counted", ringed, 2, 2, 6},
       {"by the border ring: border cells are not counted", ringed, 1, 1, 1},
@@ -306,6 +319,7 @@ TEST(CountOwnNeighbours, CountsOnlyTheEnginesStonesAndReadsOnlyTheGrid) {
       {"grid corner (0, 0)", edge_of_grid, 0, 0, 3},
       {"grid corner (26, 26)", edge_of_grid, 26, 26, 1},
   };
+  // clang-format on
   for (const NeighbourCase& c : cases) {
     SCOPED_TRACE(c.name);
     ThreatSquare square{c.x, c.y, END_SQUARE, 0, 0, 5};

@@ -40,6 +40,7 @@ struct PickCase {
 };
 
 TEST(PickThreatSquare, ChoosesByMarkNeighboursAndKindWithOneDrawAtMost) {
+  // clang-format off
   const std::vector<PickCase> cases = {
       {"a lone end square, plain: drawn over one", {Entry(3, 4, E)}, PICK_PLAIN, {}, {0}, 3, 4},
       {"a lone gap square, plain: taken without a draw", {Entry(3, 4, G)}, PICK_PLAIN, {}, {}, 3, 4},
@@ -70,6 +71,7 @@ TEST(PickThreatSquare, ChoosesByMarkNeighboursAndKindWithOneDrawAtMost) {
       {"contested with no entry marked: drawn over the whole list",
        {Repeated(2, 2, E, 3), Repeated(2, 2, E, 3), Entry(4, 4, G)}, PICK_CONTESTED, {2}, {2}, 4, 4},
   };
+  // clang-format on
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedRandom random;
@@ -121,6 +123,7 @@ TEST(PickThreatSquare, DrawsAreUniformOverPoolEntries) {
     int32_t mode;
     std::map<std::pair<int32_t, int32_t>, double> expected;
   };
+  // clang-format off
   const std::vector<FrequencyCase> cases = {
       {"best pool of three copies of one square and one of another",
        {Repeated(6, 6, E, 2), Repeated(6, 6, E, 2), Repeated(9, 9, E, 2), Repeated(6, 6, E, 2), Entry(3, 3, E, 5)},
@@ -135,6 +138,7 @@ TEST(PickThreatSquare, DrawsAreUniformOverPoolEntries) {
        PICK_CONTESTED,
        {{{2, 2}, 0.25}, {{3, 3}, 0.25}, {{4, 4}, 0.25}, {{5, 5}, 0.25}}},
   };
+  // clang-format on
   for (const FrequencyCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto frequencies = Frequencies(c.list, c.mode, kTrials);

@@ -31,6 +31,7 @@ struct SessionCase {
 
 // Sessions that reach the engine's edges, with their outcome known: the checker finds nothing wrong.
 TEST(CheckSession, SoundSessionsPass) {
+  // clang-format off
   const SessionCase cases[] = {
       {"empty input", ""},
       {"a game to its end", "START 20\r\nINFO timeout_turn 400\r\nBEGIN\r\nTURN 11,11\r\nEND\r\n"},
@@ -45,6 +46,7 @@ TEST(CheckSession, SoundSessionsPass) {
        }()},
       {"lines after END are not read", "START 20\nEND\nBEGIN\n"},
   };
+  // clang-format on
   for (const SessionCase& c : cases) EXPECT_EQ(CheckSession(c.input), "") << c.name;
 }
 
@@ -53,11 +55,13 @@ TEST(ReadMoveReply, AcceptsOnlyPlainSquaresOfThePlayArea) {
     const char* text;
     bool move;
   };
+  // clang-format off
   const ReplyCase cases[] = {
       {"0,0", true},    {"19,19", true}, {"10,7", true},  {"20,0", false},  {"0,20", false}, {"-1,3", false},
       {"05,5", false},  {"5,", false},   {",5", false},   {"5 5", false},   {"5,5,", false}, {"OK", false},
       {"1,2,3", false}, {"", false},     {"+1,1", false}, {"100,1", false},
   };
+  // clang-format on
   for (const ReplyCase& c : cases) {
     int32_t x = -1;
     int32_t y = -1;
@@ -85,11 +89,13 @@ TEST(BoardFault, NamesTheFirstCellOutsideThePlayAreaThatWasWritten) {
     int32_t value;
     const char* fault;
   };
+  // clang-format off
   const CellCase cases[] = {
       {21, 5, WHITE, "cell (21,5) holds 16777215"}, {0, 0, BLACK, "cell (0,0) holds 65793"},
       {22, 22, BLACK, "cell (22,22) holds 65793"},  {26, 0, WHITE, "cell (26,0) holds 16777215"},
       {5, 5, BORDER, "cell (5,5) holds 1000"},      {20, 20, WHITE, ""},
   };
+  // clang-format on
   for (const CellCase& c : cases) {
     Board board = reset;
     board.at(c.x, c.y) = c.value;

@@ -47,7 +47,8 @@ TEST(ThreadLauncher, RunsEveryWorkerAndTellsWhileOneRuns) {
 TEST(WorkerLaunchers, IdentifierZeroAndUnknownIdentifiersAreNotRunning) {
   ThreadLauncher threads;
   InlineLauncher inline_launcher;
-  for (const WorkerLauncher* launcher : {static_cast<const WorkerLauncher*>(&threads), static_cast<const WorkerLauncher*>(&inline_launcher)}) {
+  for (const WorkerLauncher* launcher :
+       {static_cast<const WorkerLauncher*>(&threads), static_cast<const WorkerLauncher*>(&inline_launcher)}) {
     EXPECT_FALSE(launcher->IsRunning(0));
     EXPECT_FALSE(launcher->IsRunning(-1));
     EXPECT_FALSE(launcher->IsRunning(7));

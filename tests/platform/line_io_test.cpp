@@ -24,6 +24,7 @@ struct LineCase {
 };
 
 TEST(StreamLineInput, CrOrLfOrCrLfEndsOneLine) {
+  // clang-format off
   const LineCase cases[] = {
       {"LF", "START 20\nBEGIN\n", {"START 20", "BEGIN"}},
       {"CR LF", "START 20\r\nBEGIN\r\n", {"START 20", "BEGIN"}},
@@ -37,6 +38,7 @@ TEST(StreamLineInput, CrOrLfOrCrLfEndsOneLine) {
       {"no input", "", {}},
       {"bytes kept as they are", std::string("x\ty\x04z\0w\n", 8), {std::string("x\ty\x04z\0w", 7)}},
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::istringstream stream(c.bytes);

@@ -83,6 +83,7 @@ Board EmptyBoard() { return DrawBoard({}); }
 TEST(CommandLoop, MovesAndPositionsReachTheBoard) {
   const std::vector<std::string> kNoReply;
   const std::vector<std::string> kOneMove = {"7,7"};
+  // clang-format off
   const LoopCase cases[] = {
       {"TURN places WHITE one cell right and down", {"TURN 9,10"}, kOneMove, DrawBoard({"O"}, 10, 11)},
       {"TURN at the corners", {"TURN 0,0", "TURN 19,19"}, {"7,7", "7,7"}, [] {
@@ -122,6 +123,7 @@ TEST(CommandLoop, MovesAndPositionsReachTheBoard) {
        kNoReply,
        EmptyBoard()},
   };
+  // clang-format on
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.name);
     LoopFixture f;
@@ -134,12 +136,23 @@ TEST(CommandLoop, MovesAndPositionsReachTheBoard) {
 }
 
 TEST(CommandLoop, CoordinatesOutsideTheBoardWriteNothingButTurnIsStillAnswered) {
-  const char* const moves[] = {"20,5", "5,20", "-1,5", "5,-1", "25,25", "26,0", "21,21", "2147483647,0", "0,2147483647",
-                               "-2147483648,3", "99999999999999999999999999999999999999,1", "$FFFFFFFF,1"};
+  const char* const moves[] = {"20,5",
+                               "5,20",
+                               "-1,5",
+                               "5,-1",
+                               "25,25",
+                               "26,0",
+                               "21,21",
+                               "2147483647,0",
+                               "0,2147483647",
+                               "-2147483648,3",
+                               "99999999999999999999999999999999999999,1",
+                               "$FFFFFFFF,1"};
   for (const char* move : moves) {
     SCOPED_TRACE(move);
     LoopFixture f;
-    f.Feed({"START 20", std::string("TURN ") + move, "BOARD", std::string(move) + ",1", std::string(move) + ",2", "DONE"});
+    f.Feed(
+        {"START 20", std::string("TURN ") + move, "BOARD", std::string(move) + ",1", std::string(move) + ",2", "DONE"});
     EXPECT_EQ(f.output.lines, (std::vector<std::string>{"OK", "7,7", "7,7"}));
     EXPECT_EQ(BoardDifferences(f.engine.state.board, EmptyBoard()), "");
   }
@@ -150,6 +163,7 @@ TEST(CommandLoop, StartAcceptsOnlyTheTwentyBoardAndResetsEitherWay) {
     const char* line;
     const char* reply;
   };
+  // clang-format off
   const StartCase cases[] = {
       {"START 20", "OK"},
       {"START", "OK"},
@@ -165,6 +179,7 @@ TEST(CommandLoop, StartAcceptsOnlyTheTwentyBoardAndResetsEitherWay) {
       {"START -20", "ERROR unsupported board size"},
       {"START 4294967316", "OK"},  // its low 32 bits are 20
   };
+  // clang-format on
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.line);
     LoopFixture f;
@@ -189,6 +204,7 @@ TEST(CommandLoop, StartEmptiesThePlayAreaAndKeepsSettingsAndTheTimeUpFlag) {
 }
 
 TEST(CommandLoop, GameCommandsBeforeTheFirstStartResetTheBoardFirst) {
+  // clang-format off
   const LoopCase cases[] = {
       {"BEGIN", {"BEGIN"}, {"10,10"}, DrawBoard({"X"}, 11, 11)},
       {"TURN", {"TURN 0,19"}, {"7,7"}, DrawBoard({"O"}, 1, 20)},
@@ -197,6 +213,7 @@ TEST(CommandLoop, GameCommandsBeforeTheFirstStartResetTheBoardFirst) {
       {"START afterwards resets again", {"TURN 3,3", "START 20"}, {"7,7", "OK"}, EmptyBoard()},
       {"only once", {"TURN 3,3", "BOARD", "4,4,1", "DONE", "TURN 5,5"}, {"7,7", "7,7", "7,7"}, DrawBoard({"O..", ".X.", "..O"}, 4, 4)},
   };
+  // clang-format on
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.name);
     LoopFixture f;
@@ -220,6 +237,7 @@ TEST(CommandLoop, InfoSetsOnlyTheTurnTimeout) {
     const char* line;
     int32_t timeout;
   };
+  // clang-format off
   const InfoCase cases[] = {
       {"INFO timeout_turn 5000", 5000},
       {"INFO timeout_turn $10", 16},
@@ -235,6 +253,7 @@ TEST(CommandLoop, InfoSetsOnlyTheTurnTimeout) {
       {"INFO Timeout_turn 5000", 777},
       {"INFO", 777},
   };
+  // clang-format on
   for (const InfoCase& c : cases) {
     SCOPED_TRACE(c.line);
     LoopFixture f;
@@ -305,9 +324,11 @@ TEST(CommandLoop, EndIsTheWholeFirstFieldAndCaseSensitive) {
     const char* line;
     bool ends;
   };
+  // clang-format off
   const EndCase cases[] = {
       {"END", true}, {"END now", true}, {"END ", true}, {"ENDGAME", false}, {"end", false}, {" END", false}, {"END\t", false},
   };
+  // clang-format on
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.line);
     LoopFixture f;
@@ -340,11 +361,13 @@ TEST(RunEngine, EndOfInputEndsCleanlyAndNothingIsWrittenUnasked) {
     std::vector<std::string> lines;
     std::vector<std::string> replies;
   };
+  // clang-format off
   const InputCase cases[] = {
       {{}, {}},
       {{"INFO timeout_turn 1000", "ABOUT", "BOARD", "3,3,1"}, {}},
       {{"START 20", "TURN 9,9"}, {"OK", "3,3"}},
   };
+  // clang-format on
   for (const InputCase& c : cases) {
     TestEngine engine;
     RecordedOutput output;

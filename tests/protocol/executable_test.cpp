@@ -15,12 +15,13 @@ using std::chrono::seconds;
 
 struct SessionCase {
   const char* name;
-  std::string input;  // bytes sent at once
-  bool close_input;   // then end the input as well
+  std::string input;   // bytes sent at once
+  bool close_input;    // then end the input as well
   std::string output;  // everything the engine writes, exactly
 };
 
 TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
+  // clang-format off
   const SessionCase cases[] = {
       {"START 20", "START 20\r\nEND\r\n", false, "OK\r\n"},
       {"START 15", "START 15\r\nEND\r\n", false, "ERROR unsupported board size\r\n"},
@@ -35,6 +36,7 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
       {"LF line ends and a last line without terminator", "START 20\nBEGIN", true, "OK\r\n10,10\r\n"},
       {"CR line ends", "START 20\rBEGIN\rEND\r", false, "OK\r\n10,10\r\n"},
   };
+  // clang-format on
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.name);
     EngineProcess engine(QUINTET_ENGINE_PATH);
@@ -60,8 +62,8 @@ TEST(Executable, WritesNothingBeforeTheFirstCommand) {
 TEST(Executable, CompletesItsOwnOpenFour) {
   EngineProcess engine(QUINTET_ENGINE_PATH);
   ASSERT_TRUE(engine.Started());
-  for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "7,7,1", "7,8,2", "8,7,1", "8,8,2", "9,7,1", "9,8,2",
-                           "10,7,1", "10,8,2", "DONE"}) {
+  for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "7,7,1", "7,8,2", "8,7,1", "8,8,2", "9,7,1",
+                           "9,8,2", "10,7,1", "10,8,2", "DONE"}) {
     engine.SendLine(line);
   }
   EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>("OK"));

@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr int kSize = 20;
-constexpr int kTurnTimeout = 1000;                  // milliseconds, sent with INFO timeout_turn
+constexpr int kTurnTimeout = 1000;                        // milliseconds, sent with INFO timeout_turn
 constexpr milliseconds kReplyBound(kTurnTimeout + 1000);  // generous: the limit plus one second
 
 struct Square {
@@ -141,8 +141,8 @@ bool EngineMoves(EngineProcess& engine, Referee& referee, const std::string& com
   return !referee.Play(*move, 'X');
 }
 
-/// One game against an opponent that plays at random next to the stones but takes or stops a five; the engine opens when asked.
-/// Counts the engine's replies.
+/// One game against an opponent that plays at random next to the stones but takes or stops a five; the engine opens
+/// when asked. Counts the engine's replies.
 void PlayGame(EngineProcess& engine, uint32_t seed, bool engine_opens, int moves, int& replies) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);

@@ -16,6 +16,7 @@ struct FieldCase {
 };
 
 TEST(Field, CutsAtEverySeparatorAndIsEmptyBeyondTheLast) {
+  // clang-format off
   const FieldCase cases[] = {
       {"TURN 9,10", ' ', 1, "TURN"},
       {"TURN 9,10", ' ', 2, "9,10"},
@@ -34,6 +35,7 @@ TEST(Field, CutsAtEverySeparatorAndIsEmptyBeyondTheLast) {
       {"a,b,c,d", ',', 5, ""},
       {"a,b", ',', 0, ""},
   };
+  // clang-format on
   for (const FieldCase& c : cases) {
     EXPECT_EQ(Field(c.text, c.separator, c.n), c.expected) << '"' << c.text << "\" field " << c.n;
   }
@@ -45,6 +47,7 @@ struct NumberCase {
 };
 
 TEST(NumericValue, ReadsSignBaseAndDigitsUpToTheFirstMisfit) {
+  // clang-format off
   const NumberCase cases[] = {
       {"10", 10},
       {"0", 0},
@@ -89,6 +92,7 @@ TEST(NumericValue, ReadsSignBaseAndDigitsUpToTheFirstMisfit) {
       {"9999999999999999999999999999999999999999", -1},
       {"$123456789ABCDEF0123456789", 0x23456789},
   };
+  // clang-format on
   for (const NumberCase& c : cases) {
     EXPECT_EQ(NumericValue(c.text), c.expected) << '"' << c.text << '"';
   }

@@ -25,6 +25,7 @@ struct AdjacentCase {
 };
 
 TEST(ListAdjacentCandidates, ListsEmptySquaresTouchingAStoneFromLineTwoOnXMajor) {
+  // clang-format off
   const std::vector<AdjacentCase> cases = {
       // (1, 9) and (1, 11) touch the stone too, but line 1 is never listed.
       {"stone on line 1", DrawBoard({"X"}, 1, 10), {{2, 9}, {2, 10}, {2, 11}}},
@@ -37,6 +38,7 @@ TEST(ListAdjacentCandidates, ListsEmptySquaresTouchingAStoneFromLineTwoOnXMajor)
        {{9, 9}, {9, 10}, {9, 11}, {10, 9}, {10, 11}, {11, 9}, {11, 11}, {12, 9}, {12, 10}, {12, 11}}},
       {"empty board", DrawBoard({}), {}},
   };
+  // clang-format on
   for (const AdjacentCase& c : cases) {
     SCOPED_TRACE(c.name);
     CandidateList list = {{7, 7}, {8, 8}};  // whatever a caller left in it
@@ -53,6 +55,7 @@ struct ThreatCase {
 };
 
 TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacks) {
+  // clang-format off
   const std::vector<ThreatCase> cases = {
       {"empty board takes the second pass and finds nothing", DrawBoard({}), {}, 1},
       // BLACK's broken three lists its near end, the far end beyond the gap and the gap (3 squares);
@@ -81,6 +84,7 @@ TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacks) {
        DrawBoard({"XX"}, 1, 10),
        {{3, 10}, {1, 9}, {1, 11}, {2, 9}, {2, 11}, {1, 9}, {3, 11}, {3, 9}, {1, 11}}, 1},
   };
+  // clang-format on
   for (const ThreatCase& c : cases) {
     SCOPED_TRACE(c.name);
     Counters counters;
@@ -94,11 +98,13 @@ TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacks) {
 }
 
 TEST(ListThreatCandidates, ScratchListsGiveTheSameCandidates) {
-  const Board board = DrawBoard({
-      "....XX..",
-      "......O.",
-      "......O.",
-  }, 1, 5);
+  const Board board = DrawBoard(
+      {
+          "....XX..",
+          "......O.",
+          "......O.",
+      },
+      1, 5);
   Counters counters;
   ThreatList black_squares = {{1, 1, END_SQUARE}};
   ThreatList white_squares = {{2, 2, END_SQUARE}, {3, 3, GAP_SQUARE}};

@@ -45,6 +45,7 @@ struct FiveCase {
 };
 
 TEST(MakesFive, FindsARunOfFiveOrMoreThroughTheSquare) {
+  // clang-format off
   const std::vector<FiveCase> cases = {
       {"five along x", DrawBoard({"XXXXX"}, 3, 10), BLACK, 5, 10, 1},
       {"five along y, square at its end", DrawBoard({"O", "O", "O", "O", "O"}, 10, 3), WHITE, 10, 7, 1},
@@ -59,6 +60,7 @@ TEST(MakesFive, FindsARunOfFiveOrMoreThroughTheSquare) {
       // A stone written off the play area (over the border ring) is not counted.
       {"stone off the play area", DrawBoard({"XXXXX"}, 0, 10), BLACK, 2, 10, 0},
   };
+  // clang-format on
   for (const FiveCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MakesFive(c.colour, c.board, c.x, c.y), c.expected);
@@ -78,6 +80,7 @@ struct AtOnceCase {
 };
 
 TEST(Minimax, FivesAndStaticValuesEndTheLineAtOnce) {
+  // clang-format off
   const std::vector<AtOnceCase> cases = {
       // The five test comes before the time test: no time left, and still +5 and no flag.
       {"BLACK's five", DrawBoard({"XXXX."}, 5, 10), 9, 10, BLACK, 0, 7, 5, 0},
@@ -88,6 +91,7 @@ TEST(Minimax, FivesAndStaticValuesEndTheLineAtOnce) {
       {"static value when time is up", DrawBoard({"XXX."}, 1, 10), 4, 10, BLACK, 0, 7, 9, 1},
       {"static value after WHITE's move", DrawBoard({"OOO.", ".X.."}, 1, 10), 4, 10, WHITE, 0, 7, 4 - 9, 1},
   };
+  // clang-format on
   for (const AtOnceCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
@@ -109,6 +113,7 @@ struct TimeCase {
 };
 
 TEST(Minimax, TimeIsUpOnceElapsedExceedsTheTimeoutLessThreeHundred) {
+  // clang-format off
   const std::vector<TimeCase> cases = {
       {"no timeout received yet", 0, 0, 0, true},
       {"timeout 300, nothing elapsed", 300, 0, 0, false},
@@ -121,6 +126,7 @@ TEST(Minimax, TimeIsUpOnceElapsedExceedsTheTimeoutLessThreeHundred) {
       // 32-bit arithmetic would turn the limit into about +2^31 and never stop.
       {"hugely negative timeout", std::numeric_limits<int32_t>::min(), 0, 0, true},
   };
+  // clang-format on
   // After BLACK's lone stone WHITE has eight replies, each worth 4 - 4 = 0 at the depth limit.
   const Board empty = DrawBoard({});
   for (const TimeCase& c : cases) {
@@ -176,6 +182,7 @@ struct WindowCase {
 
 TEST(Minimax, FailsHardAndCutsOffWhenTheBoundsMeet) {
   // A lone stone on an empty board: each of its eight replies is worth 0 at depth limit 2.
+  // clang-format off
   const std::vector<WindowCase> cases = {
       {"maximising, first child reaches beta exactly", WHITE, -3, 0, 0, 2},
       {"maximising, first child passes beta", WHITE, -3, -1, -1, 2},
@@ -186,6 +193,7 @@ TEST(Minimax, FailsHardAndCutsOffWhenTheBoundsMeet) {
       {"minimising, every child above beta", BLACK, -5, -2, -2, 9},
       {"minimising, children inside the window", BLACK, -1, 3, 0, 9},
   };
+  // clang-format on
   const Board empty = DrawBoard({});
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,10 +219,12 @@ TEST(Minimax, SearchesEveryListedReplyRepeatsIncluded) {
   // After the move the pair's two ends come first, then the lone pair's nine squares from the wider
   // pass, (1, 9) and (1, 11) twice each: 11 replies, 12 calls. Only filling (3, 10) lengthens the lone
   // pair to a three against the border (7 against 6); every other reply leaves the balance at 0.
+  // clang-format off
   const std::vector<LineCase> cases = {
       {"BLACK's move, WHITE's replies, lowest kept", DrawBoard({"OO"}, 1, 10), 16, 15, BLACK, -1, 12},
       {"WHITE's move, BLACK's replies, highest kept", DrawBoard({"XX"}, 1, 10), 16, 15, WHITE, 1, 12},
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     Board board = c.board;
@@ -229,6 +239,7 @@ TEST(Minimax, SearchesEveryListedReplyRepeatsIncluded) {
 }
 
 TEST(Minimax, ALineWithNoKeySquareLeftReturnsTheBoundItReceived) {
+  // clang-format off
   const std::vector<LineCase> cases = {
       // BLACK fills the last square: no reply, so the root keeps its beta.
       {"root move with no reply", FullBoardWithHoles({{9, 10}}), 9, 10, BLACK, 1000, 1},
@@ -236,6 +247,7 @@ TEST(Minimax, ALineWithNoKeySquareLeftReturnsTheBoundItReceived) {
       // bounds then meet.
       {"reply with no answer", FullBoardWithHoles({{9, 10}, {10, 10}}), 9, 10, BLACK, -1000, 2},
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;

@@ -32,10 +32,12 @@ std::vector<std::string> WithoutTimeUp(const std::vector<std::string>& messages)
 // BLACK's open two: extending it to three (9, 10) or (12, 10) is worth 8, every other adjacent square 6.
 void DrawOpenTwo(Board& board) { DrawOnto(board, {"XX"}, 10, 10); }
 
+// clang-format off
 const std::vector<std::string> kOpenTwoScores = {
     "- 9,9 6",  "- 9,10 8",  "- 9,11 6",  "- 10,9 6",  "- 10,11 6",
     "- 11,9 6", "- 11,11 6", "- 12,9 6",  "- 12,10 8", "- 12,11 6",
 };
+// clang-format on
 
 TEST(SearchBestMove, WithNoTimeEveryRootIsScoredByItsStaticValueAndLaterSearchesListThreats) {
   TestEngine engine;
@@ -109,10 +111,12 @@ DeepSearch SearchCornerThree(WorkerLauncher& workers) {
   log.AttachTo(state.log);
   ResetBoard(state.board);
   // WHITE's open three; BLACK's roots start on line 2, so (5, 2) is its only block.
-  DrawOnto(state.board, {
-      "X...",
-      ".OOO",
-  }, 1, 1);
+  DrawOnto(state.board,
+           {
+               "X...",
+               ".OOO",
+           },
+           1, 1);
   state.settings.TimeoutTurn = 1000;
   state.settings.TurnStartTick = 5000;
   const std::string reply = SearchBestMove(state, 5, 3);
@@ -157,6 +161,7 @@ struct ChoiceCase {
 
 TEST(SearchBestMove, PlaysTheRecommendedSquareWhenItIsAmongTheBestElseDrawsOne) {
   // A lone stone at (10, 10): eight root candidates, (9, 9) first and (11, 11) last.
+  // clang-format off
   const std::vector<ChoiceCase> cases = {
       {"recommended among several best", {{{9, 10}, 3}, {{11, 11}, 3}}, {11, 11}, {}, "10,10", {11, 11},
        "Matched 11,11", {}},
@@ -177,6 +182,7 @@ TEST(SearchBestMove, PlaysTheRecommendedSquareWhenItIsAmongTheBestElseDrawsOne) 
         {{10, 11}, -131}, {{11, 9}, -131}, {{11, 10}, -131}, {{11, 11}, -1000}},
        {9, 9}, {}, "8,8", {9, 9}, "Tmpcount = 0 9,9", {}},
   };
+  // clang-format on
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
@@ -199,8 +205,8 @@ TEST(SearchBestMove, LogsEveryScoreAndTheTimeTaken) {
   };
   engine.random.Push(0);
   EXPECT_EQ(SearchBestMove(engine.state, 2, 3, slow), "2,1");
-  EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"- 2,3 -1", "- 3,2 1", "- 3,3 0", "TIME: 45",
-                                                              "Recursed 3,2 1 1"}));
+  EXPECT_EQ(engine.log.Messages(),
+            (std::vector<std::string>{"- 2,3 -1", "- 3,2 1", "- 3,3 0", "TIME: 45", "Recursed 3,2 1 1"}));
 }
 
 TEST(SearchBestMove, WithoutCandidatesPlaysTheRecommendedSquare) {

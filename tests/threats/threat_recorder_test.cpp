@@ -28,6 +28,7 @@ struct GapCase {
 };
 
 TEST(ThreatRecorder, FindGapNamesTheLastEmptySquareOfTheRun) {
+  // clang-format off
   const std::vector<GapCase> cases = {
       {"lone stone", {"X...."}, 1, 1, 0, 1, 0},
       {"stones in a row", {"XXX.."}, 1, 1, 0, 3, 0},
@@ -42,6 +43,7 @@ TEST(ThreatRecorder, FindGapNamesTheLastEmptySquareOfTheRun) {
         " X  "},
        4, 1, 3, 2, -1},
   };
+  // clang-format on
   for (const GapCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindGap(DrawRows(c.rows, 1, 1), c.x, c.y, c.direction, c.length), c.gap);
@@ -58,6 +60,7 @@ struct RecordCase {
 
 TEST(ThreatRecorder, AppendsTheOpenEndsAndTheGapInTheirOrder) {
   // Most runs lie on the line y = 5, drawn from x = 1.
+  // clang-format off
   const std::vector<RecordCase> cases = {
       {"no gap, near end", {"..XX..."}, 1, 5, 3, 5, 0, 2, 1, {{2, 5, END}}},
       {"no gap, far end", {"..XX..."}, 1, 5, 3, 5, 0, 2, 2, {{5, 5, END}}},
@@ -107,6 +110,7 @@ TEST(ThreatRecorder, AppendsTheOpenEndsAndTheGapInTheirOrder) {
       {"direction 4 appends nothing", {".XX.X.."}, 1, 5, 2, 5, 4, 3, 3, {}},
       {"direction -1 appends nothing", {".XX.X.."}, 1, 5, 2, 5, -1, 3, 3, {}},
   };
+  // clang-format on
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);
     ThreatList list;

@@ -39,6 +39,7 @@ struct RunCase {
 };
 
 TEST(ThreatScan, MeasuresTheRunFromAStoneWithinItsWindow) {
+  // clang-format off
   const std::vector<RunCase> cases = {
       // Runs on the line y = 5; '#' at x = 0 is the border ring.
       {"a gap does not end the run", {"#...XX.X.."}, 0, 5, BLACK, 4, 5, 0, {3, 1, 0, 1, 1, 3, 8}},
@@ -104,6 +105,7 @@ TEST(ThreatScan, MeasuresTheRunFromAStoneWithinItsWindow) {
         "#   "},
        0, 4, BLACK, 2, 5, 3, {2, 0, 0, 1, 0, 1, 5}},
   };
+  // clang-format on
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MeasureRun(DrawRows(c.rows, c.left, c.top), c.colour, c.x, c.y, c.direction), c.expected);
@@ -120,6 +122,7 @@ struct ScanCase {
 };
 
 TEST(ThreatScan, RatesTheBestRunAndListsTheSquaresOfTheListedRuns) {
+  // clang-format off
   const std::vector<ScanCase> cases = {
       {"no stones", {"....."}, 1, 1, BLACK, 0, 0, {}},
       {"every run blocked at both ends",
@@ -151,6 +154,7 @@ TEST(ThreatScan, RatesTheBestRunAndListsTheSquaresOfTheListedRuns) {
       {"a four: offset -1 adds the open three",
        {"OXXXX..", "", "", "", "", "", "..XXX.."}, 1, 3, BLACK, -1, 9, {{6, 3, END}, {2, 9, END}, {6, 9, END}}},
   };
+  // clang-format on
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);
     ThreatList list;
