@@ -11,14 +11,6 @@ bool CarriesMark(const ThreatSquare& entry, int32_t mode) {
   return false;
 }
 
-/// One draw over a pool of k entries (k at least 1); returns the index of the drawn entry.
-size_t DrawIndex(RandomSource& random, size_t k) {
-  const int32_t r = random.Uniform(static_cast<int32_t>(k) - 1);
-  // A generator that breaks its range must not make us read past the pool.
-  if (r < 0 || static_cast<size_t>(r) >= k) return 0;
-  return static_cast<size_t>(r);
-}
-
 }  // namespace
 
 void PickThreatSquare(const ThreatList& list, int32_t mode, RandomSource& random, int32_t& x, int32_t& y) {

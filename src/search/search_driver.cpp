@@ -75,9 +75,9 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   } else if (recommended_is_best) {
     state.log("Matched " + SquareText(x, y));
   } else {
-    const int32_t r = state.random.Uniform(m - 1);
-    play_x = best_list[static_cast<size_t>(r)].x;
-    play_y = best_list[static_cast<size_t>(r)].y;
+    const size_t r = DrawIndex(state.random, best_list.size());
+    play_x = best_list[r].x;
+    play_y = best_list[r].y;
     state.log("Recursed " + SquareText(play_x, play_y) + " " + std::to_string(m) + " " + std::to_string(r + 1));
   }
 

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace quintet {
 namespace {
 
@@ -44,6 +46,35 @@ TEST(SeededRandom, AMaximumBelowOneGivesZero) {
   for (const int32_t max : {0, -1, INT32_MIN}) EXPECT_EQ(random.Uniform(max), 0) << max;
   const int32_t large = random.Uniform(INT32_MAX);
   EXPECT_GE(large, 0);
+}
+
+TEST(SeededRandom, ADrawOverOneValueStillMovesTheSequenceOn) {
+  SeededRandom drew_over_one(42);
+  SeededRandom did_not(42);
+  drew_over_one.Uniform(0);
+  did_not.Uniform(1000000);
+  EXPECT_EQ(Draws(drew_over_one, 1000000, 20), Draws(did_not, 1000000, 20));
+}
+
+TEST(DrawIndex, IsOneDrawOverTheListAndNeverLeavesIt) {
+  struct Case {
+    const char* name;
+    int32_t value;  // what the source returns
+    size_t count;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"a value in range is the index", 2, 5, 2},
+      {"the last entry", 4, 5, 4},
+      {"a value past the list falls back to the first entry", 5, 5, 0},
+      {"a negative value falls back to the first entry", -1, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScriptedRandom random{c.value};
+    EXPECT_EQ(DrawIndex(random, c.count), c.expected);
+    EXPECT_EQ(random.draw_maxima, std::vector<int32_t>{static_cast<int32_t>(c.count) - 1});
+  }
 }
 
 }  // namespace
