@@ -1,5 +1,5 @@
-# Two entry points for a fresh clone: `make run` builds and starts the engine, `make test` builds and
-# runs every test through ctest. Both build in build/.
+# The two entry points for a fresh clone: `make run` builds and starts the engine, `make test` builds
+# and runs every test through ctest; both build in build/. The quality gates follow below.
 BUILD_DIR := build
 
 .PHONY: build run test clean test-asan test-tsan fuzz-build fuzz format format-check

@@ -1,6 +1,5 @@
 #include "bench/bench_runner.h"
 
-#include <array>
 #include <cstdint>
 #include <iomanip>
 #include <limits>
@@ -34,15 +33,6 @@ std::string_view Trimmed(std::string_view line) {
   if (first == std::string_view::npos) return {};
   const auto last = line.find_last_not_of(" \t\r");
   return line.substr(first, last - first + 1);
-}
-
-/// True for a line the command loop would take as a command rather than as a stone entry.
-bool IsCommand(std::string_view line) {
-  constexpr std::array<std::string_view, 6> kCommands = {"STAR", "BEGI", "TURN", "INFO", "BOAR", "DONE"};
-  for (std::string_view command : kCommands) {
-    if (line.substr(0, 4) == command) return true;
-  }
-  return line.substr(0, 3) == "END";
 }
 
 }  // namespace
@@ -129,7 +119,7 @@ std::optional<std::vector<BenchPosition>> ReadBenchPositions(std::istream& in, s
     }
     if (line == "DONE") {
       inside = false;
-    } else if (IsCommand(line)) {
+    } else if (IsCommandLine(line)) {
       error = where + "\"" + std::string(line) + "\" inside a position; only stone entries x,y,who may stand there";
       return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "protocol/command_loop.h"
 
+#include <array>
 #include <utility>
 
 #include "board/board.h"
@@ -12,6 +13,11 @@ namespace {
 constexpr int32_t kSupportedBoardSize = 20;
 constexpr int32_t kBeginPause = 100;  // milliseconds after the opening move
 
+// Commands are recognised by their first four characters, case-sensitively.
+constexpr std::array<std::string_view, 6> kCommandPrefixes = {"STAR", "BEGI", "TURN", "INFO", "BOAR", "DONE"};
+
+bool IsEndLine(std::string_view line) { return Field(line, ' ', 1) == "END"; }
+
 int32_t TickNow(EngineState& state) { return static_cast<int32_t>(state.clock.TickCount()); }
 
 }  // namespace
@@ -19,8 +25,17 @@ int32_t TickNow(EngineState& state) { return static_cast<int32_t>(state.clock.Ti
 CommandLoop::CommandLoop(EngineState& state, LineOutput& output, MoveDecision decide)
     : state_(state), output_(output), decide_(std::move(decide)) {}
 
+bool IsCommandLine(std::string_view line) {
+  if (IsEndLine(line)) return true;
+  const std::string_view prefix = line.substr(0, 4);
+  for (const std::string_view command : kCommandPrefixes) {
+    if (prefix == command) return true;
+  }
+  return false;
+}
+
 bool CommandLoop::HandleLine(std::string_view line) {
-  if (Field(line, ' ', 1) == "END") return false;
+  if (IsEndLine(line)) return false;
   const std::string_view prefix = line.substr(0, 4);
   if (prefix == "STAR") {
     Start(line);

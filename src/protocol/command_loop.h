@@ -41,6 +41,10 @@ class CommandLoop {
   bool board_ready_ = false;  // a reset has given the board its border ring
 };
 
+/// True for a line the loop takes as a command (END, or one of the six command prefixes), never as a
+/// stone entry.
+bool IsCommandLine(std::string_view line);
+
 /// Runs the engine process on the given streams until END or the end of input; returns the exit code.
 int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide);
 

@@ -378,5 +378,21 @@ TEST(RunEngine, EndOfInputEndsCleanlyAndNothingIsWrittenUnasked) {
   }
 }
 
+TEST(IsCommandLine, TellsCommandsFromStoneEntriesAsTheLoopDoes) {
+  struct CommandCase {
+    const char* line;
+    bool command;
+  };
+  // clang-format off
+  const CommandCase cases[] = {
+      {"START 20", true}, {"STARTLING", true}, {"BEGIN", true}, {"TURN 9,9", true}, {"INFO x", true},
+      {"BOARD", true}, {"DONE", true}, {"END", true}, {"END now", true},
+      {"ENDGAME", false}, {"end", false}, {" END", false}, {"start 20", false}, {"STA", false},
+      {"9,9,1", false}, {"", false}, {"ABOUT", false},
+  };
+  // clang-format on
+  for (const CommandCase& c : cases) EXPECT_EQ(IsCommandLine(c.line), c.command) << c.line;
+}
+
 }  // namespace
 }  // namespace quintet
