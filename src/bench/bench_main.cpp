@@ -11,9 +11,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quintet-bench [--threads | --single] [--positions FILE | --write-suite]\n"
+    "usage: quintet-bench [--threads | --single] [--node-exact | --compare] [--positions FILE | --write-suite]\n"
     "  --threads          one thread per root candidate, as the engine plays (default)\n"
     "  --single           every root candidate in turn on one thread\n"
+    "  --node-exact       the reference search (every root's exact score, no table) instead of the pruned one\n"
+    "  --compare          both searches on every position: nodes, times, ratios, and a check of the best lists\n"
     "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
     "  --write-suite      print the built-in suite in that form and exit\n";
 
@@ -23,12 +25,18 @@ int main(int argc, char** argv) {
   quintet::BenchMode mode = quintet::BenchMode::kThreads;
   std::string positions_file;
   bool write_suite = false;
+  bool compare = false;
+  quintet::SearchMode search = quintet::SearchMode::kPruned;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--threads") {
       mode = quintet::BenchMode::kThreads;
     } else if (argument == "--single") {
       mode = quintet::BenchMode::kSingle;
+    } else if (argument == "--node-exact") {
+      search = quintet::SearchMode::kNodeExact;
+    } else if (argument == "--compare") {
+      compare = true;
     } else if (argument == "--positions" && i + 1 < argc) {
       positions_file = argv[++i];
     } else if (argument == "--write-suite") {
@@ -60,6 +68,11 @@ int main(int argc, char** argv) {
   }
 
   quintet::SystemClock clock;
-  const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout);
+  if (compare) {
+    const quintet::CompareTotals totals = quintet::RunBenchCompare(positions, mode, clock, std::cout);
+    if (totals.disagreements > 0) return 3;
+    return totals.pruned.time_ran_out || totals.node_exact.time_ran_out ? 1 : 0;
+  }
+  const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout, search);
   return totals.time_ran_out ? 1 : 0;
 }

@@ -1,8 +1,10 @@
 #include "bench/bench_runner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iomanip>
 #include <limits>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -35,18 +37,50 @@ std::string_view Trimmed(std::string_view line) {
   return line.substr(first, last - first + 1);
 }
 
+const char* ModeText(BenchMode mode) {
+  return mode == BenchMode::kSingle ? "single thread" : "one thread per root candidate";
+}
+
+/// "12.3x": how many times the first figure is the second, one decimal.
+std::string Ratio(int64_t reference, int64_t measured) {
+  if (measured <= 0) return "-";
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << static_cast<double>(reference) / static_cast<double>(measured) << "x";
+  return text.str();
+}
+
+bool SameSquares(const CandidateList& a, const CandidateList& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const CandidateSquare& p, const CandidateSquare& q) { return p.x == q.x && p.y == q.y; });
+}
+
+/// The squares in protocol coordinates: "[9,9 10,12]".
+std::string SquaresText(const CandidateList& squares) {
+  std::string text = "[";
+  for (const CandidateSquare& square : squares) {
+    if (text.size() > 1) text += " ";
+    text += MoveText(square.x, square.y);
+  }
+  return text + "]";
+}
+
 }  // namespace
 
-BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock) {
+BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock, SearchMode search_mode) {
   SeededRandom random(kBenchSeed);
   ThreadLauncher threads;
   InlineLauncher single;
   WorkerLauncher& workers = mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads;
   EngineState state(clock, random, workers);
+  state.settings.search_mode = search_mode;
+  // Taking the table's memory is the engine's start-up work, not the decision's.
+  if (search_mode == SearchMode::kPruned) state.table.Allocate();
 
   BenchResult result;
   result.name = position.name;
-  const MoveSearch search = [&state](int32_t x, int32_t y) { return SearchBestMove(state, x, y); };
+  const MoveSearch search = [&state, &result](int32_t x, int32_t y) {
+    return SearchBestMove(state, x, y, &result.best_list);
+  };
   LastLineOutput output;
   CommandLoop loop(state, output, [&state, &search, &result] {
     CandidateList roots;
@@ -66,15 +100,16 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
   return result;
 }
 
-BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out) {
-  out << "Quintet bench: " << positions.size() << " positions, "
-      << (mode == BenchMode::kSingle ? "single thread" : "one thread per root candidate") << "\n";
+BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
+                     SearchMode search) {
+  out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode) << ", "
+      << (search == SearchMode::kPruned ? "pruned search" : "node-exact search") << "\n";
   out << "   #  position              roots       nodes       ms  move\n";
 
   BenchTotals totals;
   const uint32_t start = clock.TickCount();
   for (size_t i = 0; i < positions.size(); ++i) {
-    const BenchResult result = RunBenchPosition(positions[i], mode, clock);
+    const BenchResult result = RunBenchPosition(positions[i], mode, clock, search);
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << result.name << std::right << std::setw(7)
         << result.root_candidates << std::setw(12) << result.nodes << std::setw(9) << result.milliseconds << "  "
         << result.move << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
@@ -88,6 +123,57 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   out << "Total time (ms):         " << totals.milliseconds << "\n";
   out << "Nodes per second:        " << totals.nodes_per_second << "\n";
   if (totals.time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
+  return totals;
+}
+
+CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
+                              std::ostream& out) {
+  out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode)
+      << ", node-exact search against pruned search\n";
+  out << "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
+         "   best list\n";
+
+  CompareTotals totals;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const BenchResult exact = RunBenchPosition(positions[i], mode, clock, SearchMode::kNodeExact);
+    const BenchResult pruned = RunBenchPosition(positions[i], mode, clock, SearchMode::kPruned);
+    const bool agree = SameSquares(exact.best_list, pruned.best_list) && exact.move == pruned.move;
+    const bool time_ran_out = exact.time_ran_out || pruned.time_ran_out;
+    out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << exact.name << std::right << std::setw(7)
+        << exact.root_candidates << std::setw(13) << exact.nodes << std::setw(13) << pruned.nodes << std::setw(7)
+        << Ratio(exact.nodes, pruned.nodes) << std::setw(10) << exact.milliseconds << std::setw(10)
+        << pruned.milliseconds << std::setw(7) << Ratio(exact.milliseconds, pruned.milliseconds) << "  " << std::left
+        << std::setw(7) << pruned.move << std::right
+        << (agree ? "  same (" + std::to_string(exact.best_list.size()) + ")"
+                  : "  DIFFERENT: exact " + SquaresText(exact.best_list) + " " + exact.move + ", pruned " +
+                        SquaresText(pruned.best_list) + " " + pruned.move)
+        << (time_ran_out ? "  TIME RAN OUT" : "") << "\n";
+    totals.node_exact.nodes += exact.nodes;
+    totals.node_exact.milliseconds += exact.milliseconds;
+    totals.node_exact.time_ran_out = totals.node_exact.time_ran_out || exact.time_ran_out;
+    totals.pruned.nodes += pruned.nodes;
+    totals.pruned.milliseconds += pruned.milliseconds;
+    totals.pruned.time_ran_out = totals.pruned.time_ran_out || pruned.time_ran_out;
+    if (!agree) ++totals.disagreements;
+  }
+  for (BenchTotals* each : {&totals.node_exact, &totals.pruned}) {
+    each->nodes_per_second = each->milliseconds > 0 ? each->nodes * 1000 / each->milliseconds : 0;
+  }
+
+  out << "\n                      node-exact       pruned   ratio\n";
+  out << "Total nodes:       " << std::setw(13) << totals.node_exact.nodes << std::setw(13) << totals.pruned.nodes
+      << std::setw(8) << Ratio(totals.node_exact.nodes, totals.pruned.nodes) << "\n";
+  out << "Decision time (ms):" << std::setw(13) << totals.node_exact.milliseconds << std::setw(13)
+      << totals.pruned.milliseconds << std::setw(8) << Ratio(totals.node_exact.milliseconds, totals.pruned.milliseconds)
+      << "\n";
+  out << "Nodes per second:  " << std::setw(13) << totals.node_exact.nodes_per_second << std::setw(13)
+      << totals.pruned.nodes_per_second << "\n";
+  out << (totals.disagreements == 0
+              ? "Best lists and moves agree on every position.\n"
+              : "Best lists or moves DIFFER on " + std::to_string(totals.disagreements) + " positions.\n");
+  if (totals.node_exact.time_ran_out || totals.pruned.time_ran_out) {
+    out << "Time ran out in a search: these figures compare nothing.\n";
+  }
   return totals;
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "board/settings.h"
 #include "platform/clock.h"
+#include "search/candidates.h"
 
 namespace quintet {
 
@@ -31,6 +33,7 @@ struct BenchResult {
   int64_t milliseconds = 0;
   std::string move;  // the reply, as the engine writes it
   bool time_ran_out = false;
+  CandidateList best_list;  // the search's best list, in candidate order (empty when no search ran)
 };
 
 /// Sums of a whole run; nodes is the bench signature.
@@ -41,12 +44,27 @@ struct BenchTotals {
   bool time_ran_out = false;  // some search hit the time limit, so the nodes are no signature
 };
 
-/// Plays the position into a fresh engine through the command loop and times the engine's full move decision,
-/// with a turn time that never runs out and a fixed random seed. clock is the engine's clock and the timer.
-BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock);
+/// Totals of a run that benches every position with both searches.
+struct CompareTotals {
+  BenchTotals pruned;
+  BenchTotals node_exact;
+  int32_t disagreements = 0;  // positions whose best lists or moves differ
+};
+
+/// Plays the position into a fresh engine (empty table) through the command loop and times the engine's full
+/// move decision with the given search, a turn time that never runs out and a fixed random seed. clock is the
+/// engine's clock and the timer.
+BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock,
+                             SearchMode search = SearchMode::kPruned);
 
 /// Runs every position, writes one table line each and then the totals to out, and returns the totals.
-BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out);
+BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
+                     SearchMode search = SearchMode::kPruned);
+
+/// Runs every position with the node-exact and then the pruned search, writes both searches' nodes and times
+/// and their ratios per position and in total, and checks that the best lists and the moves agree.
+CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
+                              std::ostream& out);
 
 /// Reads positions written as the protocol writes them: BOARD, stone entries "x,y,who", DONE; blank lines and
 /// lines starting with '#' are skipped. Returns the positions (named by their number in the text), or nothing

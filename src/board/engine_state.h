@@ -6,14 +6,16 @@
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
+#include "search/transposition_table.h"
 
 namespace quintet {
 
 /// Everything the engine keeps for the life of the process: created once, passed by reference.
 /// Tests build their own with a fake clock, a scripted generator and an inline launcher.
 struct EngineState {
-  EngineState(Clock& clock_source, RandomSource& random_source, WorkerLauncher& worker_launcher)
-      : clock(clock_source), random(random_source), workers(worker_launcher) {}
+  EngineState(Clock& clock_source, RandomSource& random_source, WorkerLauncher& worker_launcher,
+              size_t table_bytes = TranspositionTable::kDefaultBytes)
+      : clock(clock_source), random(random_source), workers(worker_launcher), table(table_bytes) {}
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
 
@@ -24,6 +26,7 @@ struct EngineState {
   Clock& clock;
   RandomSource& random;  // main thread only
   WorkerLauncher& workers;
+  TranspositionTable table;  // the pruned search's, kept from decision to decision; memory taken on first use
 };
 
 }  // namespace quintet

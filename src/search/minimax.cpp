@@ -38,7 +38,7 @@ class LineSearch {
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
     if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
-    if (TimeIsUp()) {
+    if (TimeIsUp(context_.settings, context_.clock)) {
       context_.log("TimeUp, recursing back");
       context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
       return Evaluate();
@@ -58,14 +58,6 @@ class LineSearch {
       if (beta <= alpha) return alpha;
     }
     return beta;
-  }
-
-  bool TimeIsUp() const {
-    const Settings& settings = context_.settings;
-    const uint32_t now = context_.clock.TickCount();
-    const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
-    // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
-    return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
   }
 
   /// Static value of the current position: BLACK's severity minus WHITE's.
@@ -92,6 +84,13 @@ class LineSearch {
 };
 
 }  // namespace
+
+bool TimeIsUp(const Settings& settings, Clock& clock) {
+  const uint32_t now = clock.TickCount();
+  const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
+  // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
+  return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
+}
 
 int32_t MakesFive(int32_t colour, const Board& board, int32_t x, int32_t y) {
   for (const Direction& step : kDirections) {

@@ -16,13 +16,19 @@ struct SearchTask {
   int32_t score = 0;
 };
 
+class SharedSearch;
+
 /// What every node of a search reads and shares.
 struct SearchContext {
   Settings& settings;
   Counters& counters;
   const Log& log;
   Clock& clock;
+  SharedSearch* shared = nullptr;  // the pruned search's shared table and floor; unused by Minimax
 };
+
+/// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus 300.
+bool TimeIsUp(const Settings& settings, Clock& clock);
 
 /// 1 when a run of at least five stones of the colour passes through (x, y), else 0.
 int32_t MakesFive(int32_t colour, const Board& board, int32_t x, int32_t y);

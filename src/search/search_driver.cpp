@@ -1,8 +1,10 @@
 #include "search/search_driver.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "search/candidates.h"
+#include "search/pruned_search.h"
 
 namespace quintet {
 namespace {
@@ -15,11 +17,23 @@ std::string SquareText(int32_t x, int32_t y) { return std::to_string(x) + "," + 
 
 }  // namespace
 
-std::string SearchBestMove(EngineState& state, int32_t x, int32_t y) {
-  return SearchBestMove(state, x, y, SearchWorker);
+CandidateList FormBestList(const std::vector<SearchTask>& tasks) {
+  int32_t best = kNoScore;
+  for (const SearchTask& task : tasks) best = std::max(best, task.score);
+  CandidateList best_list;
+  for (const SearchTask& task : tasks) {
+    if (task.score == best) best_list.push_back({task.x, task.y});
+  }
+  return best_list;
 }
 
-std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search) {
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list) {
+  const bool node_exact = state.settings.search_mode == SearchMode::kNodeExact;
+  return SearchBestMove(state, x, y, node_exact ? RootSearch(SearchWorker) : RootSearch(PrunedSearchWorker), best_list);
+}
+
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search,
+                           CandidateList* best_list_out) {
   const uint32_t start_tick = state.clock.TickCount();
 
   CandidateList candidates;
@@ -31,8 +45,11 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   std::vector<SearchTask> tasks(static_cast<size_t>(n));
   std::vector<int32_t> workers(static_cast<size_t>(n), 0);
   state.settings.DepthLimit = kSearchDepth;
-  const SearchContext context{state.settings, state.counters, state.log, state.clock};
-  int32_t best = kNoScore;
+  // Only the pruned search uses the table; the node-exact reference never pays for its memory.
+  if (state.settings.search_mode == SearchMode::kPruned) state.table.Allocate();
+  state.table.NewDecision();
+  SharedSearch shared(state.table);
+  const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared};
 
   for (size_t i = 0; i < tasks.size(); ++i) {
     SearchTask& task = tasks[i];
@@ -54,14 +71,11 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
 
   for (const SearchTask& task : tasks) {
     state.log("- " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
-    if (task.score > best) best = task.score;
   }
   state.log("TIME: " + std::to_string(state.clock.TickCount() - start_tick));
 
-  CandidateList best_list;
-  for (const SearchTask& task : tasks) {
-    if (task.score == best) best_list.push_back({task.x, task.y});
-  }
+  const CandidateList best_list = FormBestList(tasks);
+  if (best_list_out != nullptr) *best_list_out = best_list;
   const auto m = static_cast<int32_t>(best_list.size());
 
   int32_t play_x = x;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_positions.h"
@@ -18,21 +19,24 @@ using testing::FakeClock;
 struct SignatureCase {
   std::string name;
   int32_t root_candidates;
-  int64_t nodes;
+  int64_t node_exact_nodes;  // the play signature
+  int64_t pruned_nodes;      // the pruned search on one thread
   std::string move;
 };
 
-// Small suite positions, so the signature checks quickly even under sanitizers. A change to any count here
-// is a change to the engine's play: say so in the commit message.
+// Small suite positions, so the signature checks quickly even under sanitizers. A change to a node-exact
+// count is a change to the engine's play; a change to a pruned count alone is a change to the pruning. Say
+// which in the commit message.
 // clang-format off
 const std::vector<SignatureCase> kSignatureCases = {
-    {"self1/1", 8, 31761, "6,11"},     // one opponent stone
-    {"rand17/8", 24, 25924, "11,12"},  // an open three of the engine's
-    {"rand18/8", 27, 27437, "8,15"},   // open threes on both sides
-    {"self9/25", 50, 34583, "5,7"},    // a middle game with fifty root moves
+    {"self1/1", 8, 31761, 17665, "6,11"},     // one opponent stone
+    {"rand17/8", 24, 25924, 11678, "11,12"},  // an open three of the engine's
+    {"rand18/8", 27, 27437, 15528, "8,15"},   // open threes on both sides
+    {"self9/25", 50, 34583, 13859, "5,7"},    // a middle game with fifty root moves
 };
 // clang-format on
 constexpr int64_t kSignature = 31761 + 25924 + 27437 + 34583;
+constexpr int64_t kPrunedSignature = 17665 + 11678 + 15528 + 13859;
 
 std::vector<BenchPosition> SignaturePositions() {
   std::vector<std::string> names;
@@ -45,29 +49,57 @@ std::optional<std::vector<BenchPosition>> Read(const std::string& text, std::str
   return ReadBenchPositions(in, error);
 }
 
-/// Benches the signature positions in the mode and checks every figure but the time.
-void ExpectSignature(BenchMode mode) {
+std::vector<std::pair<int32_t, int32_t>> Squares(const CandidateList& list) {
+  std::vector<std::pair<int32_t, int32_t>> squares;
+  for (const CandidateSquare& square : list) squares.emplace_back(square.x, square.y);
+  return squares;
+}
+
+/// Benches the signature positions in the mode with the search and checks every figure but the time; the
+/// threaded pruned search's nodes depend on the threads' timing, so there only the move and best list count.
+void ExpectSignature(BenchMode mode, SearchMode search) {
   const std::vector<BenchPosition> positions = SignaturePositions();
   ASSERT_EQ(positions.size(), kSignatureCases.size());
+  const bool nodes_repeat = search == SearchMode::kNodeExact || mode == BenchMode::kSingle;
   int64_t total = 0;
   for (size_t i = 0; i < positions.size(); ++i) {
     const SignatureCase& expected = kSignatureCases[i];
     SCOPED_TRACE(expected.name);
     FakeClock clock;
-    const BenchResult result = RunBenchPosition(positions[i], mode, clock);
+    const BenchResult result = RunBenchPosition(positions[i], mode, clock, search);
     EXPECT_EQ(result.name, expected.name);
     EXPECT_EQ(result.root_candidates, expected.root_candidates);
-    EXPECT_EQ(result.nodes, expected.nodes);
+    if (nodes_repeat) {
+      EXPECT_EQ(result.nodes, search == SearchMode::kNodeExact ? expected.node_exact_nodes : expected.pruned_nodes);
+    } else {
+      EXPECT_LT(result.nodes, expected.node_exact_nodes);
+      const BenchResult reference = RunBenchPosition(positions[i], BenchMode::kSingle, clock, SearchMode::kNodeExact);
+      EXPECT_EQ(Squares(result.best_list), Squares(reference.best_list));
+    }
     EXPECT_EQ(result.move, expected.move);
     EXPECT_FALSE(result.time_ran_out);
     total += result.nodes;
   }
-  EXPECT_EQ(total, kSignature);
+  if (nodes_repeat) {
+    EXPECT_EQ(total, search == SearchMode::kNodeExact ? kSignature : kPrunedSignature);
+  }
 }
 
-TEST(BenchSignature, OneThreadSearchesEachPositionsExactNodeCount) { ExpectSignature(BenchMode::kSingle); }
+TEST(BenchSignature, NodeExactSearchOnOneThreadVisitsEachPositionsExactNodeCount) {
+  ExpectSignature(BenchMode::kSingle, SearchMode::kNodeExact);
+}
 
-TEST(BenchSignature, AThreadPerRootCandidateSearchesTheSameNodes) { ExpectSignature(BenchMode::kThreads); }
+TEST(BenchSignature, NodeExactSearchOnAThreadPerRootCandidateVisitsTheSameNodes) {
+  ExpectSignature(BenchMode::kThreads, SearchMode::kNodeExact);
+}
+
+TEST(BenchSignature, PrunedSearchOnOneThreadVisitsARepeatableNodeCount) {
+  ExpectSignature(BenchMode::kSingle, SearchMode::kPruned);
+}
+
+TEST(BenchSignature, PrunedSearchOnAThreadPerRootCandidateFindsTheSameBestListAndMove) {
+  ExpectSignature(BenchMode::kThreads, SearchMode::kPruned);
+}
 
 TEST(BenchSignature, APositionReadFromTextSearchesAsTheSameSuitePosition) {
   // rand17/8 as a manager would send it: CR LF endings, blank lines, stones in another order.
@@ -84,7 +116,7 @@ TEST(BenchSignature, APositionReadFromTextSearchesAsTheSameSuitePosition) {
   EXPECT_EQ((*positions)[0].name, "rand17/8 by hand");
 
   FakeClock clock;
-  const BenchResult result = RunBenchPosition((*positions)[0], BenchMode::kSingle, clock);
+  const BenchResult result = RunBenchPosition((*positions)[0], BenchMode::kSingle, clock, SearchMode::kNodeExact);
   EXPECT_EQ(result.nodes, 25924);
   EXPECT_EQ(result.move, "11,12");
 }
@@ -167,13 +199,13 @@ TEST(BenchRun, PrintsATableAndTotalsAndFlagsASearchThatRanOutOfTime) {
   const std::vector<BenchPosition> positions = BenchSuitePositions({"self1/1", "rand17/8"});
   FakeClock clock;
   std::ostringstream out;
-  const BenchTotals totals = RunBench(positions, BenchMode::kSingle, clock, out);
+  const BenchTotals totals = RunBench(positions, BenchMode::kSingle, clock, out, SearchMode::kNodeExact);
   EXPECT_EQ(totals.nodes, 31761 + 25924);
   EXPECT_EQ(totals.milliseconds, 0);  // the fake clock stands still
   EXPECT_EQ(totals.nodes_per_second, 0);
   EXPECT_FALSE(totals.time_ran_out);
   EXPECT_EQ(out.str(),
-            "Quintet bench: 2 positions, single thread\n"
+            "Quintet bench: 2 positions, single thread, node-exact search\n"
             "   #  position              roots       nodes       ms  move\n"
             "   1  self1/1                   8       31761        0  6,11\n"
             "   2  rand17/8                 24       25924        0  11,12\n"
@@ -191,6 +223,30 @@ TEST(BenchRun, PrintsATableAndTotalsAndFlagsASearchThatRanOutOfTime) {
   EXPECT_TRUE(cut.time_ran_out);
   EXPECT_NE(timed_out.str().find("TIME RAN OUT"), std::string::npos) << timed_out.str();
   EXPECT_NE(timed_out.str().find("Time ran out in a search: these nodes are no signature."), std::string::npos);
+}
+
+TEST(BenchRun, CompareRunsBothSearchesAndChecksTheirBestLists) {
+  const std::vector<BenchPosition> positions = BenchSuitePositions({"self1/1", "rand17/8"});
+  FakeClock clock;
+  std::ostringstream out;
+  const CompareTotals totals = RunBenchCompare(positions, BenchMode::kSingle, clock, out);
+  EXPECT_EQ(totals.node_exact.nodes, 31761 + 25924);
+  EXPECT_EQ(totals.pruned.nodes, 17665 + 11678);
+  EXPECT_EQ(totals.disagreements, 0);
+  EXPECT_EQ(out.str(),
+            "Quintet bench: 2 positions, single thread, node-exact search against pruned search\n"
+            "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
+            "   best list\n"
+            "   1  self1/1                   8        31761        17665   1.8x         0         0      -  6,11  "
+            "   same (8)\n"
+            "   2  rand17/8                 24        25924        11678   2.2x         0         0      -  11,12 "
+            "   same (5)\n"
+            "\n"
+            "                      node-exact       pruned   ratio\n"
+            "Total nodes:               57685        29343    2.0x\n"
+            "Decision time (ms):            0            0       -\n"
+            "Nodes per second:              0            0\n"
+            "Best lists and moves agree on every position.\n");
 }
 
 }  // namespace

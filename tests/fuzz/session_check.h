@@ -25,6 +25,8 @@ namespace quintet::fuzz {
 
 // Every turn may take at most this long, so that a turn's time runs out after a few search nodes.
 inline constexpr int32_t kMaxTimeoutTurn = 400;
+// A small search table: each session is a fresh engine.
+inline constexpr size_t kFuzzTableBytes = size_t{1} << 20;
 
 /// A clock that moves on with every reading and never waits, so no input can make a session slow.
 class RacingClock final : public Clock {
@@ -90,7 +92,7 @@ inline std::string CheckSession(std::string_view bytes) {
   RacingClock clock;
   SeededRandom random;
   InlineLauncher workers;
-  EngineState state(clock, random, workers);
+  EngineState state(clock, random, workers, kFuzzTableBytes);
   ReplyRecorder output;
   const MoveSearch search = [&state](int32_t x, int32_t y) { return SearchBestMove(state, x, y); };
   CommandLoop loop(state, output, [&state, &search] { return Think(state, search); });

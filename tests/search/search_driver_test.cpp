@@ -77,7 +77,7 @@ TEST(SearchBestMove, WorkerThreadsGiveTheSameScoresAsInlineWorkers) {
   FakeClock clock;
   ScriptedRandom random{1};
   ThreadLauncher threads;
-  EngineState state{clock, random, threads};
+  EngineState state{clock, random, threads, testing::kTestTableBytes};
   LogRecorder log;
   log.AttachTo(state.log);
   ResetBoard(state.board);
@@ -100,13 +100,15 @@ struct DeepSearch {
   std::vector<std::string> messages;
   int32_t nodes;
   int32_t time_up_flag;
+  CandidateList best_list;
 };
 
 /// A full-depth search (the clock stands still, well inside the turn) on the given launcher.
-DeepSearch SearchCornerThree(WorkerLauncher& workers) {
+DeepSearch SearchCornerThree(WorkerLauncher& workers, SearchMode mode) {
   FakeClock clock(5000);
   ScriptedRandom random;
-  EngineState state{clock, random, workers};
+  EngineState state{clock, random, workers, testing::kTestTableBytes};
+  state.settings.search_mode = mode;
   LogRecorder log;
   log.AttachTo(state.log);
   ResetBoard(state.board);
@@ -119,15 +121,16 @@ DeepSearch SearchCornerThree(WorkerLauncher& workers) {
            1, 1);
   state.settings.TimeoutTurn = 1000;
   state.settings.TurnStartTick = 5000;
-  const std::string reply = SearchBestMove(state, 5, 3);
-  return {reply, log.Messages(), state.counters.MinMaxCount.load(), state.settings.TimeUpFlag.load()};
+  CandidateList best_list;
+  const std::string reply = SearchBestMove(state, 5, 3, &best_list);
+  return {reply, log.Messages(), state.counters.MinMaxCount.load(), state.settings.TimeUpFlag.load(), best_list};
 }
 
 TEST(SearchBestMove, WorkerThreadsSearchTheWholeDepthLikeInlineWorkers) {
   InlineLauncher inline_workers;
   ThreadLauncher threads;
-  const DeepSearch inline_search = SearchCornerThree(inline_workers);
-  const DeepSearch threaded = SearchCornerThree(threads);
+  const DeepSearch inline_search = SearchCornerThree(inline_workers, SearchMode::kNodeExact);
+  const DeepSearch threaded = SearchCornerThree(threads, SearchMode::kNodeExact);
 
   // Every root but the block lets WHITE make an open four and then five.
   EXPECT_EQ(threaded.reply, "4,1");
@@ -138,6 +141,24 @@ TEST(SearchBestMove, WorkerThreadsSearchTheWholeDepthLikeInlineWorkers) {
   EXPECT_EQ(threaded.messages, inline_search.messages);
   EXPECT_EQ(threaded.nodes, inline_search.nodes);
   EXPECT_GT(threaded.nodes, 1000);
+}
+
+TEST(SearchBestMove, ThePrunedSearchFindsTheSameBestListFromFewerNodesOnThreadsAndInline) {
+  InlineLauncher inline_workers;
+  ThreadLauncher threads;
+  InlineLauncher reference_workers;
+  const DeepSearch reference = SearchCornerThree(reference_workers, SearchMode::kNodeExact);
+  for (WorkerLauncher* workers :
+       {static_cast<WorkerLauncher*>(&inline_workers), static_cast<WorkerLauncher*>(&threads)}) {
+    const DeepSearch pruned = SearchCornerThree(*workers, SearchMode::kPruned);
+    EXPECT_EQ(pruned.reply, "4,1");
+    ASSERT_EQ(pruned.best_list.size(), 1u);
+    EXPECT_EQ(pruned.best_list[0].x, 5);
+    EXPECT_EQ(pruned.best_list[0].y, 2);
+    EXPECT_EQ(pruned.messages.back(), reference.messages.back());
+    EXPECT_EQ(pruned.time_up_flag, 0);
+    EXPECT_LT(pruned.nodes, reference.nodes);
+  }
 }
 
 /// Root scores by square; squares not in the table score 0.
@@ -253,7 +274,7 @@ TEST(SearchBestMove, PollsEveryWorkerEachPassAndSleepsOnceMoreAfterTheLastEnds) 
   FakeClock clock;
   ScriptedRandom random;
   SlowToEndLauncher launcher;
-  EngineState state{clock, random, launcher};
+  EngineState state{clock, random, launcher, testing::kTestTableBytes};
   ResetBoard(state.board);
   DrawOnto(state.board, {"X"}, 2, 2);  // candidates (2, 3), (3, 2), (3, 3)
   const RootSearch losing = [](const SearchContext&, const Board&, SearchTask& task) { task.score = -5; };

@@ -76,12 +76,15 @@ Board DrawBoard(std::initializer_list<std::string_view> rows, int32_t left = 1, 
 /// Draws rows onto an existing board, as DrawBoard does.
 void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_t left = 1, int32_t top = 1);
 
+/// Bytes of the search table in test engines: room enough for the small searches of a test.
+inline constexpr size_t kTestTableBytes = size_t{1} << 20;
+
 /// A complete engine state for one test: fake clock, scripted generator, workers run inline.
 struct TestEngine {
   FakeClock clock;
   ScriptedRandom random;
   InlineLauncher workers;
-  EngineState state{clock, random, workers};
+  EngineState state{clock, random, workers, kTestTableBytes};
   LogRecorder log;
 
   TestEngine() {

@@ -1,0 +1,252 @@
+#include "search/pruned_search.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <vector>
+
+#include "board/zobrist.h"
+#include "search/candidates.h"
+#include "threats/threat_recorder.h"
+#include "threats/threat_scan.h"
+
+namespace quintet {
+namespace {
+
+constexpr int32_t kFiveScore = 5;
+constexpr int32_t kRootBeta = 1000;
+constexpr int32_t kTableMoveRank = 1 << 30;
+constexpr int32_t kKillerRank = 1 << 29;
+
+// Why the bounds are sound. Scores are BLACK's at every node and never negated; let V be a node's value
+// with the full window, a node without candidates counting as the worst value for the side to move.
+// A node called with window (alpha, beta) that returns r, with lo the highest floor this worker has
+// read by then, keeps two rules:
+//   r < beta                  => V <= r   (the node's value is at most r)
+//   r > max(alpha, lo)        => V >= r   (at least r)
+// Both follow child by child from fail-hard alpha-beta, also when a node raises its alpha to the floor
+// or answers from the table. So a root that returns more than the floor has its exact score, and a root
+// that returns the floor or less has a value below some proven root score: it is out of the best list.
+// The table stores exactly these two facts, for the position, the colour just placed and the plies left.
+
+/// One worker's pruned search: one board on which the line's stones are placed and taken back, its key
+/// kept up to date, and the worker's move-ordering memory.
+class PrunedLineSearch {
+ public:
+  PrunedLineSearch(const SearchContext& context, const Board& board)
+      : context_(context), shared_(*context.shared), board_(board), key_(ZobristKeys::OfBoard(board)) {}
+
+  int32_t Root(int32_t x, int32_t y) {
+    floor_ = shared_.Floor();
+    const int32_t score = Node(x, y, BLACK, 0, floor_, kRootBeta);
+    if (score > floor_ && !shared_.TimeRanOut()) shared_.ProveRootScore(score);
+    return score;
+  }
+
+ private:
+  int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
+    Bump(context_.counters.MinMaxCount);
+    int32_t& cell = board_.at(x, y);
+    const int32_t held = cell;
+    cell = colour;
+    const uint64_t stone_key = ZobristKeys::Stone(colour, x, y);
+    key_ ^= stone_key;
+    const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
+    key_ ^= stone_key;
+    board_.at(x, y) = held;
+    return score;
+  }
+
+  int32_t ReadFloor() {
+    floor_ = std::max(floor_, shared_.Floor());
+    return floor_;
+  }
+
+  int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
+    if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
+    if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
+    if (TimeIsUp(context_.settings, context_.clock)) {
+      context_.log("TimeUp, recursing back");
+      context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+      shared_.NoteTimeRanOut();
+      return Evaluate();
+    }
+    if (depth >= context_.settings.DepthLimit) return Evaluate();
+
+    const int32_t alpha_in = alpha;
+    const int32_t beta_in = beta;
+    alpha = std::max(alpha, ReadFloor());
+    if (alpha >= beta) return beta;
+
+    const int32_t plies_left = context_.settings.DepthLimit - depth;
+    // The plies left are part of the key; a search deeper than the keys reach goes without the table there.
+    const bool use_table = plies_left <= ZobristKeys::kMaxPliesLeft;
+    const uint64_t key =
+        use_table ? key_ ^ (colour == BLACK ? ZobristKeys::BlackPlacedLast() : 0) ^ ZobristKeys::PliesLeft(plies_left)
+                  : 0;
+    CandidateSquare table_move{};
+    if (const auto entry = use_table ? shared_.Table().Probe(key) : std::nullopt) {
+      if (entry->lower && entry->value >= beta) return beta;
+      if (entry->upper && entry->value <= alpha) return alpha;
+      if (entry->lower && entry->upper) return entry->value;
+      table_move = {entry->move_x, entry->move_y};
+    }
+
+    CandidateList& candidates = CandidatesAt(depth);
+    const int32_t child_colour = colour == WHITE ? BLACK : WHITE;
+    OrderMoves(candidates, child_colour, depth, table_move);
+
+    CandidateSquare best_move = table_move;
+    int32_t result = 0;
+    bool cut = false;
+    if (colour == WHITE) {
+      // BLACK moves next: this node maximises.
+      for (const CandidateSquare& square : candidates) {
+        alpha = std::max(alpha, ReadFloor());
+        if (alpha >= beta) {
+          cut = true;
+          break;
+        }
+        const int32_t score = Node(square.x, square.y, BLACK, depth, alpha, beta);
+        if (score > alpha) {
+          alpha = score;
+          best_move = square;
+        }
+        if (alpha >= beta) {
+          cut = true;
+          NoteCutoff(square, child_colour, depth, plies_left);
+          break;
+        }
+      }
+      result = cut ? beta : alpha;
+    } else {
+      // WHITE moves next: this node minimises.
+      for (const CandidateSquare& square : candidates) {
+        alpha = std::max(alpha, ReadFloor());
+        if (beta <= alpha) {
+          cut = true;
+          break;
+        }
+        const int32_t score = Node(square.x, square.y, WHITE, depth, alpha, beta);
+        if (score < beta) {
+          beta = score;
+          best_move = square;
+        }
+        if (beta <= alpha) {
+          cut = true;
+          NoteCutoff(square, child_colour, depth, plies_left);
+          break;
+        }
+      }
+      result = cut ? alpha : beta;
+    }
+
+    if (use_table && !shared_.TimeRanOut()) {
+      TableEntry entry;
+      entry.value = result;
+      entry.upper = result < beta_in;
+      entry.lower = result > std::max(alpha_in, floor_);
+      entry.plies_left = plies_left;
+      entry.move_x = best_move.x;
+      entry.move_y = best_move.y;
+      shared_.Table().Store(key, entry);
+    }
+    return result;
+  }
+
+  /// Static value of the current position: BLACK's severity minus WHITE's.
+  int32_t Evaluate() {
+    const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
+    const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
+    return black - white;
+  }
+
+  /// The candidates of the current position, in the list kept for this depth.
+  CandidateList& CandidatesAt(int32_t depth) {
+    // A deque keeps the lists of the open nodes above in place while deeper ones are added.
+    while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
+    CandidateList& list = candidates_[static_cast<size_t>(depth)];
+    ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
+    return list;
+  }
+
+  /// Puts the table's move first, then the killers of this depth, then the rest by history; ties keep
+  /// the order of the candidate list.
+  void OrderMoves(CandidateList& candidates, int32_t colour, int32_t depth, CandidateSquare table_move) {
+    const auto& killers = KillersAt(depth);
+    const auto& history = history_[ColourIndex(colour)];
+    ranks_.resize(candidates.size());
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      const CandidateSquare& square = candidates[i];
+      int32_t rank = history[CellIndex(square)];
+      if (Same(square, table_move)) {
+        rank = kTableMoveRank;
+      } else if (Same(square, killers[0])) {
+        rank = kKillerRank + 1;
+      } else if (Same(square, killers[1])) {
+        rank = kKillerRank;
+      }
+      ranks_[i] = rank;
+    }
+    // Insertion sort: the lists are short, and it is stable.
+    for (size_t i = 1; i < candidates.size(); ++i) {
+      const CandidateSquare square = candidates[i];
+      const int32_t rank = ranks_[i];
+      size_t j = i;
+      for (; j > 0 && ranks_[j - 1] < rank; --j) {
+        candidates[j] = candidates[j - 1];
+        ranks_[j] = ranks_[j - 1];
+      }
+      candidates[j] = square;
+      ranks_[j] = rank;
+    }
+  }
+
+  void NoteCutoff(const CandidateSquare& square, int32_t colour, int32_t depth, int32_t plies_left) {
+    auto& killers = KillersAt(depth);
+    if (!Same(killers[0], square)) {
+      killers[1] = killers[0];
+      killers[0] = square;
+    }
+    history_[ColourIndex(colour)][CellIndex(square)] += plies_left * plies_left;
+  }
+
+  std::array<CandidateSquare, 2>& KillersAt(int32_t depth) {
+    if (killers_.size() <= static_cast<size_t>(depth)) killers_.resize(static_cast<size_t>(depth) + 1);
+    return killers_[static_cast<size_t>(depth)];
+  }
+
+  static bool Same(const CandidateSquare& a, const CandidateSquare& b) { return a.x == b.x && a.y == b.y; }
+  static size_t ColourIndex(int32_t colour) { return colour == BLACK ? 0 : 1; }
+  static size_t CellIndex(const CandidateSquare& square) {
+    return static_cast<size_t>(square.x * kGridSize + square.y);
+  }
+
+  const SearchContext& context_;
+  SharedSearch& shared_;
+  Board board_;
+  uint64_t key_;
+  int32_t floor_ = SharedSearch::kFirstFloor;
+  std::deque<CandidateList> candidates_;
+  std::vector<int32_t> ranks_;
+  ThreatList black_squares_;
+  ThreatList white_squares_;
+  std::vector<std::array<CandidateSquare, 2>> killers_;  // two per depth
+  std::array<std::array<int32_t, kGridSize * kGridSize>, 2> history_{};
+};
+
+}  // namespace
+
+void SharedSearch::ProveRootScore(int32_t score) {
+  const int32_t floor = score - 1;
+  int32_t seen = floor_.load(std::memory_order_relaxed);
+  while (seen < floor && !floor_.compare_exchange_weak(seen, floor, std::memory_order_relaxed)) {
+  }
+}
+
+void PrunedSearchWorker(const SearchContext& context, const Board& board, SearchTask& task) {
+  PrunedLineSearch search(context, board);
+  task.score = search.Root(task.x, task.y);
+}
+
+}  // namespace quintet

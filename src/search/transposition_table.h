@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace quintet {
+
+/// What the table knows of one node: bounds on its value and the move that did best there.
+struct TableEntry {
+  int32_t value = 0;
+  bool lower = false;  // the node's value is at least value
+  bool upper = false;  // the node's value is at most value (both: exactly value)
+  int32_t plies_left = 0;
+  int32_t move_x = 0;  // 0 when no move is known
+  int32_t move_y = 0;
+};
+
+/// A fixed-size hash table of search results, shared by the workers of a search without a lock.
+/// Every entry is two relaxed atomic words, a check word (key XOR data) and the data, so a probe that
+/// meets half of one write and half of another finds a check that fails and sees nothing.
+/// Entries stay valid from one decision to the next (a node's value depends only on its key); each
+/// decision starts a new generation, and older generations are replaced first.
+class TranspositionTable {
+ public:
+  static constexpr size_t kDefaultBytes = size_t{64} << 20;
+
+  /// A table of at most `bytes` (rounded down to a power of two of buckets); its memory is taken on first use.
+  explicit TranspositionTable(size_t bytes = kDefaultBytes);
+  TranspositionTable(const TranspositionTable&) = delete;
+  TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+  /// Takes the table's memory, all entries empty, unless it already has it. Not while workers run.
+  void Allocate();
+  /// Forgets every entry. Not while workers run.
+  void Clear();
+  /// Starts a new generation: entries of earlier decisions are replaced before this one's. Not while workers run.
+  void NewDecision();
+
+  /// The entry stored under key, if any. Only once allocated.
+  std::optional<TableEntry> Probe(uint64_t key) const;
+  /// Stores the entry under key, over the same key's entry or the least useful one of its bucket.
+  void Store(uint64_t key, const TableEntry& entry);
+
+  /// Bytes of the table's memory once allocated.
+  size_t Bytes() const { return bucket_count_ * sizeof(Bucket); }
+
+ private:
+  static constexpr int32_t kEntriesPerBucket = 4;
+  struct Slot {
+    std::atomic<uint64_t> check{0};
+    std::atomic<uint64_t> data{0};
+  };
+  struct alignas(64) Bucket {
+    Slot slots[kEntriesPerBucket];
+  };
+
+  const Bucket& BucketOf(uint64_t key) const { return buckets_[key & (bucket_count_ - 1)]; }
+  Bucket& BucketOf(uint64_t key) { return buckets_[key & (bucket_count_ - 1)]; }
+
+  size_t bucket_count_;
+  std::unique_ptr<Bucket[]> buckets_;
+  uint32_t generation_ = 0;
+};
+
+}  // namespace quintet
