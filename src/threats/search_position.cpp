@@ -197,9 +197,15 @@ void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& lis
 bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
   const int32_t colour = board_.at(x, y);
   for (const Direction& step : kDirections) {
+    // A line that leaves the play area never comes back to it, so the first cell off it ends the run.
+    auto holds_colour = [&](int32_t k) {
+      const int32_t cx = x + k * step.dx;
+      const int32_t cy = y + k * step.dy;
+      return InPlayArea(cx, cy) && board_.at(cx, cy) == colour;
+    };
     int32_t in_a_row = 1;
-    for (int32_t k = 1; k < kFiveLength && board_.at(x + k * step.dx, y + k * step.dy) == colour; ++k) ++in_a_row;
-    for (int32_t k = 1; k < kFiveLength && board_.at(x - k * step.dx, y - k * step.dy) == colour; ++k) ++in_a_row;
+    for (int32_t k = 1; k < kFiveLength && holds_colour(k); ++k) ++in_a_row;
+    for (int32_t k = 1; k < kFiveLength && holds_colour(-k); ++k) ++in_a_row;
     if (in_a_row >= kFiveLength) return true;
   }
   return false;
