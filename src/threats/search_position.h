@@ -50,8 +50,6 @@ class SearchPosition {
   static constexpr int32_t kValues = 12;                // run values 0 to 11
   static constexpr int32_t kBitWords = (kCells + 63) / 64;
 
-  using CellBits = std::array<uint64_t, kBitWords>;
-
   /// One changed measurement, kept so that TakeBack can restore it.
   struct RunChange {
     int16_t cell;
@@ -59,30 +57,30 @@ class SearchPosition {
     uint16_t before;
   };
 
-  /// One placed stone: its square, what the cell held, and where its measurement changes start.
+  /// One placed stone: its cell, what the cell held, and where its measurement changes start.
   struct Move {
-    int16_t x;
-    int16_t y;
+    int32_t cell;
     int32_t held;
     uint32_t first_change;
   };
 
-  void SetCell(int32_t x, int32_t y, int32_t value);
-  uint16_t Measure(int32_t x, int32_t y, int32_t direction) const;
-  void RemeasureAround(int32_t x, int32_t y);
+  void SetCell(int32_t cell, int32_t value);
+  void RemeasureAround(int32_t cell);
   void Store(int32_t cell, int32_t direction, uint16_t run);
-  void Count(int32_t cell, int32_t direction, uint16_t run, int32_t change);
+  void Count(int32_t cell, int32_t direction, uint16_t run);
+  void Uncount(int32_t cell, int32_t direction, uint16_t run);
 
   Board board_;
-  // Two 2-bit codes per cell of each line, seen from each colour: 0 empty, 1 own stone, 2 the other
-  // colour's stone, 3 border. Indexed [colour index][direction][line].
-  std::array<std::array<std::array<uint64_t, kLines>, 4>, 2> lines_{};
+  // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
+  std::array<std::array<uint64_t, kLines>, 4> lines_{};
   // The packed measurement of the run from each cell in each direction; 0 for every non-scoring run.
   std::array<std::array<uint16_t, kCells>, 4> runs_{};
-  // Per colour index and value: how many scoring runs have it, and which stones have it in which direction.
+  // Per colour (0 BLACK, 1 WHITE) and value: the number of scoring runs with it, the directions in
+  // which each stone has it, and the stones that have it in some direction.
   std::array<std::array<int32_t, kValues>, 2> value_counts_{};
-  std::array<uint32_t, 2> values_present_{};  // bit v set when value_counts_[colour][v] > 0
-  std::array<std::array<std::array<CellBits, 4>, kValues>, 2> value_cells_{};
+  std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
+  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_directions_{};
+  std::array<std::array<std::array<uint64_t, kBitWords>, kValues>, 2> value_cells_{};
   std::vector<Move> moves_;
   std::vector<RunChange> changes_;
 };
