@@ -4,13 +4,9 @@ namespace quintet {
 
 uint64_t ZobristKeys::OfBoard(const Board& board) {
   uint64_t key = 0;
-  // The whole grid: a search may place a stone on a listed square off the play area.
-  for (int32_t x = 0; x < kGridSize; ++x) {
-    for (int32_t y = 0; y < kGridSize; ++y) {
-      const int32_t cell = board.at(x, y);
-      if (cell == BLACK || cell == WHITE) key ^= Stone(cell, x, y);
-    }
-  }
+  // The whole grid, like the search's positions: a stone is a stone wherever it stands.
+  for (int32_t cell = 0; cell < kGridSize * kGridSize; ++cell)
+    key ^= OfCell(board.cells[static_cast<size_t>(cell)], cell);
   return key;
 }
 

@@ -15,6 +15,11 @@ class ZobristKeys {
   static uint64_t Stone(int32_t colour, int32_t x, int32_t y) {
     return kTable.stones[ColourIndex(colour)][static_cast<size_t>(x * kGridSize + y)];
   }
+  /// Key of what a cell (index x * 27 + y) holds: its stone's key, 0 for a cell without a stone.
+  static uint64_t OfCell(int32_t value, int32_t cell) {
+    if (value != BLACK && value != WHITE) return 0;
+    return kTable.stones[ColourIndex(value)][static_cast<size_t>(cell)];
+  }
   /// Key that marks a position whose last stone was BLACK's.
   static uint64_t BlackPlacedLast() { return kTable.black_placed_last; }
   /// Key of the number of plies a search has left below a node (0 to kMaxPliesLeft).

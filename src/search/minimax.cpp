@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "search/candidates.h"
+#include "threats/search_position.h"
 #include "threats/threat_recorder.h"
 #include "threats/threat_scan.h"
 
@@ -17,27 +18,36 @@ constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's 
 constexpr int32_t kFiveLength = 5;
 constexpr int32_t kFiveReach = 4;  // MakesFive looks this far either side of the square
 
-/// One worker's search: a single board on which each line's stones are placed and taken back again, and
-/// one candidate list per depth, so that the nodes of a line allocate nothing once the lists have grown.
+/// One worker's search: a single position on which each line's stones are placed and taken back again,
+/// and one candidate list per depth, so that the nodes of a line allocate nothing once the lists have
+/// grown. The position keeps the threat state up to date as stones come and go; with RescanEveryNode set
+/// the nodes instead scan the whole board, as the reference that the bench compares with.
 class LineSearch {
  public:
-  LineSearch(const SearchContext& context, const Board& board) : context_(context), board_(board) {}
+  LineSearch(const SearchContext& context, const Board& board)
+      : context_(context), position_(board), rescan_(context.settings.RescanEveryNode != 0) {}
+  LineSearch(const LineSearch&) = delete;
+  LineSearch& operator=(const LineSearch&) = delete;
+  ~LineSearch() { counts_.AddTo(context_.counters); }
 
-  /// Scores the position after the colour plays (x, y); the board is as before when it returns.
+  /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    Bump(context_.counters.MinMaxCount);
-    int32_t& cell = board_.at(x, y);
-    const int32_t held = cell;
-    cell = colour;
+    ++counts_.MinMaxCount;
+    position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
-    board_.at(x, y) = held;
+    position_.TakeBack();
     return score;
   }
 
  private:
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
-    if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
+    if (rescan_) {
+      if (MakesFive(WHITE, position_.board(), x, y) != 0) return -kFiveScore;
+      if (MakesFive(BLACK, position_.board(), x, y) != 0) return kFiveScore;
+    } else if (position_.MakesFive(x, y)) {
+      // Only the colour just placed can have five through the square.
+      return colour == WHITE ? -kFiveScore : kFiveScore;
+    }
     if (TimeIsUp(context_.settings, context_.clock)) {
       context_.log("TimeUp, recursing back");
       context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
@@ -62,9 +72,13 @@ class LineSearch {
 
   /// Static value of the current position: BLACK's severity minus WHITE's.
   int32_t Evaluate() {
-    const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
-    const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
-    return black - white;
+    if (rescan_) {
+      const int32_t black = ThreatScan(BLACK, position_.board(), black_squares_, 1, 1, context_.counters);
+      const int32_t white = ThreatScan(WHITE, position_.board(), white_squares_, 1, 1, context_.counters);
+      return black - white;
+    }
+    counts_.MostInARowCount += 2;
+    return position_.Severity(BLACK) - position_.Severity(WHITE);
   }
 
   /// The candidates of the current position, in the list kept for this depth.
@@ -72,12 +86,18 @@ class LineSearch {
     // A deque keeps the lists of the open nodes above in place while deeper ones are added.
     while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
     CandidateList& list = candidates_[static_cast<size_t>(depth)];
-    ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
+    if (rescan_) {
+      ListThreatCandidates(position_.board(), list, context_.counters, black_squares_, white_squares_);
+    } else {
+      ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
+    }
     return list;
   }
 
   const SearchContext& context_;
-  Board board_;
+  SearchPosition position_;
+  const bool rescan_;
+  WorkerCounts counts_;
   std::deque<CandidateList> candidates_;
   ThreatList black_squares_;
   ThreatList white_squares_;

@@ -7,6 +7,7 @@
 
 #include "board/zobrist.h"
 #include "search/candidates.h"
+#include "threats/search_position.h"
 #include "threats/threat_recorder.h"
 #include "threats/threat_scan.h"
 
@@ -29,12 +30,16 @@ constexpr int32_t kKillerRank = 1 << 29;
 // that returns the floor or less has a value below some proven root score: it is out of the best list.
 // The table stores exactly these two facts, for the position, the colour just placed and the plies left.
 
-/// One worker's pruned search: one board on which the line's stones are placed and taken back, its key
-/// kept up to date, and the worker's move-ordering memory.
+/// One worker's pruned search: one position on which the line's stones are placed and taken back (its
+/// threat state and key kept up to date), and the worker's move-ordering memory. With RescanEveryNode set
+/// the nodes scan the whole board instead, as the node-exact search then does.
 class PrunedLineSearch {
  public:
   PrunedLineSearch(const SearchContext& context, const Board& board)
-      : context_(context), shared_(*context.shared), board_(board), key_(ZobristKeys::OfBoard(board)) {}
+      : context_(context), shared_(*context.shared), position_(board), rescan_(context.settings.RescanEveryNode != 0) {}
+  PrunedLineSearch(const PrunedLineSearch&) = delete;
+  PrunedLineSearch& operator=(const PrunedLineSearch&) = delete;
+  ~PrunedLineSearch() { counts_.AddTo(context_.counters); }
 
   int32_t Root(int32_t x, int32_t y) {
     floor_ = shared_.Floor();
@@ -45,15 +50,10 @@ class PrunedLineSearch {
 
  private:
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    Bump(context_.counters.MinMaxCount);
-    int32_t& cell = board_.at(x, y);
-    const int32_t held = cell;
-    cell = colour;
-    const uint64_t stone_key = ZobristKeys::Stone(colour, x, y);
-    key_ ^= stone_key;
+    ++counts_.MinMaxCount;
+    position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
-    key_ ^= stone_key;
-    board_.at(x, y) = held;
+    position_.TakeBack();
     return score;
   }
 
@@ -63,8 +63,13 @@ class PrunedLineSearch {
   }
 
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
-    if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
+    if (rescan_) {
+      if (MakesFive(WHITE, position_.board(), x, y) != 0) return -kFiveScore;
+      if (MakesFive(BLACK, position_.board(), x, y) != 0) return kFiveScore;
+    } else if (position_.MakesFive(x, y)) {
+      // Only the colour just placed can have five through the square.
+      return colour == WHITE ? -kFiveScore : kFiveScore;
+    }
     if (TimeIsUp(context_.settings, context_.clock)) {
       context_.log("TimeUp, recursing back");
       context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
@@ -81,9 +86,9 @@ class PrunedLineSearch {
     const int32_t plies_left = context_.settings.DepthLimit - depth;
     // The plies left are part of the key; a search deeper than the keys reach goes without the table there.
     const bool use_table = plies_left <= ZobristKeys::kMaxPliesLeft;
-    const uint64_t key =
-        use_table ? key_ ^ (colour == BLACK ? ZobristKeys::BlackPlacedLast() : 0) ^ ZobristKeys::PliesLeft(plies_left)
-                  : 0;
+    const uint64_t key = use_table ? position_.key() ^ (colour == BLACK ? ZobristKeys::BlackPlacedLast() : 0) ^
+                                         ZobristKeys::PliesLeft(plies_left)
+                                   : 0;
     CandidateSquare table_move{};
     if (const auto entry = use_table ? shared_.Table().Probe(key) : std::nullopt) {
       if (entry->lower && entry->value >= beta) return beta;
@@ -156,9 +161,13 @@ class PrunedLineSearch {
 
   /// Static value of the current position: BLACK's severity minus WHITE's.
   int32_t Evaluate() {
-    const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
-    const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
-    return black - white;
+    if (rescan_) {
+      const int32_t black = ThreatScan(BLACK, position_.board(), black_squares_, 1, 1, context_.counters);
+      const int32_t white = ThreatScan(WHITE, position_.board(), white_squares_, 1, 1, context_.counters);
+      return black - white;
+    }
+    counts_.MostInARowCount += 2;
+    return position_.Severity(BLACK) - position_.Severity(WHITE);
   }
 
   /// The candidates of the current position, in the list kept for this depth.
@@ -166,7 +175,11 @@ class PrunedLineSearch {
     // A deque keeps the lists of the open nodes above in place while deeper ones are added.
     while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
     CandidateList& list = candidates_[static_cast<size_t>(depth)];
-    ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
+    if (rescan_) {
+      ListThreatCandidates(position_.board(), list, context_.counters, black_squares_, white_squares_);
+    } else {
+      ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
+    }
     return list;
   }
 
@@ -224,8 +237,9 @@ class PrunedLineSearch {
 
   const SearchContext& context_;
   SharedSearch& shared_;
-  Board board_;
-  uint64_t key_;
+  SearchPosition position_;
+  const bool rescan_;
+  WorkerCounts counts_;
   int32_t floor_ = SharedSearch::kFirstFloor;
   std::deque<CandidateList> candidates_;
   std::vector<int32_t> ranks_;
