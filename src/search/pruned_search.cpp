@@ -51,10 +51,20 @@ class PrunedLineSearch {
  private:
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
+    const int32_t plies_left = context_.settings.DepthLimit - (depth + 1);
+    if (plies_left > 0 && plies_left <= ZobristKeys::kMaxPliesLeft) {
+      // The probe comes after the stone is placed and measured: time enough to fetch its bucket.
+      shared_.Table().Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
+    }
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
     return score;
+  }
+
+  /// The table's key of a node: the stones, the colour just placed and the plies left below it.
+  static uint64_t NodeKey(uint64_t stones, int32_t colour, int32_t plies_left) {
+    return stones ^ (colour == BLACK ? ZobristKeys::BlackPlacedLast() : 0) ^ ZobristKeys::PliesLeft(plies_left);
   }
 
   int32_t ReadFloor() {
@@ -86,9 +96,7 @@ class PrunedLineSearch {
     const int32_t plies_left = context_.settings.DepthLimit - depth;
     // The plies left are part of the key; a search deeper than the keys reach goes without the table there.
     const bool use_table = plies_left <= ZobristKeys::kMaxPliesLeft;
-    const uint64_t key = use_table ? position_.key() ^ (colour == BLACK ? ZobristKeys::BlackPlacedLast() : 0) ^
-                                         ZobristKeys::PliesLeft(plies_left)
-                                   : 0;
+    const uint64_t key = use_table ? NodeKey(position_.key(), colour, plies_left) : 0;
     CandidateSquare table_move{};
     if (const auto entry = use_table ? shared_.Table().Probe(key) : std::nullopt) {
       if (entry->lower && entry->value >= beta) return beta;

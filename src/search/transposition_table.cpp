@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 namespace quintet {
 namespace {
@@ -49,11 +50,19 @@ TranspositionTable::TranspositionTable(size_t bytes)
     : bucket_count_(std::bit_floor(std::max<size_t>(bytes / sizeof(Bucket), 1))) {}
 
 void TranspositionTable::Allocate() {
-  if (!buckets_) buckets_ = std::make_unique<Bucket[]>(bucket_count_);
+  if (buckets_ != nullptr) return;
+  memory_ = AllocateLargeMemory(bucket_count_ * sizeof(Bucket));
+  // Short of memory the table makes do with less: it only saves work, it decides nothing.
+  while (!memory_ && bucket_count_ > 1) {
+    bucket_count_ /= 2;
+    memory_ = AllocateLargeMemory(bucket_count_ * sizeof(Bucket));
+  }
+  // Atomics and buckets are trivially destructible, so freeing the memory ends them.
+  buckets_ = new (memory_.get()) Bucket[bucket_count_];
 }
 
 void TranspositionTable::Clear() {
-  if (!buckets_) return;
+  if (buckets_ == nullptr) return;
   for (size_t i = 0; i < bucket_count_; ++i) {
     for (Slot& slot : buckets_[i].slots) {
       slot.check.store(0, std::memory_order_relaxed);

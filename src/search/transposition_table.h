@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/large_memory.h"
+
 namespace quintet {
 
 /// What the table knows of one node: bounds on its value and the move that did best there.
@@ -32,7 +34,8 @@ class TranspositionTable {
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-  /// Takes the table's memory, all entries empty, unless it already has it. Not while workers run.
+  /// Takes the table's memory, all entries empty, unless it already has it; fewer buckets when the memory
+  /// is short. Not while workers run.
   void Allocate();
   /// Forgets every entry. Not while workers run.
   void Clear();
@@ -41,6 +44,8 @@ class TranspositionTable {
 
   /// The entry stored under key, if any. Only once allocated.
   std::optional<TableEntry> Probe(uint64_t key) const;
+  /// Starts loading the bucket of key into the cache, so that a probe soon after need not wait for memory.
+  void Prefetch(uint64_t key) const { __builtin_prefetch(&BucketOf(key)); }
   /// Stores the entry under key, over the same key's entry or the least useful one of its bucket.
   void Store(uint64_t key, const TableEntry& entry);
 
@@ -61,7 +66,8 @@ class TranspositionTable {
   Bucket& BucketOf(uint64_t key) { return buckets_[key & (bucket_count_ - 1)]; }
 
   size_t bucket_count_;
-  std::unique_ptr<Bucket[]> buckets_;
+  LargeMemory memory_;
+  Bucket* buckets_ = nullptr;  // bucket_count_ buckets in memory_, once allocated
   uint32_t generation_ = 0;
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace quintet {
+
+/// Frees memory taken by AllocateLargeMemory.
+struct LargeMemoryFree {
+  void operator()(void* memory) const;
+};
+
+using LargeMemory = std::unique_ptr<void, LargeMemoryFree>;
+
+/// Memory for a large table, aligned to 2 MiB and, where the system offers it, backed by huge pages, so
+/// that random probes into it miss the address cache less and taking it costs few page faults.
+/// Its content is undefined; null when the memory cannot be had.
+LargeMemory AllocateLargeMemory(size_t bytes);
+
+}  // namespace quintet
