@@ -73,13 +73,35 @@ void TranspositionTable::Clear() {
 
 void TranspositionTable::NewDecision() { generation_ = (generation_ + 1) & kByte; }
 
+TranspositionTable::SlotWords TranspositionTable::EncodeSlot(uint64_t key, const TableEntry& entry,
+                                                             uint32_t generation) {
+  const uint64_t data = Pack(entry, generation);
+  return {key ^ data, data};
+}
+
+std::optional<TableEntry> TranspositionTable::DecodeSlot(const SlotWords& words, uint64_t key) {
+  if ((words.data & kStored) == 0 || (words.check ^ words.data) != key) return std::nullopt;
+  return Unpack(words.data);
+}
+
 std::optional<TableEntry> TranspositionTable::Probe(uint64_t key) const {
   for (const Slot& slot : BucketOf(key).slots) {
     const uint64_t data = slot.data.load(std::memory_order_relaxed);
     const uint64_t check = slot.check.load(std::memory_order_relaxed);
-    if ((data & kStored) != 0 && (check ^ data) == key) return Unpack(data);
+    if (auto entry = DecodeSlot({check, data}, key)) return entry;
   }
   return std::nullopt;
+}
+
+size_t TranspositionTable::StoredEntries() const {
+  size_t stored = 0;
+  if (buckets_ == nullptr) return stored;
+  for (size_t i = 0; i < bucket_count_; ++i) {
+    for (const Slot& slot : buckets_[i].slots) {
+      if ((slot.data.load(std::memory_order_relaxed) & kStored) != 0) ++stored;
+    }
+  }
+  return stored;
 }
 
 void TranspositionTable::Store(uint64_t key, const TableEntry& entry) {
@@ -89,7 +111,7 @@ void TranspositionTable::Store(uint64_t key, const TableEntry& entry) {
   for (Slot& slot : bucket.slots) {
     const uint64_t data = slot.data.load(std::memory_order_relaxed);
     const uint64_t check = slot.check.load(std::memory_order_relaxed);
-    if ((data & kStored) != 0 && (check ^ data) == key) {
+    if (DecodeSlot({check, data}, key)) {
       victim = &slot;
       break;
     }
@@ -103,9 +125,9 @@ void TranspositionTable::Store(uint64_t key, const TableEntry& entry) {
       victim_worth = worth;
     }
   }
-  const uint64_t data = Pack(entry, generation_);
-  victim->check.store(key ^ data, std::memory_order_relaxed);
-  victim->data.store(data, std::memory_order_relaxed);
+  const SlotWords words = EncodeSlot(key, entry, generation_);
+  victim->check.store(words.check, std::memory_order_relaxed);
+  victim->data.store(words.data, std::memory_order_relaxed);
 }
 
 }  // namespace quintet

@@ -49,6 +49,20 @@ class TranspositionTable {
   /// Stores the entry under key, over the same key's entry or the least useful one of its bucket.
   void Store(uint64_t key, const TableEntry& entry);
 
+  /// The number of entries stored (of this and earlier decisions): a count over the whole table, for tests
+  /// and the bench. Not while workers run.
+  size_t StoredEntries() const;
+
+  /// The two words of a slot holding the entry under key: the check word (key XOR data) and the data.
+  struct SlotWords {
+    uint64_t check;
+    uint64_t data;
+  };
+  /// Encodes an entry under key, in a decision's generation.
+  static SlotWords EncodeSlot(uint64_t key, const TableEntry& entry, uint32_t generation);
+  /// The entry of a slot's words when they hold one stored under key; words of two different writes do not.
+  static std::optional<TableEntry> DecodeSlot(const SlotWords& words, uint64_t key);
+
   /// Bytes of the table's memory once allocated.
   size_t Bytes() const { return bucket_count_ * sizeof(Bucket); }
 

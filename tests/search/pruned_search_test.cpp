@@ -1,0 +1,266 @@
+#include "search/pruned_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/zobrist.h"
+#include "search/candidates.h"
+#include "search/search_driver.h"
+#include "support/test_support.h"
+#include "threats/search_position.h"
+#include "threats/threat_scan.h"
+
+namespace quintet {
+namespace {
+
+using testing::TestEngine;
+using Squares = std::vector<std::pair<int32_t, int32_t>>;
+
+constexpr int32_t kNeverTimeUp = 1 << 30;
+
+Squares SquaresOf(const CandidateList& list) {
+  Squares squares;
+  for (const CandidateSquare& square : list) squares.emplace_back(square.x, square.y);
+  return squares;
+}
+
+/// A position the driver could be asked to search: 2 to 16 stones, BLACK's and WHITE's in turn, in a
+/// stretch of the board that often lies against an edge or in a corner, and neither colour with a four.
+Board RandomQuietBoard(std::mt19937& random) {
+  Counters counters;
+  ThreatList ignored;
+  for (;;) {
+    Board board;
+    ResetBoard(board);
+    const int32_t width = std::uniform_int_distribution<int32_t>(4, 8)(random);
+    const int32_t x0 = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast - width + 1)(random);
+    const int32_t y0 = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast - width + 1)(random);
+    std::uniform_int_distribution<int32_t> offset(0, width - 1);
+    const int32_t stones = std::uniform_int_distribution<int32_t>(2, 16)(random);
+    for (int32_t i = 0; i < stones; ++i) {
+      int32_t& cell = board.at(x0 + offset(random), y0 + offset(random));
+      if (cell == EMPTY) cell = i % 2 == 0 ? WHITE : BLACK;
+    }
+    if (ThreatScan(BLACK, board, ignored, 0, 1, counters) < 9 &&
+        ThreatScan(WHITE, board, ignored, 0, 1, counters) < 9) {
+      return board;
+    }
+  }
+}
+
+/// Scores the roots at a reduced depth limit: the driver sets 7, so each worker sets the limit first.
+RootSearch AtDepth(int32_t depth_limit, void (*worker)(const SearchContext&, const Board&, SearchTask&)) {
+  return [depth_limit, worker](const SearchContext& context, const Board& board, SearchTask& task) {
+    context.settings.DepthLimit = depth_limit;
+    worker(context, board, task);
+  };
+}
+
+struct Decision {
+  std::string reply;
+  CandidateList best_list;
+  int64_t nodes;
+};
+
+/// One whole decision by the driver on the board, workers inline, the draws scripted.
+Decision Decide(TestEngine& engine, const Board& board, std::pair<int32_t, int32_t> recommended,
+                const RootSearch& root_search, const std::vector<int32_t>& draws) {
+  EngineState& state = engine.state;
+  state.board = board;
+  state.settings.TimeoutTurn = kNeverTimeUp;
+  state.counters.MinMaxCount = 0;
+  for (int32_t draw : draws) engine.random.Push(draw);
+  Decision decision;
+  decision.reply = SearchBestMove(state, recommended.first, recommended.second, root_search, &decision.best_list);
+  decision.nodes = state.counters.MinMaxCount.load();
+  return decision;
+}
+
+TEST(PrunedSearch, OnAThousandRandomPositionsEveryDecisionEqualsTheNodeExactOne) {
+  std::mt19937 random(12);
+  TestEngine exact_engine;
+  TestEngine pruned_engine;  // one table for all positions, aged from decision to decision as in play
+  int64_t exact_nodes = 0;
+  int64_t pruned_nodes = 0;
+  for (int32_t i = 0; i < 1000; ++i) {
+    const Board board = RandomQuietBoard(random);
+    const int32_t depth = 3 + i % 3;
+    CandidateList roots;
+    ListAdjacentCandidates(board, roots);
+    // Recommend a root, or a square that is none, so that all three choice rules come up.
+    const std::pair<int32_t, int32_t> recommended =
+        i % 4 == 0 || roots.empty() ? std::pair{1, 1} : std::pair{roots[i % roots.size()].x, roots[i % roots.size()].y};
+    const std::vector<int32_t> draws = {static_cast<int32_t>(random() % 64)};
+    SCOPED_TRACE("position " + std::to_string(i) + ", depth " + std::to_string(depth));
+
+    const Decision exact = Decide(exact_engine, board, recommended, AtDepth(depth, SearchWorker), draws);
+    const Decision pruned = Decide(pruned_engine, board, recommended, AtDepth(depth, PrunedSearchWorker), draws);
+    ASSERT_EQ(SquaresOf(pruned.best_list), SquaresOf(exact.best_list));
+    ASSERT_EQ(pruned.reply, exact.reply);
+    exact_nodes += exact.nodes;
+    pruned_nodes += pruned.nodes;
+  }
+  EXPECT_EQ(exact_engine.random.draw_maxima, pruned_engine.random.draw_maxima);
+  EXPECT_LT(pruned_nodes * 2, exact_nodes);
+}
+
+/// A clock that stands still and, at one of its readings, proves a root score as another worker would in the
+/// middle of this worker's search: every node reads the clock once.
+class FloorRaisingClock final : public Clock {
+ public:
+  uint32_t TickCount() override {
+    if (readings_left_-- == 0 && shared_ != nullptr) shared_->ProveRootScore(score_);
+    return 0;
+  }
+  void Sleep(int32_t) override {}
+
+  void RaiseAt(SharedSearch* shared, int32_t reading, int32_t score) {
+    shared_ = shared;
+    readings_left_ = reading;
+    score_ = score;
+  }
+
+ private:
+  SharedSearch* shared_ = nullptr;
+  int32_t readings_left_ = -1;
+  int32_t score_ = 0;
+};
+
+TEST(PrunedSearch, ARootAboveTheFloorKeepsItsExactScoreAndOneAtOrBelowItStaysThere) {
+  std::mt19937 random(34);
+  FloorRaisingClock clock;
+  testing::ScriptedRandom scripted;
+  InlineLauncher workers;
+  EngineState state(clock, scripted, workers, testing::kTestTableBytes);
+  state.settings.TimeoutTurn = kNeverTimeUp;
+  state.settings.DepthLimit = 4;
+  state.table.Allocate();
+  const SearchContext context{state.settings, state.counters, state.log, state.clock};
+  int32_t checked = 0;
+  for (int32_t i = 0; i < 120; ++i) {
+    const Board board = RandomQuietBoard(random);
+    CandidateList roots;
+    ListAdjacentCandidates(board, roots);
+    std::vector<int32_t> exact_scores;
+    for (const CandidateSquare& root : roots) {
+      SearchTask exact{root.x, root.y, 0};
+      SearchWorker(context, board, exact);
+      exact_scores.push_back(exact.score);
+    }
+    // First every root under a floor that rises to its value or above part of the way through its search, then
+    // every root under a floor below its value, on the same table: what the first pass stored about nodes that it
+    // cut at the risen floor must not mislead the second.
+    for (const bool above_value : {true, false}) {
+      for (size_t r = 0; r < roots.size(); ++r) {
+        const int32_t exact = exact_scores[r];
+        SharedSearch shared(state.table);
+        if (above_value) {
+          clock.RaiseAt(&shared, static_cast<int32_t>(random() % 40), exact + 1 + static_cast<int32_t>(random() % 3));
+        } else {
+          const int32_t proven = exact - static_cast<int32_t>(random() % 2);
+          if (proven > SharedSearch::kFirstFloor) shared.ProveRootScore(proven);
+        }
+        SearchContext with_floor = context;
+        with_floor.shared = &shared;
+        SearchTask pruned{roots[r].x, roots[r].y, 0};
+        PrunedSearchWorker(with_floor, board, pruned);
+        clock.RaiseAt(nullptr, -1, 0);
+        const int32_t floor = shared.Floor();
+        SCOPED_TRACE("position " + std::to_string(i) + " root " + std::to_string(roots[r].x) + "," +
+                     std::to_string(roots[r].y) + " exact " + std::to_string(exact) + " floor " +
+                     std::to_string(floor));
+        if (exact > floor) {
+          ASSERT_EQ(pruned.score, exact);
+        } else {
+          ASSERT_LE(pruned.score, floor);
+        }
+        ++checked;
+      }
+    }
+    state.table.NewDecision();
+  }
+  EXPECT_GT(checked, 2000);
+}
+
+/// Reads 0 for a given number of readings, then a tick far past any turn's limit.
+class RunningOutClock final : public Clock {
+ public:
+  explicit RunningOutClock(int32_t readings) : readings_left_(readings) {}
+  uint32_t TickCount() override { return readings_left_-- > 0 ? 0 : 0x7FFF0000u; }
+  void Sleep(int32_t) override {}
+
+ private:
+  int32_t readings_left_;
+};
+
+TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsTheNext) {
+  std::mt19937 random(56);
+  TestEngine exact_engine;
+  int32_t cut_short = 0;
+  for (int32_t i = 0; i < 40; ++i) {
+    const Board board = RandomQuietBoard(random);
+    SCOPED_TRACE("position " + std::to_string(i));
+    // The first search runs out of time part of the way through, on the table that the second one uses.
+    RunningOutClock clock(50 + 11 * i);
+    testing::ScriptedRandom scripted;
+    InlineLauncher workers;
+    EngineState state(clock, scripted, workers, testing::kTestTableBytes);
+    state.board = board;
+    state.settings.TimeoutTurn = 1000;
+    SearchBestMove(state, 1, 1, AtDepth(5, PrunedSearchWorker));
+    cut_short += state.settings.TimeUpFlag.load();
+    const size_t stored_in_time = state.table.StoredEntries();
+
+    state.board = board;
+    state.settings.TimeUpFlag = 0;  // only so that the next search lists its roots as the first did
+    state.settings.TimeoutTurn = kNeverTimeUp;
+    clock = RunningOutClock(1 << 30);
+    CandidateList pruned_list;
+    SearchBestMove(state, 1, 1, AtDepth(5, PrunedSearchWorker), &pruned_list);
+    const Decision exact = Decide(exact_engine, board, {1, 1}, AtDepth(5, SearchWorker), {});
+    ASSERT_EQ(SquaresOf(pruned_list), SquaresOf(exact.best_list));
+    EXPECT_GE(state.table.StoredEntries(), stored_in_time);
+  }
+  EXPECT_GE(cut_short, 35);
+}
+
+TEST(SearchPositionKey, FollowsThePlacedStonesAndIsTheSameWhateverTheOrder) {
+  std::mt19937 random(78);
+  for (int32_t game = 0; game < 50; ++game) {
+    const Board board = RandomQuietBoard(random);
+    SearchPosition position(board);
+    ASSERT_EQ(position.key(), ZobristKeys::OfBoard(board));
+    std::vector<std::pair<int32_t, int32_t>> placed;
+    for (int32_t ply = 0; ply < 12; ++ply) {
+      const int32_t x = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast)(random);
+      const int32_t y = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast)(random);
+      if (position.board().at(x, y) != EMPTY) continue;
+      position.Place(x, y, placed.size() % 2 == 0 ? BLACK : WHITE);
+      placed.emplace_back(x, y);
+      ASSERT_EQ(position.key(), ZobristKeys::OfBoard(position.board()));
+    }
+    const uint64_t line_key = position.key();
+    // The same stones in reverse order give the same key; taking all back gives the start's.
+    SearchPosition reversed(board);
+    for (size_t i = placed.size(); i-- > 0;) {
+      reversed.Place(placed[i].first, placed[i].second, i % 2 == 0 ? BLACK : WHITE);
+    }
+    EXPECT_EQ(reversed.key(), line_key);
+    while (!placed.empty()) {
+      position.TakeBack();
+      placed.pop_back();
+    }
+    EXPECT_EQ(position.key(), ZobristKeys::OfBoard(board));
+  }
+  // Colour and cell both count.
+  EXPECT_NE(ZobristKeys::Stone(BLACK, 10, 10), ZobristKeys::Stone(WHITE, 10, 10));
+  EXPECT_NE(ZobristKeys::Stone(BLACK, 10, 10), ZobristKeys::Stone(BLACK, 10, 11));
+}
+
+}  // namespace
+}  // namespace quintet
