@@ -43,7 +43,16 @@ class PrunedLineSearch {
 
   int32_t Root(int32_t x, int32_t y) {
     floor_ = shared_.Floor();
-    const int32_t score = Node(x, y, BLACK, 0, floor_, kRootBeta);
+    int32_t score = 0;
+    if (floor_ == SharedSearch::kFirstFloor) {
+      score = Node(x, y, BLACK, 0, floor_, kRootBeta);
+    } else {
+      // Most roots either fall short of the best proven score or tie with it; a window of that one score
+      // (floor + 1) tells which, and only a root that beats it needs the open window for its exact score.
+      const int32_t beta = floor_ + 2;
+      score = Node(x, y, BLACK, 0, floor_, beta);
+      if (score >= beta) score = Node(x, y, BLACK, 0, ReadFloor(), kRootBeta);
+    }
     if (score > floor_ && !shared_.TimeRanOut()) shared_.ProveRootScore(score);
     return score;
   }
