@@ -33,6 +33,7 @@ class LineSearch {
   /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
+    if (!rescan_ && depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour);
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
@@ -40,6 +41,21 @@ class LineSearch {
   }
 
  private:
+  /// A node at the depth limit: a five, or else the static value, without keeping the move.
+  int32_t Leaf(int32_t x, int32_t y, int32_t colour) {
+    int32_t black = 0;
+    int32_t white = 0;
+    if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
+    if (TimeIsUp()) NoteTimeUp();
+    counts_.MostInARowCount += 2;
+    return black - white;
+  }
+
+  void NoteTimeUp() {
+    context_.log("TimeUp, recursing back");
+    context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+  }
+
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     if (rescan_) {
       if (MakesFive(WHITE, position_.board(), x, y) != 0) return -kFiveScore;
@@ -49,8 +65,7 @@ class LineSearch {
       return colour == WHITE ? -kFiveScore : kFiveScore;
     }
     if (TimeIsUp()) {
-      context_.log("TimeUp, recursing back");
-      context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+      NoteTimeUp();
       return Evaluate();
     }
     if (depth >= context_.settings.DepthLimit) return Evaluate();

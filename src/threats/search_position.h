@@ -44,11 +44,18 @@ class SearchPosition {
   /// the colour just placed there).
   bool MakesFive(int32_t x, int32_t y) const;
 
+  /// What a leaf of the search needs, without keeping the move: tries the colour's stone on the empty
+  /// play-area square (x, y) and takes it back. Returns true when the stone makes five; otherwise false,
+  /// with both colours' severities after the move in black_severity and white_severity.
+  bool TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity);
+
  private:
   static constexpr int32_t kCells = kGridSize * kGridSize;
   static constexpr int32_t kLines = 2 * kGridSize - 1;  // the diagonal directions have 53 lines
   static constexpr int32_t kValues = 12;                // run values 0 to 11
-  static constexpr int32_t kBitWords = (kCells + 63) / 64;
+  static constexpr int32_t kBitWords = (kPlayLast * kGridSize + kPlayLast) / 64 + 1;  // up to the last play cell
+
+  using CellBits = std::array<uint64_t, kBitWords>;
 
   /// One changed measurement, kept so that TakeBack can restore it.
   struct RunChange {
@@ -65,7 +72,11 @@ class SearchPosition {
   };
 
   void SetCell(int32_t cell, int32_t value);
-  void RemeasureAround(int32_t cell);
+  /// Calls measured(stone cell, direction, run) for every stone whose run in the direction reads the
+  /// cell, with its run as the line words now give it.
+  template <int32_t kDirection, typename Measured>
+  void MeasureAround(int32_t cell, Measured&& measured) const;
+  void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
   void Store(int32_t cell, int32_t direction, uint16_t run);
   void Count(int32_t cell, int32_t direction, uint16_t run);
   void Uncount(int32_t cell, int32_t direction, uint16_t run);
@@ -75,12 +86,11 @@ class SearchPosition {
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
   // The packed measurement of the run from each cell in each direction; 0 for every non-scoring run.
   std::array<std::array<uint16_t, kCells>, 4> runs_{};
-  // Per colour (0 BLACK, 1 WHITE) and value: the number of scoring runs with it, the directions in
-  // which each stone has it, and the stones that have it in some direction.
+  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, and for each direction the
+  // stones whose run in that direction has it.
   std::array<std::array<int32_t, kValues>, 2> value_counts_{};
   std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
-  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_directions_{};
-  std::array<std::array<std::array<uint64_t, kBitWords>, kValues>, 2> value_cells_{};
+  std::array<std::array<std::array<CellBits, 4>, kValues>, 2> value_cells_{};
   std::vector<Move> moves_;
   std::vector<RunChange> changes_;
 };
