@@ -20,11 +20,13 @@ constexpr int32_t kFiveLength = 5;
 constexpr uint64_t kEvenBits = 0x5555555555555555ULL;  // the low bit of every cell
 constexpr uint64_t kOddBits = ~kEvenBits;
 
-// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs.
+// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs, and
+// the five flag.
 constexpr uint16_t kValueMask = 0xF;
 constexpr int32_t kKindShift = 4;
 constexpr int32_t kCountShift = 6;
 constexpr int32_t kColourShift = 9;
+constexpr uint16_t kFiveFlag = 1U << 10;  // P(0) to P(4) all hold the stone's colour, scoring or not
 
 constexpr int32_t ValueOf(uint16_t run) { return run & kValueMask; }
 constexpr int32_t KindOf(uint16_t run) { return (run >> kKindShift) & 3; }
@@ -57,10 +59,12 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
       break;
     }
   }
+  const bool five = code(1) == own && code(2) == own && code(3) == own && code(4) == own;
+  const int32_t flags = five ? kFiveFlag | ((own == kWhiteCode ? 1 : 0) << kColourShift) : 0;
   const uint32_t before = code(-1);
-  if (before == own) return 0;  // not the run's first stone
+  if (before == own) return static_cast<uint16_t>(flags);  // not the run's first stone
   const bool near_open = before == kEmptyCode;
-  if (!near_open && far == 0) return 0;  // blocked at both ends
+  if (!near_open && far == 0) return static_cast<uint16_t>(flags);  // blocked at both ends
   int32_t kind = 2;
   int32_t value = 2 * count + 1;
   if (near_open && far == 1) {
@@ -70,7 +74,8 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
     kind = 1;
   }
   const int32_t white = own == kWhiteCode ? 1 : 0;
-  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift));
+  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift) |
+                               flags);
 }
 
 /// Every window's measurement, for each walk limit 0 to 4.
@@ -175,7 +180,7 @@ SearchPosition::SearchPosition(const Board& board) : board_(board) {
         const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
         const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
         runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)] = run;
-        Count(cell, d, run);
+        Count(cell, run);
       }
     }
   }
@@ -185,7 +190,7 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
   moves_.push_back({cell, board_.cells[static_cast<size_t>(cell)], static_cast<uint32_t>(changes_.size())});
   SetCell(cell, colour);
-  auto store = [this](int32_t stone, int32_t direction, uint16_t run) { Store(stone, direction, run); };
+  auto store = [this](int32_t stone, int32_t direction, uint16_t run, int32_t) { Store(stone, direction, run); };
   MeasureAround<0>(cell, store);
   MeasureAround<1>(cell, store);
   MeasureAround<2>(cell, store);
@@ -196,14 +201,13 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   const int32_t cell = x * kGridSize + y;
   const int32_t held = board_.cells[static_cast<size_t>(cell)];
   SetCell(cell, colour);
-  if (MakesFive(x, y)) {
-    SetCell(cell, held);
-    return true;
-  }
   // How the move changes each colour's number of runs of each value; values that may have gained a run.
   std::array<std::array<int32_t, kValues>, 2> change{};
   std::array<uint32_t, 2> gained{};
-  auto note = [this, &change, &gained](int32_t stone, int32_t direction, uint16_t run) {
+  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  bool five = false;
+  auto note = [this, &change, &gained, &five](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+    five = five || (offset <= 0 && (run & kFiveFlag) != 0);
     const uint16_t before = runs_[static_cast<size_t>(direction)][static_cast<size_t>(stone)];
     if (before == run) return;
     --change[ColourIndexOf(before)][static_cast<size_t>(ValueOf(before))];
@@ -215,6 +219,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   MeasureAround<2>(cell, note);
   MeasureAround<3>(cell, note);
   SetCell(cell, held);
+  if (five) return true;
 
   auto severity = [&](size_t colour_index) {
     const uint32_t candidates = (values_present_[colour_index] | gained[colour_index]) & ~1U;
@@ -238,8 +243,8 @@ void SearchPosition::TakeBack() {
   const RunChange* const first = changes_.data() + move.first_change;
   for (const RunChange* change = changes_.data() + changes_.size(); change-- != first;) {
     uint16_t& run = runs_[change->direction][static_cast<size_t>(change->cell)];
-    Uncount(change->cell, change->direction, run);
-    Count(change->cell, change->direction, change->before);
+    Uncount(change->cell, run);
+    Count(change->cell, change->before);
     run = change->before;
   }
   changes_.resize(move.first_change);
@@ -261,8 +266,7 @@ void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& lis
   const auto& listed_cells = cells[static_cast<size_t>(severity)];
   const auto& other_cells = cells[static_cast<size_t>(other_value)];
   for (size_t word = 0; word < kBitWords; ++word) {
-    uint64_t bits = 0;
-    for (size_t d = 0; d < 4; ++d) bits |= listed_cells[d][word] | other_cells[d][word];
+    uint64_t bits = listed_cells[word] | other_cells[word];
     // Cell numbers grow with x, then y: the scan's order of stones.
     while (bits != 0) {
       const int32_t cell = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
@@ -325,7 +329,7 @@ void SearchPosition::MeasureAround(int32_t cell, Measured&& measured) const {
       if (x - 1 < kWalk) limit = static_cast<size_t>(x - 1);
     }
     measured(cell + (stone_place - place) * kCellSteps[d], kDirection,
-             kRunTable.runs[limit][(word >> (bit - 2)) & kWindowMask]);
+             kRunTable.runs[limit][(word >> (bit - 2)) & kWindowMask], stone_place - place);
   }
 }
 
@@ -365,28 +369,32 @@ void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
   uint16_t& held = runs_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
   if (held == run) return;
   changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
-  Uncount(cell, direction, held);
-  Count(cell, direction, run);
+  Uncount(cell, held);
+  Count(cell, run);
   held = run;
 }
 
-void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
+void SearchPosition::Count(int32_t cell, uint16_t run) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
   ++value_counts_[colour_index][value];
   values_present_[colour_index] |= 1U << value;
-  const auto bit = static_cast<uint32_t>(cell);
-  value_cells_[colour_index][value][static_cast<size_t>(direction)][bit / 64] ^= uint64_t{1} << (bit % 64);
+  if (value_runs_[colour_index][value][static_cast<size_t>(cell)]++ == 0) {
+    const auto bit = static_cast<uint32_t>(cell);
+    value_cells_[colour_index][value][bit / 64] |= uint64_t{1} << (bit % 64);
+  }
 }
 
-void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
+void SearchPosition::Uncount(int32_t cell, uint16_t run) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
   if (--value_counts_[colour_index][value] == 0) values_present_[colour_index] &= ~(1U << value);
-  const auto bit = static_cast<uint32_t>(cell);
-  value_cells_[colour_index][value][static_cast<size_t>(direction)][bit / 64] ^= uint64_t{1} << (bit % 64);
+  if (--value_runs_[colour_index][value][static_cast<size_t>(cell)] == 0) {
+    const auto bit = static_cast<uint32_t>(cell);
+    value_cells_[colour_index][value][bit / 64] &= ~(uint64_t{1} << (bit % 64));
+  }
 }
 
 }  // namespace quintet

@@ -72,25 +72,26 @@ class SearchPosition {
   };
 
   void SetCell(int32_t cell, int32_t value);
-  /// Calls measured(stone cell, direction, run) for every stone whose run in the direction reads the
-  /// cell, with its run as the line words now give it.
+  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
+  /// run in the direction reads the cell, with its run as the line words now give it.
   template <int32_t kDirection, typename Measured>
   void MeasureAround(int32_t cell, Measured&& measured) const;
   void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
   void Store(int32_t cell, int32_t direction, uint16_t run);
-  void Count(int32_t cell, int32_t direction, uint16_t run);
-  void Uncount(int32_t cell, int32_t direction, uint16_t run);
+  void Count(int32_t cell, uint16_t run);
+  void Uncount(int32_t cell, uint16_t run);
 
   Board board_;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
   // The packed measurement of the run from each cell in each direction; 0 for every non-scoring run.
   std::array<std::array<uint16_t, kCells>, 4> runs_{};
-  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, and for each direction the
-  // stones whose run in that direction has it.
+  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, how many of each stone's
+  // runs have it, and the stones with at least one such run.
   std::array<std::array<int32_t, kValues>, 2> value_counts_{};
   std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
-  std::array<std::array<std::array<CellBits, 4>, kValues>, 2> value_cells_{};
+  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_runs_{};
+  std::array<std::array<CellBits, kValues>, 2> value_cells_{};
   std::vector<Move> moves_;
   std::vector<RunChange> changes_;
 };
