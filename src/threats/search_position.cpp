@@ -74,8 +74,7 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
     kind = 1;
   }
   const int32_t white = own == kWhiteCode ? 1 : 0;
-  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift) |
-                               flags);
+  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift) | flags);
 }
 
 /// Every window's measurement, for each walk limit 0 to 4.
@@ -151,6 +150,23 @@ constexpr LineGeometry BuildLineGeometry() {
 
 constexpr LineGeometry kGeometry = BuildLineGeometry();
 
+/// For each place, the cells of its line whose walk reaches it: four places before it to one after it.
+struct ReachMasks {
+  std::array<uint64_t, kGridSize> bits{};
+};
+
+constexpr ReachMasks BuildReachMasks() {
+  ReachMasks masks;
+  for (int32_t place = 0; place < kGridSize; ++place) {
+    const int32_t lowest_bit = std::max(0, ShiftOf(place - kWalk));
+    masks.bits[static_cast<size_t>(place)] =
+        ((uint64_t{2} << ShiftOf(place + 1)) - 1) & ~((uint64_t{1} << lowest_bit) - 1);
+  }
+  return masks;
+}
+
+constexpr ReachMasks kReach = BuildReachMasks();
+
 constexpr uint32_t CodeOf(int32_t value) {
   if (value == EMPTY) return kEmptyCode;
   if (value == BLACK) return kBlackCode;
@@ -186,6 +202,38 @@ SearchPosition::SearchPosition(const Board& board) : board_(board) {
   }
 }
 
+void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
+  uint16_t& held = runs_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
+  if (held == run) return;
+  changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
+  Uncount(cell, held);
+  Count(cell, run);
+  held = run;
+}
+
+void SearchPosition::Count(int32_t cell, uint16_t run) {
+  const auto value = static_cast<size_t>(ValueOf(run));
+  if (value == 0) return;
+  const size_t colour_index = ColourIndexOf(run);
+  ++value_counts_[colour_index][value];
+  values_present_[colour_index] |= 1U << value;
+  if (value_runs_[colour_index][value][static_cast<size_t>(cell)]++ == 0) {
+    const auto bit = static_cast<uint32_t>(cell);
+    value_cells_[colour_index][value][bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+}
+
+void SearchPosition::Uncount(int32_t cell, uint16_t run) {
+  const auto value = static_cast<size_t>(ValueOf(run));
+  if (value == 0) return;
+  const size_t colour_index = ColourIndexOf(run);
+  if (--value_counts_[colour_index][value] == 0) values_present_[colour_index] &= ~(1U << value);
+  if (--value_runs_[colour_index][value][static_cast<size_t>(cell)] == 0) {
+    const auto bit = static_cast<uint32_t>(cell);
+    value_cells_[colour_index][value][bit / 64] &= ~(uint64_t{1} << (bit % 64));
+  }
+}
+
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
   moves_.push_back({cell, board_.cells[static_cast<size_t>(cell)], static_cast<uint32_t>(changes_.size())});
@@ -205,9 +253,9 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   std::array<std::array<int32_t, kValues>, 2> change{};
   std::array<uint32_t, 2> gained{};
   // A five through the square starts at one of the four stones before it, or at the stone itself.
-  bool five = false;
-  auto note = [this, &change, &gained, &five](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
-    five = five || (offset <= 0 && (run & kFiveFlag) != 0);
+  uint32_t five_flags = 0;
+  auto note = [this, &change, &gained, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+    five_flags |= offset <= 0 ? run : 0;
     const uint16_t before = runs_[static_cast<size_t>(direction)][static_cast<size_t>(stone)];
     if (before == run) return;
     --change[ColourIndexOf(before)][static_cast<size_t>(ValueOf(before))];
@@ -219,7 +267,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   MeasureAround<2>(cell, note);
   MeasureAround<3>(cell, note);
   SetCell(cell, held);
-  if (five) return true;
+  if ((five_flags & kFiveFlag) != 0) return true;
 
   auto severity = [&](size_t colour_index) {
     const uint32_t candidates = (values_present_[colour_index] | gained[colour_index]) & ~1U;
@@ -315,13 +363,12 @@ void SearchPosition::MeasureAround(int32_t cell, Measured&& measured) const {
   const uint64_t word = lines_[d][line];
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
-  const int32_t lowest_bit = std::max(0, ShiftOf(place - kWalk));
-  const uint64_t reach = ((uint64_t{2} << ShiftOf(place + 1)) - 1) & ~((uint64_t{1} << lowest_bit) - 1);
-  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & kGeometry.play_bits[d][line] & reach;
+  uint64_t stones =
+      (word ^ (word >> 1)) & kEvenBits & kGeometry.play_bits[d][line] & kReach.bits[static_cast<size_t>(place)];
   while (stones != 0) {
     const int32_t bit = std::countr_zero(stones);
     stones &= stones - 1;
-    const int32_t stone_place = (bit - 2) / 2;
+    const auto stone_place = static_cast<int32_t>(static_cast<uint32_t>(bit) / 2 - 1);
     size_t limit = kWalk;
     if constexpr (kDirection == 3) {
       // Toward x = 0 the walk in direction 3 never reads a cell on or before line 0; x is line - place.
@@ -362,38 +409,6 @@ void SearchPosition::RecordRun(int32_t cell, int32_t direction, uint16_t run, Th
     if (kind == 3) square_at(-1, END_SQUARE);
     if (empty_at(length + 1)) square_at(length + 1, END_SQUARE);
     square_at(length + gap, GAP_SQUARE);
-  }
-}
-
-void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
-  uint16_t& held = runs_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
-  if (held == run) return;
-  changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
-  Uncount(cell, held);
-  Count(cell, run);
-  held = run;
-}
-
-void SearchPosition::Count(int32_t cell, uint16_t run) {
-  const auto value = static_cast<size_t>(ValueOf(run));
-  if (value == 0) return;
-  const size_t colour_index = ColourIndexOf(run);
-  ++value_counts_[colour_index][value];
-  values_present_[colour_index] |= 1U << value;
-  if (value_runs_[colour_index][value][static_cast<size_t>(cell)]++ == 0) {
-    const auto bit = static_cast<uint32_t>(cell);
-    value_cells_[colour_index][value][bit / 64] |= uint64_t{1} << (bit % 64);
-  }
-}
-
-void SearchPosition::Uncount(int32_t cell, uint16_t run) {
-  const auto value = static_cast<size_t>(ValueOf(run));
-  if (value == 0) return;
-  const size_t colour_index = ColourIndexOf(run);
-  if (--value_counts_[colour_index][value] == 0) values_present_[colour_index] &= ~(1U << value);
-  if (--value_runs_[colour_index][value][static_cast<size_t>(cell)] == 0) {
-    const auto bit = static_cast<uint32_t>(cell);
-    value_cells_[colour_index][value][bit / 64] &= ~(uint64_t{1} << (bit % 64));
   }
 }
 

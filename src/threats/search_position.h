@@ -77,9 +77,10 @@ class SearchPosition {
   template <int32_t kDirection, typename Measured>
   void MeasureAround(int32_t cell, Measured&& measured) const;
   void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
-  void Store(int32_t cell, int32_t direction, uint16_t run);
-  void Count(int32_t cell, uint16_t run);
-  void Uncount(int32_t cell, uint16_t run);
+  // Inlined: they run for every changed measurement.
+  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Count(int32_t cell, uint16_t run);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, uint16_t run);
 
   Board board_;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
