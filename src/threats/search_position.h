@@ -36,6 +36,12 @@ class SearchPosition {
   /// The colour's severity as ThreatScan returns it: its best run's value, 0 or 3 to 11.
   int32_t Severity(int32_t colour) const;
 
+  /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
+  int32_t RunCount(int32_t colour, int32_t value) const {
+    if (value < 0 || value >= kValues) return 0;
+    return value_counts_[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
+  }
+
   /// Fills the list (cleared first) with the squares ThreatScan lists for the colour and offset: the
   /// runs whose value is the severity or the severity plus offset, stones by x then y, directions 0 to 3.
   void ListThreats(int32_t colour, int32_t offset, ThreatList& list) const;
