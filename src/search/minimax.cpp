@@ -33,7 +33,7 @@ class LineSearch {
   /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
-    if (!rescan_ && depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour);
+    if (!rescan_ && depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour, depth);
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
@@ -42,11 +42,14 @@ class LineSearch {
 
  private:
   /// A node at the depth limit: a five, or else the static value, without keeping the move.
-  int32_t Leaf(int32_t x, int32_t y, int32_t colour) {
+  int32_t Leaf(int32_t x, int32_t y, int32_t colour, int32_t depth) {
     int32_t black = 0;
     int32_t white = 0;
     if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
-    if (TimeIsUp()) NoteTimeUp();
+    // Below the root a leaf does not read the clock (a reading costs as much as the leaf's own work): its
+    // parent read it just before its leaves, so time-up is noticed at the next expanding node, a few
+    // microseconds later, and from then on every leaf treats the time as up.
+    if (depth == 0 ? TimeIsUp() : time_up_seen_) NoteTimeUp();
     counts_.MostInARowCount += 2;
     return black - white;
   }
@@ -85,12 +88,14 @@ class LineSearch {
     return beta;
   }
 
-  bool TimeIsUp() const {
+  bool TimeIsUp() {
     const Settings& settings = context_.settings;
     const uint32_t now = context_.clock.TickCount();
     const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
     // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
-    return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
+    const bool up = static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
+    time_up_seen_ = time_up_seen_ || up;
+    return up;
   }
 
   /// Static value of the current position: BLACK's severity minus WHITE's.
@@ -120,6 +125,7 @@ class LineSearch {
   const SearchContext& context_;
   SearchPosition position_;
   const bool rescan_;
+  bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
   WorkerCounts counts_;
   std::deque<CandidateList> candidates_;
   ThreatList black_squares_;
