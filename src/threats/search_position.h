@@ -17,7 +17,9 @@ namespace quintet {
 /// runs have each value. Place and TakeBack re-measure only the stones whose run can read the square:
 /// on each of the four lines through it, the stones up to four cells before it and the one after it.
 /// Severity and ListThreats give exactly what ThreatScan returns and lists on board(), entries in the
-/// same order. Nothing else may write the board while the position is in use.
+/// same order. Nothing else may write the board while the position is in use: whatever more is derived
+/// from the stones (a position key, say) belongs in Place and TakeBack, which every change of a cell
+/// passes through; TryLeaf leaves the position as it found it.
 class SearchPosition {
  public:
   /// Copies the board and measures every stone of the play area on it.
@@ -91,7 +93,8 @@ class SearchPosition {
   Board board_;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
-  // The packed measurement of the run from each cell in each direction; 0 for every non-scoring run.
+  // The packed measurement of the run from each cell in each direction: 0 for a non-scoring run unless
+  // it starts five stones of its colour in a row.
   std::array<std::array<uint16_t, kCells>, 4> runs_{};
   // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, how many of each stone's
   // runs have it, and the stones with at least one such run.
