@@ -20,12 +20,13 @@ constexpr int32_t kFiveReach = 4;  // MakesFive looks this far either side of th
 
 /// One worker's search: a single position on which each line's stones are placed and taken back again,
 /// and one candidate list per depth, so that the nodes of a line allocate nothing once the lists have
-/// grown. The position keeps the threat state up to date as stones come and go; with RescanEveryNode set
-/// the nodes instead scan the whole board, as the reference that the bench compares with.
+/// grown. The position keeps the threat state up to date as stones come and go. With RescanEveryNode set
+/// the nodes instead place their stones on a plain board and scan all of it, as the search did before
+/// it kept a threat state: the reference that the bench compares with.
 class LineSearch {
  public:
   LineSearch(const SearchContext& context, const Board& board)
-      : context_(context), position_(board), rescan_(context.settings.RescanEveryNode != 0) {}
+      : context_(context), position_(board), board_(board), rescan_(context.settings.RescanEveryNode != 0) {}
   LineSearch(const LineSearch&) = delete;
   LineSearch& operator=(const LineSearch&) = delete;
   ~LineSearch() { counts_.AddTo(context_.counters); }
@@ -33,7 +34,15 @@ class LineSearch {
   /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
-    if (!rescan_ && depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour, depth);
+    if (rescan_) {
+      int32_t& cell = board_.at(x, y);
+      const int32_t held = cell;
+      cell = colour;
+      const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
+      board_.at(x, y) = held;
+      return score;
+    }
+    if (depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour, depth);
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
@@ -61,8 +70,8 @@ class LineSearch {
 
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     if (rescan_) {
-      if (MakesFive(WHITE, position_.board(), x, y) != 0) return -kFiveScore;
-      if (MakesFive(BLACK, position_.board(), x, y) != 0) return kFiveScore;
+      if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
+      if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
     } else if (position_.MakesFive(x, y)) {
       // Only the colour just placed can have five through the square.
       return colour == WHITE ? -kFiveScore : kFiveScore;
@@ -101,8 +110,8 @@ class LineSearch {
   /// Static value of the current position: BLACK's severity minus WHITE's.
   int32_t Evaluate() {
     if (rescan_) {
-      const int32_t black = ThreatScan(BLACK, position_.board(), black_squares_, 1, 1, context_.counters);
-      const int32_t white = ThreatScan(WHITE, position_.board(), white_squares_, 1, 1, context_.counters);
+      const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
+      const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
       return black - white;
     }
     counts_.MostInARowCount += 2;
@@ -115,7 +124,7 @@ class LineSearch {
     while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
     CandidateList& list = candidates_[static_cast<size_t>(depth)];
     if (rescan_) {
-      ListThreatCandidates(position_.board(), list, context_.counters, black_squares_, white_squares_);
+      ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
     } else {
       ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
     }
@@ -124,6 +133,7 @@ class LineSearch {
 
   const SearchContext& context_;
   SearchPosition position_;
+  Board board_;  // only for the rescanning reference
   const bool rescan_;
   bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
   WorkerCounts counts_;
