@@ -11,11 +11,15 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quintet-bench [--threads | --single] [--node-exact | --compare] [--positions FILE | --write-suite]\n"
+    "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
+    "                     [--positions FILE | --write-suite]\n"
     "  --threads          one thread per root candidate, as the engine plays (default)\n"
     "  --single           every root candidate in turn on one thread\n"
     "  --node-exact       the reference search (every root's exact score, no table) instead of the pruned one\n"
-    "  --compare          both searches on every position: nodes, times, ratios, and a check of the best lists\n"
+    "  --compare          node-exact and pruned search on every position: nodes, times, ratios, and a check\n"
+    "                     that the best lists and moves agree\n"
+    "  --compare-eval     every position twice on one thread with the node-exact search: board rescanned at\n"
+    "                     every node, then incremental; checks that nodes and moves agree and prints both times\n"
     "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
     "  --write-suite      print the built-in suite in that form and exit\n";
 
@@ -26,6 +30,7 @@ int main(int argc, char** argv) {
   std::string positions_file;
   bool write_suite = false;
   bool compare = false;
+  bool compare_eval = false;
   quintet::SearchMode search = quintet::SearchMode::kPruned;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -37,6 +42,8 @@ int main(int argc, char** argv) {
       search = quintet::SearchMode::kNodeExact;
     } else if (argument == "--compare") {
       compare = true;
+    } else if (argument == "--compare-eval") {
+      compare_eval = true;
     } else if (argument == "--positions" && i + 1 < argc) {
       positions_file = argv[++i];
     } else if (argument == "--write-suite") {
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
   }
 
   quintet::SystemClock clock;
+  if (compare_eval) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
   if (compare) {
     const quintet::CompareTotals totals = quintet::RunBenchCompare(positions, mode, clock, std::cout);
     if (totals.disagreements > 0) return 3;

@@ -30,6 +30,18 @@ class LastLineOutput final : public LineOutput {
   std::string last;
 };
 
+/// The engine's clock without its pauses. With the workers run inline every search has ended before the
+/// driver first polls them, so its polling pause would only add the same 10 ms to both timings.
+class ClockWithoutPauses final : public Clock {
+ public:
+  explicit ClockWithoutPauses(Clock& clock) : clock_(clock) {}
+  uint32_t TickCount() override { return clock_.TickCount(); }
+  void Sleep(int32_t) override {}
+
+ private:
+  Clock& clock_;
+};
+
 std::string_view Trimmed(std::string_view line) {
   const auto first = line.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -66,13 +78,15 @@ std::string SquaresText(const CandidateList& squares) {
 
 }  // namespace
 
-BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock, SearchMode search_mode) {
+BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock, SearchMode search_mode,
+                             BenchEvaluation evaluation) {
   SeededRandom random(kBenchSeed);
   ThreadLauncher threads;
   InlineLauncher single;
   WorkerLauncher& workers = mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads;
   EngineState state(clock, random, workers);
   state.settings.search_mode = search_mode;
+  state.settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
   // Taking the table's memory is the engine's start-up work, not the decision's.
   if (search_mode == SearchMode::kPruned) state.table.Allocate();
 
@@ -126,8 +140,12 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   return totals;
 }
 
-CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
+CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& engine_clock,
                               std::ostream& out) {
+  // With the workers run inline every search has ended before the driver first polls; on threads the polling
+  // is part of the wait.
+  ClockWithoutPauses without_pauses(engine_clock);
+  Clock& clock = mode == BenchMode::kSingle ? static_cast<Clock&>(without_pauses) : engine_clock;
   out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode)
       << ", node-exact search against pruned search\n";
   out << "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
@@ -175,6 +193,53 @@ CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, Bench
     out << "Time ran out in a search: these figures compare nothing.\n";
   }
   return totals;
+}
+
+bool RunComparison(const std::vector<BenchPosition>& positions, Clock& engine_clock, std::ostream& out) {
+  ClockWithoutPauses clock(engine_clock);
+  out << "Quintet bench comparison: " << positions.size()
+      << " positions, single thread, node-exact search, board rescanned at every node vs incremental\n";
+  out << "   #  position                    nodes  rescan ms  incr. ms   ratio  move   agree\n";
+
+  bool all_agree = true;
+  bool time_ran_out = false;
+  int64_t nodes = 0;
+  int64_t rescan_milliseconds = 0;
+  int64_t incremental_milliseconds = 0;
+  auto ratio = [](int64_t slow, int64_t fast) {
+    return static_cast<double>(slow) / static_cast<double>(std::max<int64_t>(fast, 1));
+  };
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const BenchResult rescan =
+        RunBenchPosition(positions[i], BenchMode::kSingle, clock, SearchMode::kNodeExact, BenchEvaluation::kRescan);
+    const BenchResult incremental = RunBenchPosition(positions[i], BenchMode::kSingle, clock, SearchMode::kNodeExact,
+                                                     BenchEvaluation::kIncremental);
+    const bool agree = rescan.nodes == incremental.nodes && rescan.move == incremental.move;
+    all_agree = all_agree && agree;
+    time_ran_out = time_ran_out || rescan.time_ran_out || incremental.time_ran_out;
+    nodes += incremental.nodes;
+    rescan_milliseconds += rescan.milliseconds;
+    incremental_milliseconds += incremental.milliseconds;
+    out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << rescan.name << std::right << std::setw(12)
+        << incremental.nodes << std::setw(11) << rescan.milliseconds << std::setw(10) << incremental.milliseconds
+        << std::setw(8) << std::fixed << std::setprecision(1) << ratio(rescan.milliseconds, incremental.milliseconds)
+        << "  " << std::left << std::setw(7) << incremental.move << std::right;
+    if (agree) {
+      out << "yes";
+    } else {
+      out << "NO: rescan " << rescan.nodes << " nodes, move " << rescan.move;
+    }
+    out << ((rescan.time_ran_out || incremental.time_ran_out) ? "  TIME RAN OUT" : "") << "\n";
+  }
+
+  out << "\nTotal nodes (signature): " << nodes << "\n";
+  out << "Rescan time (ms):        " << rescan_milliseconds << "\n";
+  out << "Incremental time (ms):   " << incremental_milliseconds << "\n";
+  out << "Speed-up:                " << std::fixed << std::setprecision(1)
+      << ratio(rescan_milliseconds, incremental_milliseconds) << "\n";
+  out << (all_agree ? "Nodes and moves agree on every position.\n" : "NODES OR MOVES DIFFER.\n");
+  if (time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
+  return all_agree && !time_ran_out;
 }
 
 std::optional<std::vector<BenchPosition>> ReadBenchPositions(std::istream& in, std::string& error) {

@@ -25,6 +25,12 @@ enum class BenchMode {
   kSingle,   // one root candidate after another on the calling thread
 };
 
+/// How the search values its positions.
+enum class BenchEvaluation {
+  kIncremental,  // the engine's own way: threat state kept up to date as stones are placed and taken back
+  kRescan,       // the whole board scanned again at every node: the straightforward reference
+};
+
 /// What the engine's decision on one position gave.
 struct BenchResult {
   std::string name;
@@ -52,19 +58,26 @@ struct CompareTotals {
 };
 
 /// Plays the position into a fresh engine (empty table) through the command loop and times the engine's full
-/// move decision with the given search, a turn time that never runs out and a fixed random seed. clock is the
-/// engine's clock and the timer.
+/// move decision with the given search and evaluation, a turn time that never runs out and a fixed random seed.
+/// clock is the engine's clock and the timer.
 BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock,
-                             SearchMode search = SearchMode::kPruned);
+                             SearchMode search = SearchMode::kPruned,
+                             BenchEvaluation evaluation = BenchEvaluation::kIncremental);
 
 /// Runs every position, writes one table line each and then the totals to out, and returns the totals.
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
                      SearchMode search = SearchMode::kPruned);
 
 /// Runs every position with the node-exact and then the pruned search, writes both searches' nodes and times
-/// and their ratios per position and in total, and checks that the best lists and the moves agree.
+/// and their ratios per position and in total, and checks that the best lists and the moves agree. On one
+/// thread the times leave out the driver's polling pause, which would add the same 10 ms to both.
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
                               std::ostream& out);
+
+/// Runs every position twice on one thread with the node-exact search, with the board rescanned at every node
+/// and with the incremental evaluation; writes both times (without the driver's polling pause), their ratio and
+/// whether nodes and moves agree. Returns true when every position agrees and no search ran out of time.
+bool RunComparison(const std::vector<BenchPosition>& positions, Clock& clock, std::ostream& out);
 
 /// Reads positions written as the protocol writes them: BOARD, stone entries "x,y,who", DONE; blank lines and
 /// lines starting with '#' are skipped. Returns the positions (named by their number in the text), or nothing

@@ -76,8 +76,9 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
   if (black_squares.size() + white_squares.size() < 4) {
     ++counts.DbgGen3_2Count;
     counts.MostInARowCount += 2;
-    position.ListThreats(BLACK, -1, black_squares);
-    position.ListThreats(WHITE, -1, white_squares);
+    // A colour without runs one below its severity lists the same squares again.
+    if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) position.ListThreats(BLACK, -1, black_squares);
+    if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) position.ListThreats(WHITE, -1, white_squares);
   }
   return JoinThreatLists(black_squares, white_squares, list);
 }

@@ -20,12 +20,13 @@ constexpr int32_t kFiveReach = 4;  // MakesFive looks this far either side of th
 
 /// One worker's search: a single position on which each line's stones are placed and taken back again,
 /// and one candidate list per depth, so that the nodes of a line allocate nothing once the lists have
-/// grown. The position keeps the threat state up to date as stones come and go; with RescanEveryNode set
-/// the nodes instead scan the whole board, as the reference that the bench compares with.
+/// grown. The position keeps the threat state up to date as stones come and go. With RescanEveryNode set
+/// the nodes instead place their stones on a plain board and scan all of it, as the search did before
+/// it kept a threat state: the reference that the bench compares with.
 class LineSearch {
  public:
   LineSearch(const SearchContext& context, const Board& board)
-      : context_(context), position_(board), rescan_(context.settings.RescanEveryNode != 0) {}
+      : context_(context), position_(board), board_(board), rescan_(context.settings.RescanEveryNode != 0) {}
   LineSearch(const LineSearch&) = delete;
   LineSearch& operator=(const LineSearch&) = delete;
   ~LineSearch() { counts_.AddTo(context_.counters); }
@@ -33,6 +34,15 @@ class LineSearch {
   /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
+    if (rescan_) {
+      int32_t& cell = board_.at(x, y);
+      const int32_t held = cell;
+      cell = colour;
+      const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
+      board_.at(x, y) = held;
+      return score;
+    }
+    if (depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour, depth);
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
@@ -40,17 +50,34 @@ class LineSearch {
   }
 
  private:
+  /// A node at the depth limit: a five, or else the static value, without keeping the move.
+  int32_t Leaf(int32_t x, int32_t y, int32_t colour, int32_t depth) {
+    int32_t black = 0;
+    int32_t white = 0;
+    if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
+    // Below the root a leaf does not read the clock (a reading costs as much as the leaf's own work): its
+    // parent read it just before its leaves, so time-up is noticed at the next expanding node, a few
+    // microseconds later, and from then on every leaf treats the time as up.
+    if (depth == 0 ? TimeIsUp() : time_up_seen_) NoteTimeUp();
+    counts_.MostInARowCount += 2;
+    return black - white;
+  }
+
+  void NoteTimeUp() {
+    context_.log("TimeUp, recursing back");
+    context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+  }
+
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     if (rescan_) {
-      if (MakesFive(WHITE, position_.board(), x, y) != 0) return -kFiveScore;
-      if (MakesFive(BLACK, position_.board(), x, y) != 0) return kFiveScore;
+      if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
+      if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
     } else if (position_.MakesFive(x, y)) {
       // Only the colour just placed can have five through the square.
       return colour == WHITE ? -kFiveScore : kFiveScore;
     }
-    if (TimeIsUp(context_.settings, context_.clock)) {
-      context_.log("TimeUp, recursing back");
-      context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+    if (TimeIsUp()) {
+      NoteTimeUp();
       return Evaluate();
     }
     if (depth >= context_.settings.DepthLimit) return Evaluate();
@@ -70,11 +97,17 @@ class LineSearch {
     return beta;
   }
 
+  bool TimeIsUp() {
+    const bool up = quintet::TimeIsUp(context_.settings, context_.clock);
+    time_up_seen_ = time_up_seen_ || up;
+    return up;
+  }
+
   /// Static value of the current position: BLACK's severity minus WHITE's.
   int32_t Evaluate() {
     if (rescan_) {
-      const int32_t black = ThreatScan(BLACK, position_.board(), black_squares_, 1, 1, context_.counters);
-      const int32_t white = ThreatScan(WHITE, position_.board(), white_squares_, 1, 1, context_.counters);
+      const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
+      const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
       return black - white;
     }
     counts_.MostInARowCount += 2;
@@ -87,7 +120,7 @@ class LineSearch {
     while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
     CandidateList& list = candidates_[static_cast<size_t>(depth)];
     if (rescan_) {
-      ListThreatCandidates(position_.board(), list, context_.counters, black_squares_, white_squares_);
+      ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
     } else {
       ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
     }
@@ -96,7 +129,9 @@ class LineSearch {
 
   const SearchContext& context_;
   SearchPosition position_;
+  Board board_;  // only for the rescanning reference
   const bool rescan_;
+  bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
   WorkerCounts counts_;
   std::deque<CandidateList> candidates_;
   ThreatList black_squares_;

@@ -17,7 +17,9 @@ namespace quintet {
 /// runs have each value. Place and TakeBack re-measure only the stones whose run can read the square:
 /// on each of the four lines through it, the stones up to four cells before it and the one after it.
 /// Severity and ListThreats give exactly what ThreatScan returns and lists on board(), entries in the
-/// same order. Nothing else may write the board while the position is in use.
+/// same order. Nothing else may write the board while the position is in use: whatever more is derived
+/// from the stones (a position key, say) belongs in Place and TakeBack, which every change of a cell
+/// passes through; TryLeaf leaves the position as it found it.
 class SearchPosition {
  public:
   /// Copies the board and measures every stone of the play area on it.
@@ -36,6 +38,12 @@ class SearchPosition {
   /// The colour's severity as ThreatScan returns it: its best run's value, 0 or 3 to 11.
   int32_t Severity(int32_t colour) const;
 
+  /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
+  int32_t RunCount(int32_t colour, int32_t value) const {
+    if (value < 0 || value >= kValues) return 0;
+    return value_counts_[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
+  }
+
   /// Fills the list (cleared first) with the squares ThreatScan lists for the colour and offset: the
   /// runs whose value is the severity or the severity plus offset, stones by x then y, directions 0 to 3.
   void ListThreats(int32_t colour, int32_t offset, ThreatList& list) const;
@@ -47,11 +55,18 @@ class SearchPosition {
   /// the colour just placed there).
   bool MakesFive(int32_t x, int32_t y) const;
 
+  /// What a leaf of the search needs, without keeping the move: tries the colour's stone on the empty
+  /// play-area square (x, y) and takes it back. Returns true when the stone makes five; otherwise false,
+  /// with both colours' severities after the move in black_severity and white_severity.
+  bool TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity);
+
  private:
   static constexpr int32_t kCells = kGridSize * kGridSize;
   static constexpr int32_t kLines = 2 * kGridSize - 1;  // the diagonal directions have 53 lines
   static constexpr int32_t kValues = 12;                // run values 0 to 11
-  static constexpr int32_t kBitWords = (kCells + 63) / 64;
+  static constexpr int32_t kBitWords = (kPlayLast * kGridSize + kPlayLast) / 64 + 1;  // up to the last play cell
+
+  using CellBits = std::array<uint64_t, kBitWords>;
 
   /// One changed measurement, kept so that TakeBack can restore it.
   struct RunChange {
@@ -68,23 +83,29 @@ class SearchPosition {
   };
 
   void SetCell(int32_t cell, int32_t value);
-  void RemeasureAround(int32_t cell);
-  void Store(int32_t cell, int32_t direction, uint16_t run);
-  void Count(int32_t cell, int32_t direction, uint16_t run);
-  void Uncount(int32_t cell, int32_t direction, uint16_t run);
+  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
+  /// run in the direction reads the cell, with its run as the line words now give it.
+  template <int32_t kDirection, typename Measured>
+  void MeasureAround(int32_t cell, Measured&& measured) const;
+  void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
+  // Inlined: they run for every changed measurement.
+  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Count(int32_t cell, uint16_t run);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, uint16_t run);
 
   Board board_;
   uint64_t key_ = 0;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
-  // The packed measurement of the run from each cell in each direction; 0 for every non-scoring run.
+  // The packed measurement of the run from each cell in each direction: 0 for a non-scoring run unless
+  // it starts five stones of its colour in a row.
   std::array<std::array<uint16_t, kCells>, 4> runs_{};
-  // Per colour (0 BLACK, 1 WHITE) and value: the number of scoring runs with it, the directions in
-  // which each stone has it, and the stones that have it in some direction.
+  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, how many of each stone's
+  // runs have it, and the stones with at least one such run.
   std::array<std::array<int32_t, kValues>, 2> value_counts_{};
   std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
-  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_directions_{};
-  std::array<std::array<std::array<uint64_t, kBitWords>, kValues>, 2> value_cells_{};
+  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_runs_{};
+  std::array<std::array<CellBits, kValues>, 2> value_cells_{};
   std::vector<Move> moves_;
   std::vector<RunChange> changes_;
 };

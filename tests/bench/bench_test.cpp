@@ -249,5 +249,15 @@ TEST(BenchRun, CompareRunsBothSearchesAndChecksTheirBestLists) {
             "Best lists and moves agree on every position.\n");
 }
 
+TEST(BenchRun, ComparisonSearchesEachPositionBothWaysAndChecksThatTheyAgree) {
+  FakeClock clock;
+  std::ostringstream out;
+  EXPECT_TRUE(RunComparison(BenchSuitePositions({"rand17/8"}), clock, out));
+  EXPECT_NE(out.str().find("   1  rand17/8                   25924          0         0     0.0  11,12  yes\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Nodes and moves agree on every position."), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace quintet

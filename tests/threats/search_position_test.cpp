@@ -60,7 +60,8 @@ Region DrawRegion(std::mt19937& random) {
 }
 
 // Along random sequences of placing and taking back stones on random boards, the incremental position
-// agrees with the straightforward scan after every step, and taking back restores the board exactly.
+// agrees with the straightforward scan after every step, taking back restores the board exactly, and
+// trying a stone as a leaf foretells the five and the severities that placing it gives.
 TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
   std::mt19937 random(20261213);
   int32_t fives = 0;
@@ -90,10 +91,19 @@ TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
         if (position.board().at(x, y) != EMPTY) continue;
         const int32_t placed = colour();
         before.push_back(position.board());
+        int32_t black_after = -1;
+        int32_t white_after = -1;
+        const bool tried_five = position.TryLeaf(x, y, placed, black_after, white_after);
+        ASSERT_EQ(position.board().cells, before.back().cells) << where;
         position.Place(x, y, placed);
         ASSERT_EQ(position.board().at(x, y), placed) << where;
         const bool five = MakesFive(placed, position.board(), x, y) != 0;
         ASSERT_EQ(position.MakesFive(x, y), five) << where;
+        ASSERT_EQ(tried_five, five) << where;
+        if (!five) {
+          ASSERT_EQ(black_after, position.Severity(BLACK)) << where;
+          ASSERT_EQ(white_after, position.Severity(WHITE)) << where;
+        }
         fives += five ? 1 : 0;
       }
       ExpectSameAsScan(position, where);
