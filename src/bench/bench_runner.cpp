@@ -1,7 +1,9 @@
 #include "bench/bench_runner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -67,6 +69,43 @@ bool SameSquares(const CandidateList& a, const CandidateList& b) {
 }
 
 /// The squares in protocol coordinates: "[9,9 10,12]".
+/// Runs the workers on another launcher and notes when the last of them ended, so that a timing can leave out
+/// the driver's polling: on threads the driver notices the end only at its next 10 ms poll.
+class EndNotingLauncher final : public WorkerLauncher {
+ public:
+  EndNotingLauncher(WorkerLauncher& inner, Clock& clock) : inner_(inner), clock_(clock) {}
+
+  int32_t Start(std::function<void()> entry) override {
+    started_ = true;
+    return inner_.Start([this, entry = std::move(entry)] {
+      entry();
+      const uint32_t now = clock_.TickCount();
+      uint32_t seen = last_end_.load(std::memory_order_relaxed);
+      while (static_cast<int32_t>(now - seen) > 0 &&
+             !last_end_.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+      }
+    });
+  }
+  bool IsRunning(int32_t id) const override { return inner_.IsRunning(id); }
+  void JoinAll() override { inner_.JoinAll(); }
+
+  /// From start to the end of the last worker, in milliseconds; nothing when no worker ran.
+  std::optional<int64_t> MillisecondsSince(uint32_t start) const {
+    if (!started_) return std::nullopt;
+    return static_cast<int32_t>(last_end_.load(std::memory_order_relaxed) - start);
+  }
+  void Restart(uint32_t start) {
+    started_ = false;
+    last_end_.store(start, std::memory_order_relaxed);
+  }
+
+ private:
+  WorkerLauncher& inner_;
+  Clock& clock_;
+  bool started_ = false;
+  std::atomic<uint32_t> last_end_{0};
+};
+
 std::string SquaresText(const CandidateList& squares) {
   std::string text = "[";
   for (const CandidateSquare& square : squares) {
@@ -83,7 +122,7 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
   SeededRandom random(kBenchSeed);
   ThreadLauncher threads;
   InlineLauncher single;
-  WorkerLauncher& workers = mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads;
+  EndNotingLauncher workers(mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads, clock);
   EngineState state(clock, random, workers);
   state.settings.search_mode = search_mode;
   state.settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
@@ -96,12 +135,14 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
     return SearchBestMove(state, x, y, &result.best_list);
   };
   LastLineOutput output;
-  CommandLoop loop(state, output, [&state, &search, &result] {
+  CommandLoop loop(state, output, [&state, &search, &result, &workers] {
     CandidateList roots;
     result.root_candidates = ListAdjacentCandidates(state.board, roots);
     const uint32_t start = state.clock.TickCount();
+    workers.Restart(start);
     std::string move = Think(state, search);
     result.milliseconds = state.clock.TickCount() - start;
+    result.search_milliseconds = workers.MillisecondsSince(start).value_or(result.milliseconds);
     return move;
   });
 
@@ -140,12 +181,8 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   return totals;
 }
 
-CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& engine_clock,
+CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
                               std::ostream& out) {
-  // With the workers run inline every search has ended before the driver first polls; on threads the polling
-  // is part of the wait.
-  ClockWithoutPauses without_pauses(engine_clock);
-  Clock& clock = mode == BenchMode::kSingle ? static_cast<Clock&>(without_pauses) : engine_clock;
   out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode)
       << ", node-exact search against pruned search\n";
   out << "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
@@ -159,18 +196,20 @@ CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, Bench
     const bool time_ran_out = exact.time_ran_out || pruned.time_ran_out;
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << exact.name << std::right << std::setw(7)
         << exact.root_candidates << std::setw(13) << exact.nodes << std::setw(13) << pruned.nodes << std::setw(7)
-        << Ratio(exact.nodes, pruned.nodes) << std::setw(10) << exact.milliseconds << std::setw(10)
-        << pruned.milliseconds << std::setw(7) << Ratio(exact.milliseconds, pruned.milliseconds) << "  " << std::left
-        << std::setw(7) << pruned.move << std::right
+        << Ratio(exact.nodes, pruned.nodes) << std::setw(10) << exact.search_milliseconds << std::setw(10)
+        << pruned.search_milliseconds << std::setw(7) << Ratio(exact.search_milliseconds, pruned.search_milliseconds)
+        << "  " << std::left << std::setw(7) << pruned.move << std::right
         << (agree ? "  same (" + std::to_string(exact.best_list.size()) + ")"
                   : "  DIFFERENT: exact " + SquaresText(exact.best_list) + " " + exact.move + ", pruned " +
                         SquaresText(pruned.best_list) + " " + pruned.move)
         << (time_ran_out ? "  TIME RAN OUT" : "") << "\n";
     totals.node_exact.nodes += exact.nodes;
-    totals.node_exact.milliseconds += exact.milliseconds;
+    totals.node_exact.milliseconds += exact.search_milliseconds;
+    totals.node_exact.decision_milliseconds += exact.milliseconds;
     totals.node_exact.time_ran_out = totals.node_exact.time_ran_out || exact.time_ran_out;
     totals.pruned.nodes += pruned.nodes;
-    totals.pruned.milliseconds += pruned.milliseconds;
+    totals.pruned.milliseconds += pruned.search_milliseconds;
+    totals.pruned.decision_milliseconds += pruned.milliseconds;
     totals.pruned.time_ran_out = totals.pruned.time_ran_out || pruned.time_ran_out;
     if (!agree) ++totals.disagreements;
   }
@@ -181,9 +220,12 @@ CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, Bench
   out << "\n                      node-exact       pruned   ratio\n";
   out << "Total nodes:       " << std::setw(13) << totals.node_exact.nodes << std::setw(13) << totals.pruned.nodes
       << std::setw(8) << Ratio(totals.node_exact.nodes, totals.pruned.nodes) << "\n";
-  out << "Decision time (ms):" << std::setw(13) << totals.node_exact.milliseconds << std::setw(13)
+  out << "Search time (ms):  " << std::setw(13) << totals.node_exact.milliseconds << std::setw(13)
       << totals.pruned.milliseconds << std::setw(8) << Ratio(totals.node_exact.milliseconds, totals.pruned.milliseconds)
       << "\n";
+  out << "Decision time (ms):" << std::setw(13) << totals.node_exact.decision_milliseconds << std::setw(13)
+      << totals.pruned.decision_milliseconds << std::setw(8)
+      << Ratio(totals.node_exact.decision_milliseconds, totals.pruned.decision_milliseconds) << "\n";
   out << "Nodes per second:  " << std::setw(13) << totals.node_exact.nodes_per_second << std::setw(13)
       << totals.pruned.nodes_per_second << "\n";
   out << (totals.disagreements == 0

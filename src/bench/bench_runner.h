@@ -34,10 +34,11 @@ enum class BenchEvaluation {
 /// What the engine's decision on one position gave.
 struct BenchResult {
   std::string name;
-  int32_t root_candidates = 0;  // empty squares touching a stone: the searched root moves
-  int64_t nodes = 0;            // Minimax calls of the decision
-  int64_t milliseconds = 0;
-  std::string move;  // the reply, as the engine writes it
+  int32_t root_candidates = 0;      // empty squares touching a stone: the searched root moves
+  int64_t nodes = 0;                // Minimax calls of the decision
+  int64_t milliseconds = 0;         // the whole decision, the driver's polling included
+  int64_t search_milliseconds = 0;  // from the decision's start until its last search worker ended
+  std::string move;                 // the reply, as the engine writes it
   bool time_ran_out = false;
   CandidateList best_list;  // the search's best list, in candidate order (empty when no search ran)
 };
@@ -46,6 +47,7 @@ struct BenchResult {
 struct BenchTotals {
   int64_t nodes = 0;
   int64_t milliseconds = 0;
+  int64_t decision_milliseconds = 0;  // in a comparison, where milliseconds counts the searches only
   int64_t nodes_per_second = 0;
   bool time_ran_out = false;  // some search hit the time limit, so the nodes are no signature
 };
@@ -69,8 +71,9 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
                      SearchMode search = SearchMode::kPruned);
 
 /// Runs every position with the node-exact and then the pruned search, writes both searches' nodes and times
-/// and their ratios per position and in total, and checks that the best lists and the moves agree. On one
-/// thread the times leave out the driver's polling pause, which would add the same 10 ms to both.
+/// and their ratios per position and in total, and checks that the best lists and the moves agree. The times per
+/// position run until the last search worker ended, leaving out the driver's polling (up to 20 ms a decision);
+/// the whole decisions' times are given in total.
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
                               std::ostream& out);
 

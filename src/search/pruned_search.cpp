@@ -61,6 +61,7 @@ class PrunedLineSearch {
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
     const int32_t plies_left = context_.settings.DepthLimit - (depth + 1);
+    if (plies_left <= 0 && !rescan_) return Leaf(x, y, colour, depth);
     if (plies_left > 0 && plies_left <= ZobristKeys::kMaxPliesLeft) {
       // The probe comes after the stone is placed and measured: time enough to fetch its bucket.
       shared_.Table().Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
@@ -69,6 +70,29 @@ class PrunedLineSearch {
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
     return score;
+  }
+
+  /// A node at the depth limit: a five, or else the static value, without keeping the move. Below the root
+  /// a leaf leaves the clock to the expanding node above it, as the node-exact search does.
+  int32_t Leaf(int32_t x, int32_t y, int32_t colour, int32_t depth) {
+    int32_t black = 0;
+    int32_t white = 0;
+    if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
+    if (depth == 0 ? TimeIsUp() : time_up_seen_) NoteTimeUp();
+    counts_.MostInARowCount += 2;
+    return black - white;
+  }
+
+  bool TimeIsUp() {
+    const bool up = quintet::TimeIsUp(context_.settings, context_.clock);
+    time_up_seen_ = time_up_seen_ || up;
+    return up;
+  }
+
+  void NoteTimeUp() {
+    context_.log("TimeUp, recursing back");
+    context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+    shared_.NoteTimeRanOut();
   }
 
   /// The table's key of a node: the stones, the colour just placed and the plies left below it.
@@ -89,10 +113,8 @@ class PrunedLineSearch {
       // Only the colour just placed can have five through the square.
       return colour == WHITE ? -kFiveScore : kFiveScore;
     }
-    if (TimeIsUp(context_.settings, context_.clock)) {
-      context_.log("TimeUp, recursing back");
-      context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
-      shared_.NoteTimeRanOut();
+    if (TimeIsUp()) {
+      NoteTimeUp();
       return Evaluate();
     }
     if (depth >= context_.settings.DepthLimit) return Evaluate();
@@ -256,6 +278,7 @@ class PrunedLineSearch {
   SharedSearch& shared_;
   SearchPosition position_;
   const bool rescan_;
+  bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
   WorkerCounts counts_;
   int32_t floor_ = SharedSearch::kFirstFloor;
   std::deque<CandidateList> candidates_;

@@ -244,6 +244,7 @@ TEST(BenchRun, CompareRunsBothSearchesAndChecksTheirBestLists) {
             "\n"
             "                      node-exact       pruned   ratio\n"
             "Total nodes:               57685        27613    2.1x\n"
+            "Search time (ms):              0            0       -\n"
             "Decision time (ms):            0            0       -\n"
             "Nodes per second:              0            0\n"
             "Best lists and moves agree on every position.\n");
