@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace quintet::testing {
 
@@ -22,7 +23,12 @@ class EngineProcess {
  public:
   using Milliseconds = std::chrono::milliseconds;
 
-  explicit EngineProcess(const char* path) {
+  /// Starts the program argv[0] (looked up on PATH when it has no slash) with the arguments that follow.
+  explicit EngineProcess(const std::vector<std::string>& argv) {
+    if (argv.empty()) return;
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
     signal(SIGPIPE, SIG_IGN);  // writing to an engine that has ended must fail, not kill the test
     int to_engine[2];
     int from_engine[2];
@@ -31,7 +37,7 @@ class EngineProcess {
     if (pid_ == 0) {
       dup2(to_engine[0], STDIN_FILENO);
       dup2(from_engine[1], STDOUT_FILENO);
-      execl(path, path, static_cast<char*>(nullptr));
+      execvp(arguments[0], arguments.data());
       _exit(127);
     }
     close(to_engine[0]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_command.h"
 #include "engine_process.h"
 
 namespace quintet::testing {
@@ -169,7 +170,7 @@ void PlayGame(EngineProcess& engine, uint32_t seed, bool engine_opens, int moves
 }
 
 TEST(Games, EveryReplyIsAnEmptySquareInTime) {
-  EngineProcess engine(QUINTET_ENGINE_PATH);
+  EngineProcess engine(EngineCommand());
   ASSERT_TRUE(engine.Started());
   const struct {
     uint32_t seed;
