@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/session_check.h"
@@ -72,6 +74,37 @@ TEST(ReadMoveReply, AcceptsOnlyPlainSquaresOfThePlayArea) {
   ASSERT_TRUE(ReadMoveReply("12,3", x, y));
   EXPECT_EQ(x, 12);
   EXPECT_EQ(y, 3);
+}
+
+TEST(TakebackFault, AllowsOnlyOneStoneTakenOnOkAndNoChangeOnError) {
+  Board before;
+  ResetBoard(before);
+  before.at(5, 5) = BLACK;
+  before.at(6, 6) = WHITE;
+  auto with = [&before](std::initializer_list<std::pair<int32_t, int32_t>> emptied, int32_t value = EMPTY) {
+    Board board = before;
+    for (const auto& [x, y] : emptied) board.at(x, y) = value;
+    return board;
+  };
+  struct TakebackCase {
+    const char* name;
+    std::string reply;
+    Board after;
+    bool sound;
+  };
+  // clang-format off
+  const TakebackCase cases[] = {
+      {"OK, one stone taken", "OK", with({{5, 5}}), true},
+      {"OK, nothing taken", "OK", before, true},
+      {"ERROR, nothing changed", "ERROR TAKEBACK square outside the board", before, true},
+      {"ERROR, a stone taken", "ERROR TAKEBACK square outside the board", with({{6, 6}}), false},
+      {"OK, two stones taken", "OK", with({{5, 5}, {6, 6}}), false},
+      {"OK, the border ring emptied", "OK", with({{0, 3}}), false},
+      {"OK, an empty square filled", "OK", with({{7, 7}}, BLACK), false},
+      {"any other reply", "Ok", before, false},
+  };
+  // clang-format on
+  for (const TakebackCase& c : cases) EXPECT_EQ(TakebackFault(c.reply, before, c.after).empty(), c.sound) << c.name;
 }
 
 TEST(BoardFault, NamesTheFirstCellOutsideThePlayAreaThatWasWritten) {

@@ -19,9 +19,13 @@
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
+#include "protocol/text_fields.h"
 #include "search/search_driver.h"
 
 namespace quintet::fuzz {
+
+inline constexpr std::string_view kAboutReply =
+    "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
 
 // Every turn may take at most this long, so that a turn's time runs out after a few search nodes.
 inline constexpr int32_t kMaxTimeoutTurn = 400;
@@ -84,6 +88,26 @@ inline std::string BoardFault(const Board& board, bool reset) {
   return "";
 }
 
+/// What is wrong with a TAKEBACK's reply and its effect, or empty: "OK" empties at most one stone's
+/// square of the play area, and a line beginning with "ERROR" changes nothing.
+inline std::string TakebackFault(const std::string& reply, const Board& before, const Board& after) {
+  const bool refused = reply.rfind("ERROR", 0) == 0;
+  if (reply != "OK" && !refused) return "TAKEBACK answered \"" + reply + "\"";
+  int32_t changed = 0;
+  for (int32_t x = 0; x < kGridSize; ++x) {
+    for (int32_t y = 0; y < kGridSize; ++y) {
+      if (before.at(x, y) == after.at(x, y)) continue;
+      ++changed;
+      if (refused || !InPlayArea(x, y) || !IsStone(before.at(x, y)) || after.at(x, y) != EMPTY) {
+        return "TAKEBACK answered \"" + reply + "\" and changed cell (" + std::to_string(x) + "," + std::to_string(y) +
+               ")";
+      }
+    }
+  }
+  if (changed > 1) return "TAKEBACK emptied " + std::to_string(changed) + " squares";
+  return "";
+}
+
 /// Runs the bytes through a fresh engine, the real move decision and search behind the command loop,
 /// workers inline; returns the first broken rule with its line number, or empty when the session is sound.
 inline std::string CheckSession(std::string_view bytes) {
@@ -103,16 +127,20 @@ inline std::string CheckSession(std::string_view bytes) {
     ++line_number;
     const std::string where = "line " + std::to_string(line_number) + ": ";
     const size_t replies_before = output.lines.size();
+    const Board before = state.board;
     const bool go_on = loop.HandleLine(*line);
     if (state.settings.TimeoutTurn > kMaxTimeoutTurn) state.settings.TimeoutTurn = kMaxTimeoutTurn;
 
     const std::string_view prefix = std::string_view(*line).substr(0, 4);
-    const bool answers_start = go_on && prefix == "STAR";
+    const std::string_view first_field = Field(*line, ' ', 1);
+    const bool answers_start = go_on && (prefix == "STAR" || first_field == "RESTART");
     const bool answers_move = go_on && (prefix == "BEGI" || prefix == "TURN" || prefix == "DONE");
+    const bool answers_about = go_on && first_field == "ABOUT";
+    const bool answers_takeback = go_on && first_field == "TAKEBACK";
     if (go_on && (answers_start || answers_move || prefix == "BOAR")) reset = true;
 
     const size_t replies = output.lines.size() - replies_before;
-    const size_t expected = answers_start || answers_move ? 1 : 0;
+    const size_t expected = answers_start || answers_move || answers_about || answers_takeback ? 1 : 0;
     if (replies != expected) {
       return where + std::to_string(replies) + " replies, expected " + std::to_string(expected);
     }
@@ -121,7 +149,13 @@ inline std::string CheckSession(std::string_view bytes) {
       int32_t x = 0;
       int32_t y = 0;
       if (answers_start) {
-        if (reply != "OK" && reply != "ERROR unsupported board size") return where + "START answered \"" + reply + "\"";
+        const bool refused = prefix == "STAR" && reply == "ERROR unsupported board size, only 20x20";
+        if (reply != "OK" && !refused) return where + "START or RESTART answered \"" + reply + "\"";
+      } else if (answers_about) {
+        if (reply != kAboutReply) return where + "ABOUT answered \"" + reply + "\"";
+      } else if (answers_takeback) {
+        const std::string fault = TakebackFault(reply, before, state.board);
+        if (!fault.empty()) return where + fault;
       } else if (!ReadMoveReply(reply, x, y)) {
         return where + "move reply \"" + reply + "\"";
       } else if (prefix == "BEGI" && reply != "10,10") {
