@@ -1,5 +1,6 @@
 #include "protocol/command_loop.h"
 
+#include <optional>
 #include <utility>
 
 #include "board/board.h"
@@ -22,37 +23,41 @@ bool OnBoard(int32_t x, int32_t y) {
 
 int32_t TickNow(EngineState& state) { return static_cast<int32_t>(state.clock.TickCount()); }
 
+// How a command's name is found in a line: the six game commands of the first protocol by the line's
+// first four characters, case-sensitively; END and the later commands only as its whole first
+// blank-separated field.
+enum class NameMatch { kFirstFour, kFirstField };
+
 }  // namespace
 
 struct CommandLoop::Command {
   std::string_view name;
-  // The six game commands of the first protocol are known by the line's first four characters, case-
-  // sensitively; END and the later commands only as the whole first blank-separated field.
-  bool by_prefix;
+  NameMatch match;
   void (CommandLoop::*handle)(std::string_view line);  // none for END, which ends the engine
 };
 
 std::span<const CommandLoop::Command> CommandLoop::Commands() {
+  using enum NameMatch;
   static constexpr Command kCommands[] = {
-      {"STAR", true, &CommandLoop::Start},
-      {"BEGI", true, &CommandLoop::Begin},
-      {"TURN", true, &CommandLoop::Turn},
-      {"INFO", true, &CommandLoop::Info},
-      {"BOAR", true, &CommandLoop::EnterBoardMode},
-      {"DONE", true, &CommandLoop::Done},
-      {"END", false, nullptr},
-      {"ABOUT", false, &CommandLoop::About},
-      {"RESTART", false, &CommandLoop::Restart},
-      {"TAKEBACK", false, &CommandLoop::Takeback},
+      {"STAR", kFirstFour, &CommandLoop::Start},
+      {"BEGI", kFirstFour, &CommandLoop::Begin},
+      {"TURN", kFirstFour, &CommandLoop::Turn},
+      {"INFO", kFirstFour, &CommandLoop::Info},
+      {"BOAR", kFirstFour, &CommandLoop::EnterBoardMode},
+      {"DONE", kFirstFour, &CommandLoop::Done},
+      {"END", kFirstField, nullptr},
+      {"ABOUT", kFirstField, &CommandLoop::About},
+      {"RESTART", kFirstField, &CommandLoop::Restart},
+      {"TAKEBACK", kFirstField, &CommandLoop::Takeback},
   };
   return kCommands;
 }
 
 const CommandLoop::Command* CommandLoop::FindCommand(std::string_view line) {
-  const std::string_view prefix = line.substr(0, 4);
+  const std::string_view first_four = line.substr(0, 4);
   const std::string_view first_field = Field(line, ' ', 1);
   for (const Command& command : Commands()) {
-    if ((command.by_prefix ? prefix : first_field) == command.name) return &command;
+    if ((command.match == NameMatch::kFirstFour ? first_four : first_field) == command.name) return &command;
   }
   return nullptr;
 }
