@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "platform/child_process.h"
 
 namespace quintet::testing {
 namespace {
@@ -39,7 +39,7 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
   // clang-format on
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineProcess engine(QUINTET_ENGINE_PATH);
+    ChildProcess engine({QUINTET_ENGINE_PATH});
     ASSERT_TRUE(engine.Started());
     engine.Send(c.input);
     if (c.close_input) engine.CloseInput();
@@ -49,7 +49,7 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
 }
 
 TEST(Executable, WritesNothingBeforeTheFirstCommand) {
-  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ChildProcess engine({QUINTET_ENGINE_PATH});
   ASSERT_TRUE(engine.Started());
   EXPECT_EQ(engine.ReadAll(milliseconds(300)), "");
   engine.SendLine("START 20");
@@ -60,7 +60,7 @@ TEST(Executable, WritesNothingBeforeTheFirstCommand) {
 }
 
 TEST(Executable, CompletesItsOwnOpenFour) {
-  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ChildProcess engine({QUINTET_ENGINE_PATH});
   ASSERT_TRUE(engine.Started());
   for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "7,7,1", "7,8,2", "8,7,1", "8,8,2", "9,7,1",
                            "9,8,2", "10,7,1", "10,8,2", "DONE"}) {

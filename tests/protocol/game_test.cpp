@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "platform/child_process.h"
 
 namespace quintet::testing {
 namespace {
@@ -125,7 +125,7 @@ Square OpponentMove(const Referee& referee, const std::vector<Square>& choices, 
 
 /// Sends the command, waits for the engine's move and checks it: in time, well formed, on an empty
 /// square. Returns true while the game goes on.
-bool EngineMoves(EngineProcess& engine, Referee& referee, const std::string& command) {
+bool EngineMoves(ChildProcess& engine, Referee& referee, const std::string& command) {
   const auto sent = std::chrono::steady_clock::now();
   engine.SendLine(command);
   const std::optional<std::string> reply = engine.ReadLine(seconds(20));
@@ -143,7 +143,7 @@ bool EngineMoves(EngineProcess& engine, Referee& referee, const std::string& com
 
 /// One game against an opponent that plays at random next to the stones but takes or stops a five; the engine opens
 /// when asked. Counts the engine's replies.
-void PlayGame(EngineProcess& engine, uint32_t seed, bool engine_opens, int moves, int& replies) {
+void PlayGame(ChildProcess& engine, uint32_t seed, bool engine_opens, int moves, int& replies) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   Referee referee;
@@ -169,7 +169,7 @@ void PlayGame(EngineProcess& engine, uint32_t seed, bool engine_opens, int moves
 }
 
 TEST(Games, EveryReplyIsAnEmptySquareInTime) {
-  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ChildProcess engine({QUINTET_ENGINE_PATH});
   ASSERT_TRUE(engine.Started());
   const struct {
     uint32_t seed;
