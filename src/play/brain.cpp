@@ -33,9 +33,12 @@ Brain::Brain(std::vector<std::string> command, BrainLimits limits, Clock& clock)
     : command_(std::move(command)), limits_(limits), clock_(clock) {}
 
 std::string Brain::Name() const {
-  std::string name = command_.empty() ? "" : command_.back();
-  const size_t slash = name.find_last_of('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
+  std::string name;
+  for (const std::string& word : command_) {
+    if (!name.empty()) name += ' ';
+    name += word.substr(word.find_last_of('/') + 1);
+  }
+  return name;
 }
 
 bool Brain::Start(std::string& fault) {

@@ -56,7 +56,7 @@ class Brain {
   /// Sends END and gives the process a moment to leave before it is killed.
   void Stop();
 
-  /// The program's name as given on the command line.
+  /// The command line without the folders of its paths, as in "pbrain-quintet" or "wine brain.exe".
   std::string Name() const;
 
  private:
