@@ -9,6 +9,7 @@
 namespace quintet {
 namespace {
 
+constexpr int32_t kReplayPauseMs = 500;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kHelp = "Type a square (h8, or x,y from 0 to 19), undo, new, quit or help.\n";
 
@@ -54,7 +55,11 @@ class Game {
   /// Plays the game; false when the person asked to stop playing altogether.
   bool Play(GameSummary& summary) {
     if (!LoadOpening(summary)) return true;
-    if (referee_.Result() == GameResult::kGoesOn) StartBrains();
+    if (referee_.Result() != GameResult::kGoesOn) {
+      Replay(summary);
+      return true;
+    }
+    StartBrains();
     bool go_on = true;
     while (result_ == GameResult::kGoesOn && referee_.Result() == GameResult::kGoesOn) {
       Draw();
@@ -87,6 +92,28 @@ class Game {
       move_ms_.push_back(move.milliseconds);
     }
     return true;
+  }
+
+  /// Shows a finished game from its record, move by move on a terminal, under the record's names.
+  void Replay(GameSummary& summary) {
+    if (!options_.from->black_name.empty()) seats_[0].name = options_.from->black_name;
+    if (!options_.from->white_name.empty()) seats_[1].name = options_.from->white_name;
+    if (options_.live) {
+      const std::vector<ProtocolSquare> moves = referee_.Moves();
+      referee_ = Referee();
+      for (const ProtocolSquare square : moves) {
+        referee_.Play(square);
+        Draw();
+        clock_.Sleep(kReplayPauseMs);
+      }
+    }
+    result_ = referee_.Result();
+    reason_ = ReasonOfResult();
+    Draw();
+    summary.result = result_;
+    summary.reason = reason_;
+    summary.record = *options_.from;
+    output_ << reason_ << "\n";
   }
 
   void StartBrains() {
@@ -186,7 +213,7 @@ class Game {
     if (!referee_.Moves().empty()) {
       reason_ = "abandoned for a new game";
       Finish(summary);
-      output_ << summary.reason << "; saved to " << summary.saved_to << "\n";
+      message_ = "The last game is saved to " + summary.saved_to + ".\n";
     }
     referee_ = Referee();
     move_ms_.clear();
@@ -220,9 +247,14 @@ class Game {
         output_ << "  left " << ClockText(options_.limits.match_ms - seats_[side].used_ms);
       output_ << "\n";
     }
-    output_ << "Move " << moves.size() + 1;
+    const bool goes_on = result_ == GameResult::kGoesOn && referee_.Result() == GameResult::kGoesOn;
+    if (goes_on) {
+      output_ << "Move " << moves.size() + 1;
+    } else {
+      output_ << moves.size() << " moves";
+    }
     if (!moves.empty()) output_ << ", last " << SquareName(moves.back());
-    if (result_ == GameResult::kGoesOn && referee_.Result() == GameResult::kGoesOn) {
+    if (goes_on) {
       const int32_t side = referee_.ToMove() == BLACK ? 0 : 1;
       output_ << ", " << ColourName(referee_.ToMove()) << " (" << seats_[side].name << ") to move";
     }

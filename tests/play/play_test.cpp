@@ -129,6 +129,36 @@ TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {
   EXPECT_EQ(RecordPathOfGame("plain", 2), "plain-2");
 }
 
+TEST(PlayGames, ARecordIsContinuedWhenOpenAndReplayedWhenFinished) {
+  const GameRecord open{{{{9, 9}, 5}, {{0, 0}, 6}, {{10, 9}, 7}}, "a", "b"};
+  PlayOptions options = ShortGame(Scripted("steady"), Scripted("steady"), "continued.psq");
+  options.from = open;
+  std::istringstream no_person;
+  std::ostringstream screen;
+  SystemClock clock;
+  const std::vector<GameSummary> continued = PlayGames(options, no_person, screen, clock);
+  ASSERT_EQ(continued.size(), 1u);
+  EXPECT_NE(continued[0].result, GameResult::kGoesOn) << continued[0].reason;
+  ASSERT_GT(continued[0].record.moves.size(), 3u);
+  EXPECT_EQ(std::vector<RecordedMove>(continued[0].record.moves.begin(), continued[0].record.moves.begin() + 3),
+            open.moves);
+  EXPECT_EQ(continued[0].record.moves[3].square, (ProtocolSquare{1, 0}));  // white, told the board, goes on
+
+  // A finished game is only shown: no brain is started (these could not be), nothing is saved.
+  GameRecord finished = open;
+  for (const int32_t x : {11, 12, 13}) {
+    finished.moves.push_back({{static_cast<int32_t>(finished.moves.size()), 19}, 0});
+    finished.moves.push_back({{x, 9}, 0});
+  }
+  options = ShortGame({false, {"/nonexistent/brain"}}, {false, {"/nonexistent/brain"}}, "replayed.psq");
+  options.from = finished;
+  const std::vector<GameSummary> replayed = PlayGames(options, no_person, screen, clock);
+  ASSERT_EQ(replayed.size(), 1u);
+  EXPECT_EQ(replayed[0].result, GameResult::kBlackWins);
+  EXPECT_EQ(replayed[0].reason, "Black (a) wins: five in a row");
+  EXPECT_FALSE(std::filesystem::exists(options.save_path));
+}
+
 TEST(DrawGameBoard, DrawsCoordinatesStonesAndTheLastMove) {
   Referee referee;
   for (const char* name : {"j11", "k11", "j10", "a1", "t20"}) referee.Play(*ParseTypedSquare(name));
