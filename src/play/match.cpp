@@ -73,7 +73,7 @@ class Game {
     }
     if (result_ == GameResult::kGoesOn) result_ = referee_.Result();
     if (reason_.empty()) reason_ = ReasonOfResult();
-    Draw();
+    if (go_on) Draw();
     Finish(summary);
     return go_on;
   }
