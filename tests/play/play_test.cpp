@@ -27,7 +27,7 @@ PlayOptions ShortGame(PlayerCommand black, PlayerCommand white, const std::strin
   options.black = std::move(black);
   options.white = std::move(white);
   options.limits.turn_ms = 300;
-  options.limits.tolerance_ms = 300;
+  options.limits.tolerance_ms = 1000;  // roomy, for the sanitizer builds
   options.save_path = (std::filesystem::path(::testing::TempDir()) / record_name).string();
   return options;
 }
