@@ -77,10 +77,10 @@ bool Brain::Start(std::string& fault) {
 BrainAnswer Brain::Move(const std::vector<ProtocolSquare>& moves, bool plays_black, int64_t time_left_ms,
                         const ThinkingTick& tick) {
   BrainAnswer answer;
+  if (!process_ && !Start(answer.fault)) return answer;
+  // A brain that knows more or fewer moves than all but the last is started again and told them all.
+  if (known_moves_ != 0 && known_moves_ + 1 != moves.size() && !Start(answer.fault)) return answer;
   const bool knows_all_but_last = !moves.empty() && known_moves_ + 1 == moves.size();
-  if (!process_ || (!knows_all_but_last && known_moves_ != 0)) {
-    if (!Start(answer.fault)) return answer;
-  }
   if (limits_.match_ms > 0) process_->SendLine("INFO time_left " + std::to_string(std::max<int64_t>(time_left_ms, 0)));
 
   std::string request;
@@ -158,6 +158,7 @@ bool Brain::NewGame(std::string& fault) {
 }
 
 void Brain::Stop() {
+  known_moves_ = 0;
   if (!process_) return;
   process_->SendLine("END", Milliseconds(200));
   process_->CloseInput();
