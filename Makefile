@@ -1,8 +1,9 @@
-# The two entry points for a fresh clone: `make run` builds and starts the engine, `make test` builds
-# and runs every test through ctest; both build in build/. The quality gates follow below.
+# The entry points for a fresh clone: `make run` builds and starts the engine, `make play` a game
+# against it on a drawn board, `make test` builds and runs every test through ctest; all build in
+# build/. The quality gates follow below.
 BUILD_DIR := build
 
-.PHONY: build run test clean test-asan test-tsan fuzz-build fuzz format format-check windows test-wine
+.PHONY: build run play test clean test-asan test-tsan fuzz-build fuzz format format-check windows test-wine
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -10,6 +11,11 @@ build:
 
 run: build
 	./$(BUILD_DIR)/pbrain-quintet
+
+# A game on a drawn board in this terminal: you (black) against the engine; PLAY_FLAGS for more options.
+PLAY_FLAGS ?=
+play: build
+	./$(BUILD_DIR)/quintet-play $(PLAY_FLAGS)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "board/five_in_row.h"
 #include "search/candidates.h"
 #include "threats/threat_recorder.h"
 #include "threats/threat_scan.h"
@@ -14,8 +15,6 @@ constexpr int32_t kFiveScore = 5;
 constexpr int32_t kRootAlpha = -1000;
 constexpr int32_t kRootBeta = 1000;
 constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit
-constexpr int32_t kFiveLength = 5;
-constexpr int32_t kFiveReach = 4;  // MakesFive looks this far either side of the square
 
 /// One worker's search: a single board on which each line's stones are placed and taken back again, and
 /// one candidate list per depth, so that the nodes of a line allocate nothing once the lists have grown.
@@ -94,21 +93,7 @@ class LineSearch {
 }  // namespace
 
 int32_t MakesFive(int32_t colour, const Board& board, int32_t x, int32_t y) {
-  for (const Direction& step : kDirections) {
-    int32_t in_a_row = 0;
-    for (int32_t i = -kFiveReach; i <= kFiveReach; ++i) {
-      const int32_t cx = x + i * step.dx;
-      const int32_t cy = y + i * step.dy;
-      // Cells off the play area neither lengthen nor break the count.
-      if (!InPlayArea(cx, cy)) continue;
-      if (board.at(cx, cy) == colour) {
-        if (++in_a_row == kFiveLength) return 1;
-      } else {
-        in_a_row = 0;
-      }
-    }
-  }
-  return 0;
+  return FiveOrMoreThrough(board, colour, x, y) ? 1 : 0;
 }
 
 int32_t Minimax(const SearchContext& context, int32_t x, int32_t y, int32_t colour, const Board& board, int32_t depth,

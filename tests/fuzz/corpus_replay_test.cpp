@@ -52,30 +52,6 @@ TEST(CheckSession, SoundSessionsPass) {
   for (const SessionCase& c : cases) EXPECT_EQ(CheckSession(c.input), "") << c.name;
 }
 
-TEST(ReadMoveReply, AcceptsOnlyPlainSquaresOfThePlayArea) {
-  struct ReplyCase {
-    const char* text;
-    bool move;
-  };
-  // clang-format off
-  const ReplyCase cases[] = {
-      {"0,0", true},    {"19,19", true}, {"10,7", true},  {"20,0", false},  {"0,20", false}, {"-1,3", false},
-      {"05,5", false},  {"5,", false},   {",5", false},   {"5 5", false},   {"5,5,", false}, {"OK", false},
-      {"1,2,3", false}, {"", false},     {"+1,1", false}, {"100,1", false},
-  };
-  // clang-format on
-  for (const ReplyCase& c : cases) {
-    int32_t x = -1;
-    int32_t y = -1;
-    EXPECT_EQ(ReadMoveReply(c.text, x, y), c.move) << c.text;
-  }
-  int32_t x = -1;
-  int32_t y = -1;
-  ASSERT_TRUE(ReadMoveReply("12,3", x, y));
-  EXPECT_EQ(x, 12);
-  EXPECT_EQ(y, 3);
-}
-
 TEST(TakebackFault, AllowsOnlyOneStoneTakenOnOkAndNoChangeOnError) {
   Board before;
   ResetBoard(before);

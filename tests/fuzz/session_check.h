@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
+#include "protocol/move_reply.h"
 #include "protocol/text_fields.h"
 #include "search/search_driver.h"
 
@@ -50,22 +52,6 @@ class ReplyRecorder final : public LineOutput {
   void WriteLine(std::string_view text) override { lines.emplace_back(text); }
   std::vector<std::string> lines;
 };
-
-/// True when the text is a move reply "x,y" with both numbers from 0 to 19 written plainly; sets x and y.
-inline bool ReadMoveReply(std::string_view text, int32_t& x, int32_t& y) {
-  auto number = [](std::string_view digits, int32_t& value) {
-    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return false;
-    value = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return false;
-      value = value * 10 + (c - '0');
-    }
-    return value <= 19;
-  };
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  return number(text.substr(0, comma), x) && number(text.substr(comma + 1), y);
-}
 
 /// The first cell that breaks the board's invariants, described; empty when there is none. Before the
 /// first reset everything outside the play area is EMPTY; afterwards the ring is BORDER and the cells
@@ -146,8 +132,7 @@ inline std::string CheckSession(std::string_view bytes) {
     }
     if (replies == 1) {
       const std::string& reply = output.lines.back();
-      int32_t x = 0;
-      int32_t y = 0;
+      const std::optional<ProtocolSquare> move = ParseMoveReply(reply);
       if (answers_start) {
         const bool refused = prefix == "STAR" && reply == "ERROR unsupported board size, only 20x20";
         if (reply != "OK" && !refused) return where + "START or RESTART answered \"" + reply + "\"";
@@ -156,11 +141,11 @@ inline std::string CheckSession(std::string_view bytes) {
       } else if (answers_takeback) {
         const std::string fault = TakebackFault(reply, before, state.board);
         if (!fault.empty()) return where + fault;
-      } else if (!ReadMoveReply(reply, x, y)) {
+      } else if (!move) {
         return where + "move reply \"" + reply + "\"";
       } else if (prefix == "BEGI" && reply != "10,10") {
         return where + "BEGIN answered \"" + reply + "\"";
-      } else if (state.board.at(x + 1, y + 1) != BLACK) {
+      } else if (state.board.at(move->x + 1, move->y + 1) != BLACK) {
         return where + "the reply " + reply + " was not played";
       }
     }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine_command.h"
-#include "engine_process.h"
+#include "platform/child_process.h"
 
 namespace quintet::testing {
 namespace {
@@ -41,7 +41,7 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
   // clang-format on
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineProcess engine(EngineCommand());
+    ChildProcess engine(EngineCommand());
     ASSERT_TRUE(engine.Started());
     engine.Send(c.input);
     if (c.close_input) engine.CloseInput();
@@ -51,7 +51,7 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
 }
 
 TEST(Executable, WritesNothingBeforeTheFirstCommand) {
-  EngineProcess engine(EngineCommand());
+  ChildProcess engine(EngineCommand());
   ASSERT_TRUE(engine.Started());
   EXPECT_EQ(engine.ReadAll(milliseconds(300)), "");
   engine.SendLine("START 20");
@@ -62,7 +62,7 @@ TEST(Executable, WritesNothingBeforeTheFirstCommand) {
 }
 
 TEST(Executable, CompletesItsOwnOpenFour) {
-  EngineProcess engine(EngineCommand());
+  ChildProcess engine(EngineCommand());
   ASSERT_TRUE(engine.Started());
   for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "7,7,1", "7,8,2", "8,7,1", "8,8,2", "9,7,1",
                            "9,8,2", "10,7,1", "10,8,2", "DONE"}) {

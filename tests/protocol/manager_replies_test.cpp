@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "decision/think.h"
 #include "engine_command.h"
-#include "engine_process.h"
+#include "platform/child_process.h"
 #include "protocol/command_loop.h"
 #include "search/search_driver.h"
 #include "support/test_support.h"
@@ -112,7 +112,7 @@ TEST(CommandLoop, AnswersTheManagersOtherCommands) {
 TEST(Executable, AnswersTheManagersOtherCommands) {
   for (const ReplyCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    EngineProcess engine(EngineCommand());
+    ChildProcess engine(EngineCommand());
     ASSERT_TRUE(engine.Started());
     engine.SendLine("INFO timeout_turn 1000");
     for (const std::string& line : c.lines) engine.SendLine(line);
