@@ -11,9 +11,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quintet-bench [--threads | --single] [--positions FILE | --write-suite]\n"
+    "usage: quintet-bench [--threads | --single | --compare] [--positions FILE | --write-suite]\n"
     "  --threads          one thread per root candidate, as the engine plays (default)\n"
     "  --single           every root candidate in turn on one thread\n"
+    "  --compare          every position twice on one thread: board rescanned at every node, then\n"
+    "                     incremental; checks that nodes and moves agree and prints both times\n"
     "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
     "  --write-suite      print the built-in suite in that form and exit\n";
 
@@ -23,12 +25,15 @@ int main(int argc, char** argv) {
   quintet::BenchMode mode = quintet::BenchMode::kThreads;
   std::string positions_file;
   bool write_suite = false;
+  bool compare = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--threads") {
       mode = quintet::BenchMode::kThreads;
     } else if (argument == "--single") {
       mode = quintet::BenchMode::kSingle;
+    } else if (argument == "--compare") {
+      compare = true;
     } else if (argument == "--positions" && i + 1 < argc) {
       positions_file = argv[++i];
     } else if (argument == "--write-suite") {
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   }
 
   quintet::SystemClock clock;
+  if (compare) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
   const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout);
   return totals.time_ran_out ? 1 : 0;
 }

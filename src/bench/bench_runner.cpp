@@ -1,5 +1,6 @@
 #include "bench/bench_runner.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iomanip>
 #include <limits>
@@ -28,6 +29,18 @@ class LastLineOutput final : public LineOutput {
   std::string last;
 };
 
+/// The engine's clock without its pauses. With the workers run inline every search has ended before the
+/// driver first polls them, so its polling pause would only add the same 10 ms to both timings.
+class ClockWithoutPauses final : public Clock {
+ public:
+  explicit ClockWithoutPauses(Clock& clock) : clock_(clock) {}
+  uint32_t TickCount() override { return clock_.TickCount(); }
+  void Sleep(int32_t) override {}
+
+ private:
+  Clock& clock_;
+};
+
 std::string_view Trimmed(std::string_view line) {
   const auto first = line.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -37,12 +50,13 @@ std::string_view Trimmed(std::string_view line) {
 
 }  // namespace
 
-BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock) {
+BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock, BenchEvaluation evaluation) {
   SeededRandom random(kBenchSeed);
   ThreadLauncher threads;
   InlineLauncher single;
   WorkerLauncher& workers = mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads;
   EngineState state(clock, random, workers);
+  state.settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
 
   BenchResult result;
   result.name = position.name;
@@ -89,6 +103,52 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   out << "Nodes per second:        " << totals.nodes_per_second << "\n";
   if (totals.time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
   return totals;
+}
+
+bool RunComparison(const std::vector<BenchPosition>& positions, Clock& engine_clock, std::ostream& out) {
+  ClockWithoutPauses clock(engine_clock);
+  out << "Quintet bench comparison: " << positions.size()
+      << " positions, single thread, board rescanned at every node vs incremental\n";
+  out << "   #  position                    nodes  rescan ms  incr. ms   ratio  move   agree\n";
+
+  bool all_agree = true;
+  bool time_ran_out = false;
+  int64_t nodes = 0;
+  int64_t rescan_milliseconds = 0;
+  int64_t incremental_milliseconds = 0;
+  auto ratio = [](int64_t slow, int64_t fast) {
+    return static_cast<double>(slow) / static_cast<double>(std::max<int64_t>(fast, 1));
+  };
+  for (size_t i = 0; i < positions.size(); ++i) {
+    const BenchResult rescan = RunBenchPosition(positions[i], BenchMode::kSingle, clock, BenchEvaluation::kRescan);
+    const BenchResult incremental =
+        RunBenchPosition(positions[i], BenchMode::kSingle, clock, BenchEvaluation::kIncremental);
+    const bool agree = rescan.nodes == incremental.nodes && rescan.move == incremental.move;
+    all_agree = all_agree && agree;
+    time_ran_out = time_ran_out || rescan.time_ran_out || incremental.time_ran_out;
+    nodes += incremental.nodes;
+    rescan_milliseconds += rescan.milliseconds;
+    incremental_milliseconds += incremental.milliseconds;
+    out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << rescan.name << std::right << std::setw(12)
+        << incremental.nodes << std::setw(11) << rescan.milliseconds << std::setw(10) << incremental.milliseconds
+        << std::setw(8) << std::fixed << std::setprecision(1) << ratio(rescan.milliseconds, incremental.milliseconds)
+        << "  " << std::left << std::setw(7) << incremental.move << std::right;
+    if (agree) {
+      out << "yes";
+    } else {
+      out << "NO: rescan " << rescan.nodes << " nodes, move " << rescan.move;
+    }
+    out << ((rescan.time_ran_out || incremental.time_ran_out) ? "  TIME RAN OUT" : "") << "\n";
+  }
+
+  out << "\nTotal nodes (signature): " << nodes << "\n";
+  out << "Rescan time (ms):        " << rescan_milliseconds << "\n";
+  out << "Incremental time (ms):   " << incremental_milliseconds << "\n";
+  out << "Speed-up:                " << std::fixed << std::setprecision(1)
+      << ratio(rescan_milliseconds, incremental_milliseconds) << "\n";
+  out << (all_agree ? "Nodes and moves agree on every position.\n" : "NODES OR MOVES DIFFER.\n");
+  if (time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
+  return all_agree && !time_ran_out;
 }
 
 std::optional<std::vector<BenchPosition>> ReadBenchPositions(std::istream& in, std::string& error) {

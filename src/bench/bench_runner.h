@@ -23,6 +23,12 @@ enum class BenchMode {
   kSingle,   // one root candidate after another on the calling thread
 };
 
+/// How the search values its positions.
+enum class BenchEvaluation {
+  kIncremental,  // the engine's own way: threat state kept up to date as stones are placed and taken back
+  kRescan,       // the whole board scanned again at every node: the straightforward reference
+};
+
 /// What the engine's decision on one position gave.
 struct BenchResult {
   std::string name;
@@ -43,10 +49,16 @@ struct BenchTotals {
 
 /// Plays the position into a fresh engine through the command loop and times the engine's full move decision,
 /// with a turn time that never runs out and a fixed random seed. clock is the engine's clock and the timer.
-BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock);
+BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock,
+                             BenchEvaluation evaluation = BenchEvaluation::kIncremental);
 
 /// Runs every position, writes one table line each and then the totals to out, and returns the totals.
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out);
+
+/// Runs every position twice on one thread, with the board rescanned at every node and with the incremental
+/// evaluation; writes both times (without the driver's polling pause), their ratio and whether nodes and
+/// moves agree. Returns true when every position agrees and no search ran out of time.
+bool RunComparison(const std::vector<BenchPosition>& positions, Clock& clock, std::ostream& out);
 
 /// Reads positions written as the protocol writes them: BOARD, stone entries "x,y,who", DONE; blank lines and
 /// lines starting with '#' are skipped. Returns the positions (named by their number in the text), or nothing

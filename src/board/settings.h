@@ -12,6 +12,9 @@ struct Settings {
   int32_t DepthLimit = 0;     // plies of a search line, set by the search driver
   // Set by any worker whose search ran out of time; never cleared. Workers share it.
   std::atomic<int32_t> TimeUpFlag{0};
+  // 1: the search rescans the whole board at every node instead of keeping its threat state up to date
+  // as it goes. Both visit the same nodes; the bench compares their speed.
+  int32_t RescanEveryNode = 0;
 };
 
 /// Diagnostic counters, incremented by the search workers at once; their values only reach the log.
@@ -25,5 +28,22 @@ struct Counters {
 
 /// Adds one to a diagnostic counter; the count orders nothing else.
 inline void Bump(std::atomic<int32_t>& counter) { counter.fetch_add(1, std::memory_order_relaxed); }
+
+/// One worker's own counts, kept apart from the shared counters while it searches so that its nodes
+/// write no cache line the other workers use; added to the shared counters once when it ends.
+struct WorkerCounts {
+  int64_t MinMaxCount = 0;
+  int64_t MostInARowCount = 0;
+  int64_t DbgGen3Count = 0;
+  int64_t DbgGen3_2Count = 0;
+
+  /// Adds every count to its shared counter (which wraps as a 32-bit count does).
+  void AddTo(Counters& counters) const {
+    counters.MinMaxCount.fetch_add(static_cast<int32_t>(MinMaxCount), std::memory_order_relaxed);
+    counters.MostInARowCount.fetch_add(static_cast<int32_t>(MostInARowCount), std::memory_order_relaxed);
+    counters.DbgGen3Count.fetch_add(static_cast<int32_t>(DbgGen3Count), std::memory_order_relaxed);
+    counters.DbgGen3_2Count.fetch_add(static_cast<int32_t>(DbgGen3_2Count), std::memory_order_relaxed);
+  }
+};
 
 }  // namespace quintet

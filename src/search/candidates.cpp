@@ -24,6 +24,16 @@ bool Lists(const ThreatList& squares, int32_t x, int32_t y) {
                      [x, y](const ThreatSquare& square) { return square.x == x && square.y == y; });
 }
 
+/// BLACK's squares, then WHITE's that BLACK's lack, each in its list's order.
+int32_t JoinThreatLists(const ThreatList& black_squares, const ThreatList& white_squares, CandidateList& list) {
+  list.clear();
+  for (const ThreatSquare& square : black_squares) list.push_back({square.x, square.y});
+  for (const ThreatSquare& square : white_squares) {
+    if (!Lists(black_squares, square.x, square.y)) list.push_back({square.x, square.y});
+  }
+  return static_cast<int32_t>(list.size());
+}
+
 }  // namespace
 
 int32_t ListAdjacentCandidates(const Board& board, CandidateList& list) {
@@ -54,12 +64,23 @@ int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& 
     ThreatScan(WHITE, board, white_squares, -1, 0, counters);
   }
 
-  list.clear();
-  for (const ThreatSquare& square : black_squares) list.push_back({square.x, square.y});
-  for (const ThreatSquare& square : white_squares) {
-    if (!Lists(black_squares, square.x, square.y)) list.push_back({square.x, square.y});
+  return JoinThreatLists(black_squares, white_squares, list);
+}
+
+int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list, WorkerCounts& counts,
+                             ThreatList& black_squares, ThreatList& white_squares) {
+  ++counts.DbgGen3Count;
+  counts.MostInARowCount += 2;
+  position.ListThreats(BLACK, 0, black_squares);
+  position.ListThreats(WHITE, 0, white_squares);
+  if (black_squares.size() + white_squares.size() < 4) {
+    ++counts.DbgGen3_2Count;
+    counts.MostInARowCount += 2;
+    // A colour without runs one below its severity lists the same squares again.
+    if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) position.ListThreats(BLACK, -1, black_squares);
+    if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) position.ListThreats(WHITE, -1, white_squares);
   }
-  return static_cast<int32_t>(list.size());
+  return JoinThreatLists(black_squares, white_squares, list);
 }
 
 }  // namespace quintet

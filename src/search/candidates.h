@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board/settings.h"
+#include "threats/search_position.h"
 #include "threats/threat_recorder.h"
 
 namespace quintet {
@@ -29,5 +30,10 @@ int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& 
 /// storage from node to node; their contents on return are of no use.
 int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters, ThreatList& black_squares,
                              ThreatList& white_squares);
+
+/// As above, from a search position's measured runs without scanning the board, counting in the worker's
+/// own counts what the scans would have counted.
+int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list, WorkerCounts& counts,
+                             ThreatList& black_squares, ThreatList& white_squares);
 
 }  // namespace quintet

@@ -5,6 +5,7 @@
 
 #include "board/five_in_row.h"
 #include "search/candidates.h"
+#include "threats/search_position.h"
 #include "threats/threat_recorder.h"
 #include "threats/threat_scan.h"
 
@@ -16,30 +17,66 @@ constexpr int32_t kRootAlpha = -1000;
 constexpr int32_t kRootBeta = 1000;
 constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit
 
-/// One worker's search: a single board on which each line's stones are placed and taken back again, and
-/// one candidate list per depth, so that the nodes of a line allocate nothing once the lists have grown.
+/// One worker's search: a single position on which each line's stones are placed and taken back again,
+/// and one candidate list per depth, so that the nodes of a line allocate nothing once the lists have
+/// grown. The position keeps the threat state up to date as stones come and go. With RescanEveryNode set
+/// the nodes instead place their stones on a plain board and scan all of it, as the search did before
+/// it kept a threat state: the reference that the bench compares with.
 class LineSearch {
  public:
-  LineSearch(const SearchContext& context, const Board& board) : context_(context), board_(board) {}
+  LineSearch(const SearchContext& context, const Board& board)
+      : context_(context), position_(board), board_(board), rescan_(context.settings.RescanEveryNode != 0) {}
+  LineSearch(const LineSearch&) = delete;
+  LineSearch& operator=(const LineSearch&) = delete;
+  ~LineSearch() { counts_.AddTo(context_.counters); }
 
-  /// Scores the position after the colour plays (x, y); the board is as before when it returns.
+  /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    Bump(context_.counters.MinMaxCount);
-    int32_t& cell = board_.at(x, y);
-    const int32_t held = cell;
-    cell = colour;
+    ++counts_.MinMaxCount;
+    if (rescan_) {
+      int32_t& cell = board_.at(x, y);
+      const int32_t held = cell;
+      cell = colour;
+      const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
+      board_.at(x, y) = held;
+      return score;
+    }
+    if (depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour, depth);
+    position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
-    board_.at(x, y) = held;
+    position_.TakeBack();
     return score;
   }
 
  private:
+  /// A node at the depth limit: a five, or else the static value, without keeping the move.
+  int32_t Leaf(int32_t x, int32_t y, int32_t colour, int32_t depth) {
+    int32_t black = 0;
+    int32_t white = 0;
+    if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
+    // Below the root a leaf does not read the clock (a reading costs as much as the leaf's own work): its
+    // parent read it just before its leaves, so time-up is noticed at the next expanding node, a few
+    // microseconds later, and from then on every leaf treats the time as up.
+    if (depth == 0 ? TimeIsUp() : time_up_seen_) NoteTimeUp();
+    counts_.MostInARowCount += 2;
+    return black - white;
+  }
+
+  void NoteTimeUp() {
+    context_.log("TimeUp, recursing back");
+    context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+  }
+
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
-    if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
+    if (rescan_) {
+      if (MakesFive(WHITE, board_, x, y) != 0) return -kFiveScore;
+      if (MakesFive(BLACK, board_, x, y) != 0) return kFiveScore;
+    } else if (position_.MakesFive(x, y)) {
+      // Only the colour just placed can have five through the square.
+      return colour == WHITE ? -kFiveScore : kFiveScore;
+    }
     if (TimeIsUp()) {
-      context_.log("TimeUp, recursing back");
-      context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+      NoteTimeUp();
       return Evaluate();
     }
     if (depth >= context_.settings.DepthLimit) return Evaluate();
@@ -59,19 +96,25 @@ class LineSearch {
     return beta;
   }
 
-  bool TimeIsUp() const {
+  bool TimeIsUp() {
     const Settings& settings = context_.settings;
     const uint32_t now = context_.clock.TickCount();
     const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
     // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
-    return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
+    const bool up = static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
+    time_up_seen_ = time_up_seen_ || up;
+    return up;
   }
 
   /// Static value of the current position: BLACK's severity minus WHITE's.
   int32_t Evaluate() {
-    const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
-    const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
-    return black - white;
+    if (rescan_) {
+      const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
+      const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
+      return black - white;
+    }
+    counts_.MostInARowCount += 2;
+    return position_.Severity(BLACK) - position_.Severity(WHITE);
   }
 
   /// The candidates of the current position, in the list kept for this depth.
@@ -79,12 +122,20 @@ class LineSearch {
     // A deque keeps the lists of the open nodes above in place while deeper ones are added.
     while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
     CandidateList& list = candidates_[static_cast<size_t>(depth)];
-    ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
+    if (rescan_) {
+      ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
+    } else {
+      ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
+    }
     return list;
   }
 
   const SearchContext& context_;
-  Board board_;
+  SearchPosition position_;
+  Board board_;  // only for the rescanning reference
+  const bool rescan_;
+  bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
+  WorkerCounts counts_;
   std::deque<CandidateList> candidates_;
   ThreatList black_squares_;
   ThreatList white_squares_;

@@ -193,5 +193,15 @@ TEST(BenchRun, PrintsATableAndTotalsAndFlagsASearchThatRanOutOfTime) {
   EXPECT_NE(timed_out.str().find("Time ran out in a search: these nodes are no signature."), std::string::npos);
 }
 
+TEST(BenchRun, ComparisonSearchesEachPositionBothWaysAndChecksThatTheyAgree) {
+  FakeClock clock;
+  std::ostringstream out;
+  EXPECT_TRUE(RunComparison(BenchSuitePositions({"rand17/8"}), clock, out));
+  EXPECT_NE(out.str().find("   1  rand17/8                   25924          0         0     0.0  11,12  yes\n"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("Nodes and moves agree on every position."), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace quintet

@@ -122,6 +122,12 @@ TEST(Think, MarkedSquaresDecideThePickersPool) {
        {"", "", "", "", "....X", "......O"}, 4, 4, {}, {0}, true, {6, 5}},
       {"a repeated square outranks a shared one",
        {"", "", "", "........O", "....X", "......X"}, 4, 4, {0}, {3}, true, {6, 5}},
+      // The engine's lone corner stone rates 3, so the opponent's list is chosen: the marks must be
+      // made on that list, or the pool is empty and the draw is made over the whole list.
+      {"opponent's list chosen: its own repeats are drawn among",
+       {"X", "", "", "", "....O", "......O"}, 3, 4, {2}, {3}, true, {6, 6}},
+      {"opponent's list chosen: the shared square is marked on it",
+       {"X", "", "..O"}, 3, 4, {}, {0}, true, {2, 2}},
   };
   // clang-format on
   for (const DecisionCase& c : cases) ExpectDecision(c);

@@ -77,5 +77,42 @@ TEST(Executable, CompletesItsOwnOpenFour) {
   EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
 }
 
+// Positions where exactly one reply wins or stops the opponent's five; 1 the engine's stones, 2 the opponent's.
+TEST(Executable, PlaysTheOnlySquareThatWinsOrBlocksAFour) {
+  struct FourCase {
+    const char* name;
+    std::vector<std::string> stones;
+    std::string reply;
+  };
+  // clang-format off
+  const std::vector<FourCase> cases = {
+      {"blocks the opponent's broken four in its gap",
+       {"5,9,2", "6,9,2", "8,9,2", "9,9,2", "3,3,1", "10,12,1", "6,10,1"}, "7,9"},
+      {"blocks the opponent's closed four at its open end",
+       {"4,5,1", "5,5,2", "6,5,2", "7,5,2", "8,5,2", "9,9,1", "5,6,1"}, "9,5"},
+      {"fills its own broken four instead of answering an open three",
+       {"10,10,1", "11,10,1", "13,10,1", "14,10,1", "5,5,2", "5,6,2", "5,7,2", "12,11,2"}, "12,10"},
+      {"completes its own closed four instead of answering an open three",
+       {"2,3,2", "3,3,1", "4,3,1", "5,3,1", "6,3,1", "10,10,2", "10,11,2", "10,12,2"}, "7,3"},
+      {"completes its own closed four although the opponent has an open four",
+       {"0,0,1", "1,0,1", "2,0,1", "3,0,1", "8,8,2", "9,8,2", "10,8,2", "11,8,2", "5,5,1"}, "4,0"},
+  };
+  // clang-format on
+  for (const FourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineProcess engine(QUINTET_ENGINE_PATH);
+    ASSERT_TRUE(engine.Started());
+    engine.SendLine("START 20");
+    engine.SendLine("INFO timeout_turn 1000");
+    engine.SendLine("BOARD");
+    for (const std::string& stone : c.stones) engine.SendLine(stone);
+    engine.SendLine("DONE");
+    EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>("OK"));
+    EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>(c.reply));
+    engine.SendLine("END");
+    EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
+  }
+}
+
 }  // namespace
 }  // namespace quintet::testing

@@ -54,7 +54,7 @@ struct ThreatCase {
   int32_t second_passes;
 };
 
-TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacks) {
+TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacksFromTheBoardOrASearchPosition) {
   // clang-format off
   const std::vector<ThreatCase> cases = {
       {"empty board takes the second pass and finds nothing", DrawBoard({}), {}, 1},
@@ -94,6 +94,19 @@ TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacks) {
     EXPECT_EQ(counters.DbgGen3Count.load(), 1);
     EXPECT_EQ(counters.DbgGen3_2Count.load(), c.second_passes);
     EXPECT_EQ(counters.MostInARowCount.load(), 2 + 2 * c.second_passes);
+
+    // From a search position's measured runs: the same candidates, counted alike in the worker's counts.
+    const SearchPosition position(c.board);
+    WorkerCounts counts;
+    CandidateList from_position = {{7, 7}};
+    ThreatList black_squares;
+    ThreatList white_squares;
+    EXPECT_EQ(ListThreatCandidates(position, from_position, counts, black_squares, white_squares),
+              static_cast<int32_t>(c.expected.size()));
+    EXPECT_EQ(Squares(from_position), c.expected);
+    EXPECT_EQ(counts.DbgGen3Count, 1);
+    EXPECT_EQ(counts.DbgGen3_2Count, c.second_passes);
+    EXPECT_EQ(counts.MostInARowCount, 2 + 2 * c.second_passes);
   }
 }
 

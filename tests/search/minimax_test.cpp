@@ -163,11 +163,12 @@ TEST(Minimax, OpenLoopsVisitTheirRemainingRepliesOnceTimeIsUp) {
   const SearchContext context{engine.state.settings, engine.state.counters, engine.state.log, clock};
 
   // The root and WHITE's first reply (9, 10) still have time; that reply's eight answers (BLACK's six
-  // squares, then WHITE's (8, 9) and (8, 11)) and WHITE's seven other replies each find the time up
-  // and return their static value at once.
+  // squares, then WHITE's (8, 9) and (8, 11)) are leaves, which leave the clock to the node above them
+  // and give their static value; WHITE's seven other replies each find the time up and return their
+  // static value at once.
   Minimax(context, 10, 10, BLACK, DrawBoard({}), 0, -1000, 1000);
   EXPECT_EQ(engine.state.counters.MinMaxCount.load(), 1 + 8 + 8);
-  EXPECT_EQ(TimeUpMessages(engine), 8 + 7);
+  EXPECT_EQ(TimeUpMessages(engine), 7);
   EXPECT_EQ(engine.state.settings.TimeUpFlag.load(), 1);
 }
 

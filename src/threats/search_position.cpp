@@ -1,0 +1,415 @@
+#include "threats/search_position.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "threats/threat_scan.h"
+
+namespace quintet {
+namespace {
+
+// Cell codes in a line word.
+constexpr uint32_t kEmptyCode = 0;
+constexpr uint32_t kBlackCode = 1;
+constexpr uint32_t kWhiteCode = 2;
+constexpr uint32_t kBorderCode = 3;
+
+constexpr int32_t kWalk = 4;             // the walk looks at P(1) to P(4)
+constexpr uint32_t kWindowMask = 0xFFF;  // P(-1) to P(4), two bits each
+constexpr int32_t kFiveLength = 5;
+constexpr uint64_t kEvenBits = 0x5555555555555555ULL;  // the low bit of every cell
+constexpr uint64_t kOddBits = ~kEvenBits;
+
+// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs, and
+// the five flag.
+constexpr uint16_t kValueMask = 0xF;
+constexpr int32_t kKindShift = 4;
+constexpr int32_t kCountShift = 6;
+constexpr int32_t kColourShift = 9;
+constexpr uint16_t kFiveFlag = 1U << 10;  // P(0) to P(4) all hold the stone's colour, scoring or not
+
+constexpr int32_t ValueOf(uint16_t run) { return run & kValueMask; }
+constexpr int32_t KindOf(uint16_t run) { return (run >> kKindShift) & 3; }
+constexpr int32_t CountOf(uint16_t run) { return (run >> kCountShift) & 7; }
+constexpr size_t ColourIndexOf(uint16_t run) { return (run >> kColourShift) & 1U; }
+
+/// MeasureRun over a window of codes (P(-1) in the low two bits, then P(0) to P(4)) for the colour of the
+/// stone at P(0), packed; 0 when P(0) holds no stone or the run does not score. The walk reads P(k) only
+/// for k up to limit, as direction 3 does near line 0.
+constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
+  auto code = [window](int32_t k) { return (window >> (2 * (k + 1))) & 3U; };
+  const uint32_t own = code(0);
+  if (own != kBlackCode && own != kWhiteCode) return 0;
+  int32_t count = 1;
+  int32_t far = 0;
+  for (int32_t k = 1; k <= kWalk; ++k) {
+    if (k > limit) continue;
+    const uint32_t cell = code(k);
+    if (cell == own) {
+      ++count;
+      continue;
+    }
+    if (cell == kEmptyCode) {
+      far = 1;
+      continue;
+    }
+    // An opponent's stone straight after an empty square does not stop the walk; one after anything else does.
+    if (cell == kBorderCode || code(k - 1) != kEmptyCode) {
+      far = 0;
+      break;
+    }
+  }
+  const bool five = code(1) == own && code(2) == own && code(3) == own && code(4) == own;
+  const int32_t flags = five ? kFiveFlag | ((own == kWhiteCode ? 1 : 0) << kColourShift) : 0;
+  const uint32_t before = code(-1);
+  if (before == own) return static_cast<uint16_t>(flags);  // not the run's first stone
+  const bool near_open = before == kEmptyCode;
+  if (!near_open && far == 0) return static_cast<uint16_t>(flags);  // blocked at both ends
+  int32_t kind = 2;
+  int32_t value = 2 * count + 1;
+  if (near_open && far == 1) {
+    kind = 3;
+    value = 2 * count + 2;
+  } else if (near_open) {
+    kind = 1;
+  }
+  const int32_t white = own == kWhiteCode ? 1 : 0;
+  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift) | flags);
+}
+
+/// Every window's measurement, for each walk limit 0 to 4.
+struct RunTable {
+  std::array<std::array<uint16_t, kWindowMask + 1>, kWalk + 1> runs{};
+};
+
+constexpr RunTable BuildRunTable() {
+  RunTable table;
+  for (int32_t limit = 0; limit <= kWalk; ++limit) {
+    for (uint32_t window = 0; window <= kWindowMask; ++window) {
+      table.runs[static_cast<size_t>(limit)][window] = MeasureWindow(window, limit);
+    }
+  }
+  return table;
+}
+
+constexpr RunTable kRunTable = BuildRunTable();
+
+constexpr int32_t kCells = kGridSize * kGridSize;
+constexpr int32_t kLines = 2 * kGridSize - 1;
+// Cell number steps along each direction: x is worth kGridSize, y one.
+constexpr std::array<int32_t, 4> kCellSteps{kGridSize, 1, kGridSize + 1, 1 - kGridSize};
+
+/// The line through (x, y) in the direction, and the cell's place along it.
+constexpr int32_t LineOf(int32_t x, int32_t y, int32_t direction) {
+  switch (direction) {
+    case 0: return y;
+    case 1: return x;
+    case 2: return x - y + kGridSize - 1;
+    default: return x + y;
+  }
+}
+
+constexpr int32_t PlaceOf(int32_t x, int32_t y, int32_t direction) { return direction == 0 || direction == 2 ? x : y; }
+
+/// Where a cell's code sits in its line word: place 0 starts at bit 2, so that P(-1) of place 0 fits and
+/// a stone's window starts at bit 2 * place.
+constexpr int32_t ShiftOf(int32_t place) { return 2 * place + 2; }
+
+/// Which line and place each cell has in each direction, and where each line crosses the play area.
+struct LineGeometry {
+  std::array<std::array<uint8_t, 4>, kCells> line{};
+  std::array<std::array<uint8_t, 4>, kCells> place{};
+  std::array<std::array<int8_t, kLines>, 4> first_play{};  // first and last place in the play area
+  std::array<std::array<int8_t, kLines>, 4> last_play{};
+  std::array<std::array<uint64_t, kLines>, 4> play_bits{};  // the low bit of every play-area cell
+};
+
+constexpr LineGeometry BuildLineGeometry() {
+  LineGeometry geometry;
+  for (auto& firsts : geometry.first_play) firsts.fill(kGridSize);
+  for (auto& lasts : geometry.last_play) lasts.fill(-1);
+  for (int32_t x = 0; x < kGridSize; ++x) {
+    for (int32_t y = 0; y < kGridSize; ++y) {
+      const auto cell = static_cast<size_t>(x * kGridSize + y);
+      for (int32_t d = 0; d < 4; ++d) {
+        const int32_t line = LineOf(x, y, d);
+        const int32_t place = PlaceOf(x, y, d);
+        geometry.line[cell][static_cast<size_t>(d)] = static_cast<uint8_t>(line);
+        geometry.place[cell][static_cast<size_t>(d)] = static_cast<uint8_t>(place);
+        if (!InPlayArea(x, y)) continue;
+        auto& first = geometry.first_play[static_cast<size_t>(d)][static_cast<size_t>(line)];
+        auto& last = geometry.last_play[static_cast<size_t>(d)][static_cast<size_t>(line)];
+        if (place < first) first = static_cast<int8_t>(place);
+        if (place > last) last = static_cast<int8_t>(place);
+        geometry.play_bits[static_cast<size_t>(d)][static_cast<size_t>(line)] |= uint64_t{1} << ShiftOf(place);
+      }
+    }
+  }
+  return geometry;
+}
+
+constexpr LineGeometry kGeometry = BuildLineGeometry();
+
+/// For each place, the cells of its line whose walk reaches it: four places before it to one after it.
+struct ReachMasks {
+  std::array<uint64_t, kGridSize> bits{};
+};
+
+constexpr ReachMasks BuildReachMasks() {
+  ReachMasks masks;
+  for (int32_t place = 0; place < kGridSize; ++place) {
+    const int32_t lowest_bit = std::max(0, ShiftOf(place - kWalk));
+    masks.bits[static_cast<size_t>(place)] =
+        ((uint64_t{2} << ShiftOf(place + 1)) - 1) & ~((uint64_t{1} << lowest_bit) - 1);
+  }
+  return masks;
+}
+
+constexpr ReachMasks kReach = BuildReachMasks();
+
+constexpr uint32_t CodeOf(int32_t value) {
+  if (value == EMPTY) return kEmptyCode;
+  if (value == BLACK) return kBlackCode;
+  if (value == WHITE) return kWhiteCode;
+  return kBorderCode;
+}
+
+}  // namespace
+
+SearchPosition::SearchPosition(const Board& board) : board_(board) {
+  moves_.reserve(64);
+  changes_.reserve(1024);
+  for (int32_t cell = 0; cell < kCells; ++cell) {
+    for (size_t d = 0; d < 4; ++d) {
+      lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] |=
+          static_cast<uint64_t>(CodeOf(board_.cells[static_cast<size_t>(cell)]))
+          << ShiftOf(kGeometry.place[static_cast<size_t>(cell)][d]);
+    }
+  }
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+      const int32_t cell = x * kGridSize + y;
+      for (int32_t d = 0; d < 4; ++d) {
+        const auto place = kGeometry.place[static_cast<size_t>(cell)][static_cast<size_t>(d)];
+        const uint64_t line =
+            lines_[static_cast<size_t>(d)][kGeometry.line[static_cast<size_t>(cell)][static_cast<size_t>(d)]];
+        const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
+        const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
+        runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)] = run;
+        Count(cell, run);
+      }
+    }
+  }
+}
+
+void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
+  uint16_t& held = runs_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
+  if (held == run) return;
+  changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
+  Uncount(cell, held);
+  Count(cell, run);
+  held = run;
+}
+
+void SearchPosition::Count(int32_t cell, uint16_t run) {
+  const auto value = static_cast<size_t>(ValueOf(run));
+  if (value == 0) return;
+  const size_t colour_index = ColourIndexOf(run);
+  ++value_counts_[colour_index][value];
+  values_present_[colour_index] |= 1U << value;
+  if (value_runs_[colour_index][value][static_cast<size_t>(cell)]++ == 0) {
+    const auto bit = static_cast<uint32_t>(cell);
+    value_cells_[colour_index][value][bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+}
+
+void SearchPosition::Uncount(int32_t cell, uint16_t run) {
+  const auto value = static_cast<size_t>(ValueOf(run));
+  if (value == 0) return;
+  const size_t colour_index = ColourIndexOf(run);
+  if (--value_counts_[colour_index][value] == 0) values_present_[colour_index] &= ~(1U << value);
+  if (--value_runs_[colour_index][value][static_cast<size_t>(cell)] == 0) {
+    const auto bit = static_cast<uint32_t>(cell);
+    value_cells_[colour_index][value][bit / 64] &= ~(uint64_t{1} << (bit % 64));
+  }
+}
+
+void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
+  const int32_t cell = x * kGridSize + y;
+  moves_.push_back({cell, board_.cells[static_cast<size_t>(cell)], static_cast<uint32_t>(changes_.size())});
+  SetCell(cell, colour);
+  auto store = [this](int32_t stone, int32_t direction, uint16_t run, int32_t) { Store(stone, direction, run); };
+  MeasureAround<0>(cell, store);
+  MeasureAround<1>(cell, store);
+  MeasureAround<2>(cell, store);
+  MeasureAround<3>(cell, store);
+}
+
+bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
+  const int32_t cell = x * kGridSize + y;
+  const int32_t held = board_.cells[static_cast<size_t>(cell)];
+  SetCell(cell, colour);
+  // How the move changes each colour's number of runs of each value; values that may have gained a run.
+  std::array<std::array<int32_t, kValues>, 2> change{};
+  std::array<uint32_t, 2> gained{};
+  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  uint32_t five_flags = 0;
+  auto note = [this, &change, &gained, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+    five_flags |= offset <= 0 ? run : 0;
+    const uint16_t before = runs_[static_cast<size_t>(direction)][static_cast<size_t>(stone)];
+    if (before == run) return;
+    --change[ColourIndexOf(before)][static_cast<size_t>(ValueOf(before))];
+    ++change[ColourIndexOf(run)][static_cast<size_t>(ValueOf(run))];
+    gained[ColourIndexOf(run)] |= 1U << ValueOf(run);
+  };
+  MeasureAround<0>(cell, note);
+  MeasureAround<1>(cell, note);
+  MeasureAround<2>(cell, note);
+  MeasureAround<3>(cell, note);
+  SetCell(cell, held);
+  if ((five_flags & kFiveFlag) != 0) return true;
+
+  auto severity = [&](size_t colour_index) {
+    const uint32_t candidates = (values_present_[colour_index] | gained[colour_index]) & ~1U;
+    for (int32_t value = static_cast<int32_t>(std::bit_width(candidates)) - 1; value > 0; --value) {
+      if (value_counts_[colour_index][static_cast<size_t>(value)] + change[colour_index][static_cast<size_t>(value)] >
+          0) {
+        return value;
+      }
+    }
+    return 0;
+  };
+  black_severity = severity(0);
+  white_severity = severity(1);
+  return false;
+}
+
+void SearchPosition::TakeBack() {
+  const Move move = moves_.back();
+  moves_.pop_back();
+  SetCell(move.cell, move.held);
+  const RunChange* const first = changes_.data() + move.first_change;
+  for (const RunChange* change = changes_.data() + changes_.size(); change-- != first;) {
+    uint16_t& run = runs_[change->direction][static_cast<size_t>(change->cell)];
+    Uncount(change->cell, run);
+    Count(change->cell, change->before);
+    run = change->before;
+  }
+  changes_.resize(move.first_change);
+}
+
+int32_t SearchPosition::Severity(int32_t colour) const {
+  const uint32_t present = values_present_[colour == WHITE ? 1 : 0];
+  return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
+}
+
+void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& list) const {
+  list.clear();
+  const int32_t severity = Severity(colour);
+  if (severity == 0) return;  // runs of value 0 do not score and are never listed
+  int32_t other_value = severity + offset;
+  if (other_value <= 0 || other_value >= kValues) other_value = severity;
+
+  const auto& cells = value_cells_[colour == WHITE ? 1 : 0];
+  const auto& listed_cells = cells[static_cast<size_t>(severity)];
+  const auto& other_cells = cells[static_cast<size_t>(other_value)];
+  for (size_t word = 0; word < kBitWords; ++word) {
+    uint64_t bits = listed_cells[word] | other_cells[word];
+    // Cell numbers grow with x, then y: the scan's order of stones.
+    while (bits != 0) {
+      const int32_t cell = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+      bits &= bits - 1;
+      for (int32_t d = 0; d < 4; ++d) {
+        const uint16_t run = runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)];
+        const int32_t value = ValueOf(run);
+        if (value == severity || value == other_value) RecordRun(cell, d, run, list);
+      }
+    }
+  }
+}
+
+bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
+  const auto cell = static_cast<size_t>(x * kGridSize + y);
+  const uint64_t pattern = CodeOf(board_.cells[cell]) * kEvenBits;
+  for (size_t d = 0; d < 4; ++d) {
+    const size_t line = kGeometry.line[cell][d];
+    const uint64_t same = ~(lines_[d][line] ^ pattern);
+    // The low bit of every play-area cell that holds the colour.
+    const uint64_t held = same & (same >> 1) & kGeometry.play_bits[d][line];
+    const int32_t shift = ShiftOf(kGeometry.place[cell][d]);
+    // With the high bits filled in, each held cell next to the run adds two to the run of ones.
+    const int32_t after = std::countr_one((held >> (shift + 2)) | kOddBits) / 2;
+    const int32_t before = std::countl_one((held | kOddBits) << (64 - shift)) / 2;
+    if (1 + before + after >= kFiveLength) return true;
+  }
+  return false;
+}
+
+void SearchPosition::SetCell(int32_t cell, int32_t value) {
+  int32_t& held = board_.cells[static_cast<size_t>(cell)];
+  const uint64_t change = CodeOf(held) ^ CodeOf(value);
+  for (size_t d = 0; d < 4; ++d) {
+    lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] ^=
+        change << ShiftOf(kGeometry.place[static_cast<size_t>(cell)][d]);
+  }
+  held = value;
+}
+
+template <int32_t kDirection, typename Measured>
+void SearchPosition::MeasureAround(int32_t cell, Measured&& measured) const {
+  constexpr auto d = static_cast<size_t>(kDirection);
+  const size_t line = kGeometry.line[static_cast<size_t>(cell)][d];
+  const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
+  const uint64_t word = lines_[d][line];
+  // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
+  // it; each stone marked by the low bit of its code.
+  uint64_t stones =
+      (word ^ (word >> 1)) & kEvenBits & kGeometry.play_bits[d][line] & kReach.bits[static_cast<size_t>(place)];
+  while (stones != 0) {
+    const int32_t bit = std::countr_zero(stones);
+    stones &= stones - 1;
+    const auto stone_place = static_cast<int32_t>(static_cast<uint32_t>(bit) / 2 - 1);
+    size_t limit = kWalk;
+    if constexpr (kDirection == 3) {
+      // Toward x = 0 the walk in direction 3 never reads a cell on or before line 0; x is line - place.
+      const int32_t x = static_cast<int32_t>(line) - stone_place;
+      if (x - 1 < kWalk) limit = static_cast<size_t>(x - 1);
+    }
+    measured(cell + (stone_place - place) * kCellSteps[d], kDirection,
+             kRunTable.runs[limit][(word >> (bit - 2)) & kWindowMask], stone_place - place);
+  }
+}
+
+void SearchPosition::RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const {
+  const auto d = static_cast<size_t>(direction);
+  const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
+  // P(0) in the low two bits.
+  const uint64_t cells = lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] >> ShiftOf(place);
+  const int32_t length = CountOf(run);
+  const int32_t kind = KindOf(run);
+  const Direction step = kDirections[d];
+  const int32_t x = cell / kGridSize;
+  const int32_t y = cell % kGridSize;
+  auto square_at = [&](int32_t k, int32_t listed_kind) {
+    list.push_back({x + k * step.dx, y + k * step.dy, listed_kind, 0, 0, 0});
+  };
+  auto empty_at = [cells](int32_t k) { return ((cells >> (2 * k)) & 3U) == kEmptyCode; };
+
+  // As FindGap: the last empty square among P(0) to P(length - 1), as its place minus length.
+  const uint64_t empties = ~(cells | (cells >> 1)) & kEvenBits & ((uint64_t{1} << (2 * length)) - 1);
+  const int32_t gap = empties == 0 ? 0 : (63 - std::countl_zero(empties)) / 2 - length;
+  // As RecordThreatSquares.
+  if (gap == 0) {
+    if (kind == 1 || kind == 3) square_at(-1, END_SQUARE);
+    if (kind == 2 || kind == 3) square_at(length, END_SQUARE);
+  } else if (kind == 1) {
+    square_at(length + gap, GAP_SQUARE);
+    square_at(-1, END_SQUARE);
+  } else {
+    if (kind == 3) square_at(-1, END_SQUARE);
+    if (empty_at(length + 1)) square_at(length + 1, END_SQUARE);
+    square_at(length + gap, GAP_SQUARE);
+  }
+}
+
+}  // namespace quintet

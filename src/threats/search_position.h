@@ -1,0 +1,109 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/board.h"
+#include "threats/threat_recorder.h"
+
+namespace quintet {
+
+/// A search worker's position: its own board plus the threat measurements kept up to date as stones are
+/// placed and taken back, so that a colour's severity and threat list need no scan of the board.
+///
+/// For every stone of the play area and every direction the position holds what MeasureRun gives for
+/// the run that starts there (value, kind and count of a scoring run), and per colour how many scoring
+/// runs have each value. Place and TakeBack re-measure only the stones whose run can read the square:
+/// on each of the four lines through it, the stones up to four cells before it and the one after it.
+/// Severity and ListThreats give exactly what ThreatScan returns and lists on board(), entries in the
+/// same order. Nothing else may write the board while the position is in use: whatever more is derived
+/// from the stones (a position key, say) belongs in Place and TakeBack, which every change of a cell
+/// passes through; TryLeaf leaves the position as it found it.
+class SearchPosition {
+ public:
+  /// Copies the board and measures every stone of the play area on it.
+  explicit SearchPosition(const Board& board);
+
+  /// The current position: the board given at construction with the placed stones on it.
+  const Board& board() const { return board_; }
+
+  /// Puts a stone of the colour (BLACK or WHITE) on the play-area square (x, y) and re-measures the
+  /// stones whose runs read that square.
+  void Place(int32_t x, int32_t y, int32_t colour);
+
+  /// Takes back the last stone placed and not yet taken back; everything is again as before that Place.
+  void TakeBack();
+
+  /// The colour's severity as ThreatScan returns it: its best run's value, 0 or 3 to 11.
+  int32_t Severity(int32_t colour) const;
+
+  /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
+  int32_t RunCount(int32_t colour, int32_t value) const {
+    if (value < 0 || value >= kValues) return 0;
+    return value_counts_[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
+  }
+
+  /// Fills the list (cleared first) with the squares ThreatScan lists for the colour and offset: the
+  /// runs whose value is the severity or the severity plus offset, stones by x then y, directions 0 to 3.
+  void ListThreats(int32_t colour, int32_t offset, ThreatList& list) const;
+
+  /// True when the stone at (x, y) stands in a run of five or more stones of its colour (MakesFive for
+  /// the colour just placed there).
+  bool MakesFive(int32_t x, int32_t y) const;
+
+  /// What a leaf of the search needs, without keeping the move: tries the colour's stone on the empty
+  /// play-area square (x, y) and takes it back. Returns true when the stone makes five; otherwise false,
+  /// with both colours' severities after the move in black_severity and white_severity.
+  bool TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity);
+
+ private:
+  static constexpr int32_t kCells = kGridSize * kGridSize;
+  static constexpr int32_t kLines = 2 * kGridSize - 1;  // the diagonal directions have 53 lines
+  static constexpr int32_t kValues = 12;                // run values 0 to 11
+  static constexpr int32_t kBitWords = (kPlayLast * kGridSize + kPlayLast) / 64 + 1;  // up to the last play cell
+
+  using CellBits = std::array<uint64_t, kBitWords>;
+
+  /// One changed measurement, kept so that TakeBack can restore it.
+  struct RunChange {
+    int16_t cell;
+    uint8_t direction;
+    uint16_t before;
+  };
+
+  /// One placed stone: its cell, what the cell held, and where its measurement changes start.
+  struct Move {
+    int32_t cell;
+    int32_t held;
+    uint32_t first_change;
+  };
+
+  void SetCell(int32_t cell, int32_t value);
+  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
+  /// run in the direction reads the cell, with its run as the line words now give it.
+  template <int32_t kDirection, typename Measured>
+  void MeasureAround(int32_t cell, Measured&& measured) const;
+  void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
+  // Inlined: they run for every changed measurement.
+  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Count(int32_t cell, uint16_t run);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, uint16_t run);
+
+  Board board_;
+  // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
+  std::array<std::array<uint64_t, kLines>, 4> lines_{};
+  // The packed measurement of the run from each cell in each direction: 0 for a non-scoring run unless
+  // it starts five stones of its colour in a row.
+  std::array<std::array<uint16_t, kCells>, 4> runs_{};
+  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, how many of each stone's
+  // runs have it, and the stones with at least one such run.
+  std::array<std::array<int32_t, kValues>, 2> value_counts_{};
+  std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
+  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_runs_{};
+  std::array<std::array<CellBits, kValues>, 2> value_cells_{};
+  std::vector<Move> moves_;
+  std::vector<RunChange> changes_;
+};
+
+}  // namespace quintet
