@@ -100,7 +100,7 @@ TEST(Executable, PlaysTheOnlySquareThatWinsOrBlocksAFour) {
   // clang-format on
   for (const FourCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineProcess engine(QUINTET_ENGINE_PATH);
+    ChildProcess engine(EngineCommand());
     ASSERT_TRUE(engine.Started());
     engine.SendLine("START 20");
     engine.SendLine("INFO timeout_turn 1000");
