@@ -195,54 +195,71 @@ SearchPosition::SearchPosition(const Board& board) : board_(board) {
             lines_[static_cast<size_t>(d)][kGeometry.line[static_cast<size_t>(cell)][static_cast<size_t>(d)]];
         const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
         const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
-        runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)] = run;
-        Count(cell, run);
+        runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)] = run;
+        Count(cell, d, run);
       }
     }
   }
 }
 
 void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
-  uint16_t& held = runs_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
+  uint16_t& held = runs_[static_cast<size_t>(cell)][static_cast<size_t>(direction)];
   if (held == run) return;
   changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
-  Uncount(cell, held);
-  Count(cell, run);
+  Uncount(cell, direction, held);
+  Count(cell, direction, run);
   held = run;
 }
 
-void SearchPosition::Count(int32_t cell, uint16_t run) {
+void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
-  ++value_counts_[colour_index][value];
-  values_present_[colour_index] |= 1U << value;
-  if (value_runs_[colour_index][value][static_cast<size_t>(cell)]++ == 0) {
-    const auto bit = static_cast<uint32_t>(cell);
-    value_cells_[colour_index][value][bit / 64] |= uint64_t{1} << (bit % 64);
-  }
+  ++counts_.values[colour_index][value];
+  counts_.present[colour_index] |= 1U << value;
+  const auto slot = static_cast<uint32_t>(cell * 4 + direction);
+  value_runs_[colour_index][value][slot / 64] |= uint64_t{1} << (slot % 64);
+  value_words_[colour_index][value] |= uint64_t{1} << (slot / 64);
 }
 
-void SearchPosition::Uncount(int32_t cell, uint16_t run) {
+void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
-  if (--value_counts_[colour_index][value] == 0) values_present_[colour_index] &= ~(1U << value);
-  if (--value_runs_[colour_index][value][static_cast<size_t>(cell)] == 0) {
-    const auto bit = static_cast<uint32_t>(cell);
-    value_cells_[colour_index][value][bit / 64] &= ~(uint64_t{1} << (bit % 64));
-  }
+  if (--counts_.values[colour_index][value] == 0) counts_.present[colour_index] &= ~(1U << value);
+  const auto slot = static_cast<uint32_t>(cell * 4 + direction);
+  uint64_t& word = value_runs_[colour_index][value][slot / 64];
+  word &= ~(uint64_t{1} << (slot % 64));
+  if (word == 0) value_words_[colour_index][value] &= ~(uint64_t{1} << (slot / 64));
+}
+
+void SearchPosition::ToggleRun(int32_t cell, int32_t direction, uint16_t run) {
+  const auto value = static_cast<size_t>(ValueOf(run));
+  if (value == 0) return;
+  const size_t colour_index = ColourIndexOf(run);
+  const auto slot = static_cast<uint32_t>(cell * 4 + direction);
+  uint64_t& word = value_runs_[colour_index][value][slot / 64];
+  word ^= uint64_t{1} << (slot % 64);
+  uint64_t& words = value_words_[colour_index][value];
+  words = (words & ~(uint64_t{1} << (slot / 64))) | (static_cast<uint64_t>(word != 0) << (slot / 64));
 }
 
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
-  moves_.push_back({cell, board_.cells[static_cast<size_t>(cell)], static_cast<uint32_t>(changes_.size())});
+  const int32_t held = board_.cells[static_cast<size_t>(cell)];
+  moves_.push_back({cell, held, static_cast<uint32_t>(changes_.size()), false, counts_});
   SetCell(cell, colour);
-  auto store = [this](int32_t stone, int32_t direction, uint16_t run, int32_t) { Store(stone, direction, run); };
+  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  uint32_t five_flags = 0;
+  auto store = [this, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+    five_flags |= offset <= 0 ? run : 0;
+    Store(stone, direction, run);
+  };
   MeasureAround<0>(cell, store);
   MeasureAround<1>(cell, store);
   MeasureAround<2>(cell, store);
   MeasureAround<3>(cell, store);
+  moves_.back().five = (five_flags & kFiveFlag) != 0;
 }
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
@@ -256,7 +273,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   uint32_t five_flags = 0;
   auto note = [this, &change, &gained, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
     five_flags |= offset <= 0 ? run : 0;
-    const uint16_t before = runs_[static_cast<size_t>(direction)][static_cast<size_t>(stone)];
+    const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
     --change[ColourIndexOf(before)][static_cast<size_t>(ValueOf(before))];
     ++change[ColourIndexOf(run)][static_cast<size_t>(ValueOf(run))];
@@ -270,9 +287,9 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   if ((five_flags & kFiveFlag) != 0) return true;
 
   auto severity = [&](size_t colour_index) {
-    const uint32_t candidates = (values_present_[colour_index] | gained[colour_index]) & ~1U;
+    const uint32_t candidates = (counts_.present[colour_index] | gained[colour_index]) & ~1U;
     for (int32_t value = static_cast<int32_t>(std::bit_width(candidates)) - 1; value > 0; --value) {
-      if (value_counts_[colour_index][static_cast<size_t>(value)] + change[colour_index][static_cast<size_t>(value)] >
+      if (counts_.values[colour_index][static_cast<size_t>(value)] + change[colour_index][static_cast<size_t>(value)] >
           0) {
         return value;
       }
@@ -285,21 +302,22 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
 }
 
 void SearchPosition::TakeBack() {
-  const Move move = moves_.back();
-  moves_.pop_back();
+  const Move& move = moves_.back();
   SetCell(move.cell, move.held);
-  const RunChange* const first = changes_.data() + move.first_change;
-  for (const RunChange* change = changes_.data() + changes_.size(); change-- != first;) {
-    uint16_t& run = runs_[change->direction][static_cast<size_t>(change->cell)];
-    Uncount(change->cell, run);
-    Count(change->cell, change->before);
-    run = change->before;
+  for (size_t change = move.first_change; change < changes_.size(); ++change) {
+    const RunChange& undone = changes_[change];
+    uint16_t& run = runs_[static_cast<size_t>(undone.cell)][undone.direction];
+    ToggleRun(undone.cell, undone.direction, run);
+    ToggleRun(undone.cell, undone.direction, undone.before);
+    run = undone.before;
   }
   changes_.resize(move.first_change);
+  counts_ = move.counts_before;
+  moves_.pop_back();
 }
 
 int32_t SearchPosition::Severity(int32_t colour) const {
-  const uint32_t present = values_present_[colour == WHITE ? 1 : 0];
+  const uint32_t present = counts_.present[colour == WHITE ? 1 : 0];
   return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
 }
 
@@ -310,26 +328,30 @@ void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& lis
   int32_t other_value = severity + offset;
   if (other_value <= 0 || other_value >= kValues) other_value = severity;
 
-  const auto& cells = value_cells_[colour == WHITE ? 1 : 0];
-  const auto& listed_cells = cells[static_cast<size_t>(severity)];
-  const auto& other_cells = cells[static_cast<size_t>(other_value)];
-  for (size_t word = 0; word < kBitWords; ++word) {
-    uint64_t bits = listed_cells[word] | other_cells[word];
-    // Cell numbers grow with x, then y: the scan's order of stones.
+  const size_t colour_index = colour == WHITE ? 1 : 0;
+  const SlotBits& listed_runs = value_runs_[colour_index][static_cast<size_t>(severity)];
+  const SlotBits& other_runs = value_runs_[colour_index][static_cast<size_t>(other_value)];
+  uint64_t words = value_words_[colour_index][static_cast<size_t>(severity)] |
+                   value_words_[colour_index][static_cast<size_t>(other_value)];
+  while (words != 0) {
+    const auto word = static_cast<size_t>(std::countr_zero(words));
+    words &= words - 1;
+    uint64_t bits = listed_runs[word] | other_runs[word];
+    // Run bits grow with x, then y, then direction: the scan's order.
     while (bits != 0) {
-      const int32_t cell = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+      const int32_t slot = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
       bits &= bits - 1;
-      for (int32_t d = 0; d < 4; ++d) {
-        const uint16_t run = runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)];
-        const int32_t value = ValueOf(run);
-        if (value == severity || value == other_value) RecordRun(cell, d, run, list);
-      }
+      const int32_t cell = slot / 4;
+      const int32_t d = slot % 4;
+      RecordRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], list);
     }
   }
 }
 
 bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
   const auto cell = static_cast<size_t>(x * kGridSize + y);
+  // The last stone placed knows already: Place read the five flags of the runs through its square.
+  if (!moves_.empty() && moves_.back().cell == static_cast<int32_t>(cell)) return moves_.back().five;
   const uint64_t pattern = CodeOf(board_.cells[cell]) * kEvenBits;
   for (size_t d = 0; d < 4; ++d) {
     const size_t line = kGeometry.line[cell][d];

@@ -41,7 +41,7 @@ class SearchPosition {
   /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
   int32_t RunCount(int32_t colour, int32_t value) const {
     if (value < 0 || value >= kValues) return 0;
-    return value_counts_[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
+    return counts_.values[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
   }
 
   /// Fills the list (cleared first) with the squares ThreatScan lists for the colour and offset: the
@@ -61,9 +61,11 @@ class SearchPosition {
   static constexpr int32_t kCells = kGridSize * kGridSize;
   static constexpr int32_t kLines = 2 * kGridSize - 1;  // the diagonal directions have 53 lines
   static constexpr int32_t kValues = 12;                // run values 0 to 11
-  static constexpr int32_t kBitWords = (kPlayLast * kGridSize + kPlayLast) / 64 + 1;  // up to the last play cell
 
-  using CellBits = std::array<uint64_t, kBitWords>;
+  // A bit for each run: cell number times four plus direction, up to the last play cell's runs.
+  static constexpr int32_t kSlotWords = ((kPlayLast * kGridSize + kPlayLast) * 4 + 3) / 64 + 1;
+  using SlotBits = std::array<uint64_t, kSlotWords>;
+  static_assert(kSlotWords <= 64, "one bit a word in value_words_");
 
   /// One changed measurement, kept so that TakeBack can restore it.
   struct RunChange {
@@ -72,11 +74,20 @@ class SearchPosition {
     uint16_t before;
   };
 
-  /// One placed stone: its cell, what the cell held, and where its measurement changes start.
+  /// Per colour (0 BLACK, 1 WHITE) how many scoring runs have each value, and a bit per value present.
+  struct RunCounts {
+    std::array<std::array<uint16_t, kValues>, 2> values{};
+    std::array<uint32_t, 2> present{};
+  };
+
+  /// One placed stone: its cell, what the cell held, where its measurement changes start, whether it made
+  /// five, and the run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
     int32_t held;
     uint32_t first_change;
+    bool five;
+    RunCounts counts_before;
   };
 
   void SetCell(int32_t cell, int32_t value);
@@ -87,21 +98,21 @@ class SearchPosition {
   void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
   // Inlined: they run for every changed measurement.
   [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
-  [[gnu::always_inline]] inline void Count(int32_t cell, uint16_t run);
-  [[gnu::always_inline]] inline void Uncount(int32_t cell, uint16_t run);
+  [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run);
+  /// Flips the run's bit among the runs of its colour and value (none for a non-scoring run).
+  [[gnu::always_inline]] inline void ToggleRun(int32_t cell, int32_t direction, uint16_t run);
 
   Board board_;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
-  // The packed measurement of the run from each cell in each direction: 0 for a non-scoring run unless
-  // it starts five stones of its colour in a row.
-  std::array<std::array<uint16_t, kCells>, 4> runs_{};
-  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, how many of each stone's
-  // runs have it, and the stones with at least one such run.
-  std::array<std::array<int32_t, kValues>, 2> value_counts_{};
-  std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
-  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_runs_{};
-  std::array<std::array<CellBits, kValues>, 2> value_cells_{};
+  // The packed measurement of the run from each cell in each direction (a cell's four side by side, so
+  // that one word holds them): 0 for a non-scoring run unless it starts five stones of its colour in a row.
+  alignas(8) std::array<std::array<uint16_t, 4>, kCells> runs_{};
+  RunCounts counts_;
+  // Per colour and value, the runs that have it: listing reads them in the scan's order.
+  std::array<std::array<SlotBits, kValues>, 2> value_runs_{};
+  std::array<std::array<uint64_t, kValues>, 2> value_words_{};  // bit w set when word w above is not 0
   std::vector<Move> moves_;
   std::vector<RunChange> changes_;
 };
