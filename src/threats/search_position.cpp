@@ -246,55 +246,62 @@ void SearchPosition::ToggleRun(int32_t cell, int32_t direction, uint16_t run) {
 
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
-  const int32_t held = board_.cells[static_cast<size_t>(cell)];
+  int32_t& held = board_.cells[static_cast<size_t>(cell)];
   moves_.push_back({cell, held, static_cast<uint32_t>(changes_.size()), false, counts_});
-  SetCell(cell, colour);
+  const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
+  held = colour;
   // A five through the square starts at one of the four stones before it, or at the stone itself.
   uint32_t five_flags = 0;
   auto store = [this, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
     five_flags |= offset <= 0 ? run : 0;
     Store(stone, direction, run);
   };
-  MeasureAround<0>(cell, store);
-  MeasureAround<1>(cell, store);
-  MeasureAround<2>(cell, store);
-  MeasureAround<3>(cell, store);
+  MeasureAround<0, true>(cell, code_change, store);
+  MeasureAround<1, true>(cell, code_change, store);
+  MeasureAround<2, true>(cell, code_change, store);
+  MeasureAround<3, true>(cell, code_change, store);
   moves_.back().five = (five_flags & kFiveFlag) != 0;
 }
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
-  const int32_t held = board_.cells[static_cast<size_t>(cell)];
-  SetCell(cell, colour);
-  // How the move changes each colour's number of runs of each value; values that may have gained a run.
-  std::array<std::array<int32_t, kValues>, 2> change{};
-  std::array<uint32_t, 2> gained{};
+  const uint64_t code_change = CodeOf(board_.cells[static_cast<size_t>(cell)]) ^ CodeOf(colour);
+  // The colour and value of each run the move changes (colour index times 16 plus value), and per colour
+  // the highest value a changed run takes.
+  std::array<uint8_t, 4 * (kWalk + 2)> lost;
+  size_t lost_count = 0;
+  std::array<int32_t, 2> gained_top{};
   // A five through the square starts at one of the four stones before it, or at the stone itself.
   uint32_t five_flags = 0;
-  auto note = [this, &change, &gained, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+  auto note = [&](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
     five_flags |= offset <= 0 ? run : 0;
     const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
-    --change[ColourIndexOf(before)][static_cast<size_t>(ValueOf(before))];
-    ++change[ColourIndexOf(run)][static_cast<size_t>(ValueOf(run))];
-    gained[ColourIndexOf(run)] |= 1U << ValueOf(run);
+    lost[lost_count++] = static_cast<uint8_t>(ColourIndexOf(before) * 16 + static_cast<size_t>(ValueOf(before)));
+    int32_t& top = gained_top[ColourIndexOf(run)];
+    top = std::max(top, ValueOf(run));
   };
-  MeasureAround<0>(cell, note);
-  MeasureAround<1>(cell, note);
-  MeasureAround<2>(cell, note);
-  MeasureAround<3>(cell, note);
-  SetCell(cell, held);
+  MeasureAround<0, false>(cell, code_change, note);
+  MeasureAround<1, false>(cell, code_change, note);
+  MeasureAround<2, false>(cell, code_change, note);
+  MeasureAround<3, false>(cell, code_change, note);
   if ((five_flags & kFiveFlag) != 0) return true;
 
+  // A value at or below the highest gained one keeps a run; one above it keeps a run unless the move
+  // changed every run of that value.
   auto severity = [&](size_t colour_index) {
-    const uint32_t candidates = (counts_.present[colour_index] | gained[colour_index]) & ~1U;
-    for (int32_t value = static_cast<int32_t>(std::bit_width(candidates)) - 1; value > 0; --value) {
-      if (counts_.values[colour_index][static_cast<size_t>(value)] + change[colour_index][static_cast<size_t>(value)] >
-          0) {
-        return value;
-      }
+    const int32_t gained = gained_top[colour_index];
+    uint32_t present = counts_.present[colour_index];
+    while (present != 0) {
+      const int32_t value = static_cast<int32_t>(std::bit_width(present)) - 1;
+      if (value <= gained) break;
+      const auto key = static_cast<uint8_t>(colour_index * 16 + static_cast<size_t>(value));
+      int32_t changed = 0;
+      for (size_t i = 0; i < lost_count; ++i) changed += lost[i] == key ? 1 : 0;
+      if (counts_.values[colour_index][static_cast<size_t>(value)] > changed) return value;
+      present &= ~(1U << value);
     }
-    return 0;
+    return gained;
   };
   black_severity = severity(0);
   white_severity = severity(1);
@@ -377,12 +384,13 @@ void SearchPosition::SetCell(int32_t cell, int32_t value) {
   held = value;
 }
 
-template <int32_t kDirection, typename Measured>
-void SearchPosition::MeasureAround(int32_t cell, Measured&& measured) const {
+template <int32_t kDirection, bool kKeep, typename Measured>
+void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured) {
   constexpr auto d = static_cast<size_t>(kDirection);
   const size_t line = kGeometry.line[static_cast<size_t>(cell)][d];
   const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
-  const uint64_t word = lines_[d][line];
+  const uint64_t word = lines_[d][line] ^ (code_change << ShiftOf(place));
+  if constexpr (kKeep) lines_[d][line] = word;
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
   uint64_t stones =

@@ -92,9 +92,10 @@ class SearchPosition {
 
   void SetCell(int32_t cell, int32_t value);
   /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
-  /// run in the direction reads the cell, with its run as the line words now give it.
-  template <int32_t kDirection, typename Measured>
-  void MeasureAround(int32_t cell, Measured&& measured) const;
+  /// run in the direction reads the cell, with its run as the line words give it once the cell's code is
+  /// flipped by code_change; with kKeep the flipped line word is kept.
+  template <int32_t kDirection, bool kKeep, typename Measured>
+  void MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured);
   void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
   // Inlined: they run for every changed measurement.
   [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
