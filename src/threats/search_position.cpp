@@ -178,7 +178,9 @@ constexpr uint32_t CodeOf(int32_t value) {
 
 SearchPosition::SearchPosition(const Board& board) : board_(board) {
   moves_.reserve(64);
-  changes_.reserve(1024);
+  change_end_ = changes_.data();
+  word_change_end_ = word_changes_.data();
+  ReserveChanges();
   for (int32_t cell = 0; cell < kCells; ++cell) {
     for (size_t d = 0; d < 4; ++d) {
       lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] |=
@@ -196,7 +198,7 @@ SearchPosition::SearchPosition(const Board& board) : board_(board) {
         const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
         const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
         runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)] = run;
-        Count(cell, d, run);
+        Count<false>(cell, d, run);
       }
     }
   }
@@ -205,12 +207,13 @@ SearchPosition::SearchPosition(const Board& board) : board_(board) {
 void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
   uint16_t& held = runs_[static_cast<size_t>(cell)][static_cast<size_t>(direction)];
   if (held == run) return;
-  changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
+  *change_end_++ = {static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held};
   Uncount(cell, direction, held);
-  Count(cell, direction, run);
+  Count<true>(cell, direction, run);
   held = run;
 }
 
+template <bool kKept>
 void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
@@ -218,8 +221,14 @@ void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   ++counts_.values[colour_index][value];
   counts_.present[colour_index] |= 1U << value;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
-  value_runs_[colour_index][value][slot / 64] |= uint64_t{1} << (slot % 64);
-  value_words_[colour_index][value] |= uint64_t{1} << (slot / 64);
+  uint64_t& word = value_runs_[colour_index][value][slot / 64];
+  uint64_t& words = value_words_[colour_index][value];
+  if constexpr (kKept) {
+    Keep(word);
+    Keep(words);
+  }
+  word |= uint64_t{1} << (slot % 64);
+  words |= uint64_t{1} << (slot / 64);
 }
 
 void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
@@ -229,25 +238,35 @@ void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
   if (--counts_.values[colour_index][value] == 0) counts_.present[colour_index] &= ~(1U << value);
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
+  Keep(word);
   word &= ~(uint64_t{1} << (slot % 64));
-  if (word == 0) value_words_[colour_index][value] &= ~(uint64_t{1} << (slot / 64));
+  if (word == 0) {
+    uint64_t& words = value_words_[colour_index][value];
+    Keep(words);
+    words &= ~(uint64_t{1} << (slot / 64));
+  }
 }
 
-void SearchPosition::ToggleRun(int32_t cell, int32_t direction, uint16_t run) {
-  const auto value = static_cast<size_t>(ValueOf(run));
-  if (value == 0) return;
-  const size_t colour_index = ColourIndexOf(run);
-  const auto slot = static_cast<uint32_t>(cell * 4 + direction);
-  uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  word ^= uint64_t{1} << (slot % 64);
-  uint64_t& words = value_words_[colour_index][value];
-  words = (words & ~(uint64_t{1} << (slot / 64))) | (static_cast<uint64_t>(word != 0) << (slot / 64));
+void SearchPosition::GrowChanges() {
+  static_assert(kMostChanges == 4 * (kWalk + 2));
+  const auto changes = static_cast<size_t>(change_end_ - changes_.data());
+  if (changes_.size() < changes + kMostChanges) {
+    changes_.resize(2 * changes_.size() + kMostChanges);
+    change_end_ = changes_.data() + changes;
+  }
+  const auto word_changes = static_cast<size_t>(word_change_end_ - word_changes_.data());
+  if (word_changes_.size() < word_changes + 4 * kMostChanges) {
+    word_changes_.resize(2 * word_changes_.size() + 4 * kMostChanges);
+    word_change_end_ = word_changes_.data() + word_changes;
+  }
 }
 
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
   int32_t& held = board_.cells[static_cast<size_t>(cell)];
-  moves_.push_back({cell, held, static_cast<uint32_t>(changes_.size()), false, counts_});
+  ReserveChanges();
+  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
+                    static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, counts_});
   const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
   held = colour;
   // A five through the square starts at one of the four stones before it, or at the stone itself.
@@ -311,14 +330,17 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
 void SearchPosition::TakeBack() {
   const Move& move = moves_.back();
   SetCell(move.cell, move.held);
-  for (size_t change = move.first_change; change < changes_.size(); ++change) {
-    const RunChange& undone = changes_[change];
-    uint16_t& run = runs_[static_cast<size_t>(undone.cell)][undone.direction];
-    ToggleRun(undone.cell, undone.direction, run);
-    ToggleRun(undone.cell, undone.direction, undone.before);
-    run = undone.before;
+  const RunChange* const first_change = changes_.data() + move.first_change;
+  while (change_end_ != first_change) {
+    const RunChange& undone = *--change_end_;
+    runs_[static_cast<size_t>(undone.cell)][undone.direction] = undone.before;
   }
-  changes_.resize(move.first_change);
+  // Latest first, so that a word changed twice gets its first contents back.
+  const WordChange* const first_word_change = word_changes_.data() + move.first_word_change;
+  while (word_change_end_ != first_word_change) {
+    const WordChange& undone = *--word_change_end_;
+    *undone.word = undone.before;
+  }
   counts_ = move.counts_before;
   moves_.pop_back();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -74,18 +75,25 @@ class SearchPosition {
     uint16_t before;
   };
 
+  /// One changed word of value_runs_ or value_words_, kept so that TakeBack can restore it.
+  struct WordChange {
+    uint64_t* word;
+    uint64_t before;
+  };
+
   /// Per colour (0 BLACK, 1 WHITE) how many scoring runs have each value, and a bit per value present.
   struct RunCounts {
     std::array<std::array<uint16_t, kValues>, 2> values{};
     std::array<uint32_t, 2> present{};
   };
 
-  /// One placed stone: its cell, what the cell held, where its measurement changes start, whether it made
-  /// five, and the run counts before it (TakeBack restores them whole instead of counting back).
+  /// One placed stone: its cell, what the cell held, where its changes start, whether it made five, and
+  /// the run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
     int32_t held;
     uint32_t first_change;
+    uint32_t first_word_change;
     bool five;
     RunCounts counts_before;
   };
@@ -99,10 +107,21 @@ class SearchPosition {
   void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
   // Inlined: they run for every changed measurement.
   [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
+  // With kKept, each word of value_runs_ and value_words_ is kept before it changes.
+  template <bool kKept>
   [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run);
   [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run);
-  /// Flips the run's bit among the runs of its colour and value (none for a non-scoring run).
-  [[gnu::always_inline]] inline void ToggleRun(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Keep(uint64_t& word) { *word_change_end_++ = {&word, word}; }
+  // At most six stones a direction change their run, and each change keeps up to four words.
+  static constexpr size_t kMostChanges = 4 * (4 + 2);
+  /// Makes room for the most changes one Place can keep.
+  void ReserveChanges() {
+    if (changes_.data() + changes_.size() - change_end_ < static_cast<ptrdiff_t>(kMostChanges) ||
+        word_changes_.data() + word_changes_.size() - word_change_end_ < static_cast<ptrdiff_t>(4 * kMostChanges)) {
+      GrowChanges();
+    }
+  }
+  void GrowChanges();
 
   Board board_;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
@@ -115,7 +134,12 @@ class SearchPosition {
   std::array<std::array<SlotBits, kValues>, 2> value_runs_{};
   std::array<std::array<uint64_t, kValues>, 2> value_words_{};  // bit w set when word w above is not 0
   std::vector<Move> moves_;
+  // What TakeBack restores, each up to its end pointer: Place makes room for all of its entries at once
+  // and then writes them without a check each (through pointers, which the words written cannot alias).
   std::vector<RunChange> changes_;
+  RunChange* change_end_ = nullptr;
+  std::vector<WordChange> word_changes_;
+  WordChange* word_change_end_ = nullptr;
 };
 
 }  // namespace quintet
