@@ -1,8 +1,9 @@
-# The two entry points for a fresh clone: `make run` builds and starts the engine, `make test` builds
-# and runs every test through ctest; both build in build/. The quality gates follow below.
+# The entry points for a fresh clone: `make run` builds and starts the engine, `make play` a game
+# against it on a drawn board, `make test` builds and runs every test through ctest; all build in
+# build/. The quality gates follow below.
 BUILD_DIR := build
 
-.PHONY: build run test clean test-asan test-tsan fuzz-build fuzz format format-check
+.PHONY: build run play test clean test-asan test-tsan fuzz-build fuzz format format-check windows test-wine
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -11,11 +12,36 @@ build:
 run: build
 	./$(BUILD_DIR)/pbrain-quintet
 
+# A game on a drawn board in this terminal: you (black) against the engine; PLAY_FLAGS for more options.
+PLAY_FLAGS ?=
+play: build
+	./$(BUILD_DIR)/quintet-play $(PLAY_FLAGS)
+
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The Windows brain, cross-compiled with mingw-w64 into build-win64/, and its release ZIP in dist/
+# (README, "Builds"). The organisers take packages up to 8 MB.
+WINDOWS_BUILD_DIR := build-win64
+VERSION := $(shell sed -n 's/^project.Quintet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_PACKAGE := dist/quintet-$(VERSION)-win64.zip
+PACKAGE_LIMIT := 8388608
+
+windows:
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DQUINTET_BUILD_TESTS=OFF
+	cmake --build $(WINDOWS_BUILD_DIR) -j2
+	@size=$$(stat -c %s $(WINDOWS_PACKAGE)); echo "$(WINDOWS_PACKAGE): $$size bytes"; \
+	  test $$size -lt $(PACKAGE_LIMIT) || { echo "$(WINDOWS_PACKAGE) is over the organisers' 8 MB"; exit 1; }
+
+# The tests that drive the engine over pipes, run against the Windows brain under wine.
+test-wine: windows
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j2 --target protocol_tests
+	tests/protocol/wine_pipe_tests.sh $(BUILD_DIR)/tests/protocol_tests $(WINDOWS_BUILD_DIR)/pbrain-quintet64.exe
 
 # Quality gates (README, "Quality gates"). Sanitizer builds keep their own build folders; any report
 # stops the test that made it, and so fails the run.

@@ -1,6 +1,6 @@
 #include "protocol/command_loop.h"
 
-#include <array>
+#include <optional>
 #include <utility>
 
 #include "board/board.h"
@@ -13,46 +13,74 @@ namespace {
 constexpr int32_t kSupportedBoardSize = 20;
 constexpr int32_t kBeginPause = 100;  // milliseconds after the opening move
 
-// Commands are recognised by their first four characters, case-sensitively.
-constexpr std::array<std::string_view, 6> kCommandPrefixes = {"STAR", "BEGI", "TURN", "INFO", "BOAR", "DONE"};
+constexpr std::string_view kAboutReply =
+    "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
 
-bool IsEndLine(std::string_view line) { return Field(line, ' ', 1) == "END"; }
+/// True when protocol square (x, y) lies on the board; checked before adding 1, which cannot overflow then.
+bool OnBoard(int32_t x, int32_t y) {
+  return x >= kPlayFirst - 1 && x <= kPlayLast - 1 && y >= kPlayFirst - 1 && y <= kPlayLast - 1;
+}
 
 int32_t TickNow(EngineState& state) { return static_cast<int32_t>(state.clock.TickCount()); }
 
+// How a command's name is found in a line: the six game commands of the first protocol by the line's
+// first four characters, case-sensitively; END and the later commands only as its whole first
+// blank-separated field.
+enum class NameMatch { kFirstFour, kFirstField };
+
 }  // namespace
+
+struct CommandLoop::Command {
+  std::string_view name;
+  NameMatch match;
+  void (CommandLoop::*handle)(std::string_view line);  // none for END, which ends the engine
+};
+
+std::span<const CommandLoop::Command> CommandLoop::Commands() {
+  using enum NameMatch;
+  static constexpr Command kCommands[] = {
+      {"STAR", kFirstFour, &CommandLoop::Start},
+      {"BEGI", kFirstFour, &CommandLoop::Begin},
+      {"TURN", kFirstFour, &CommandLoop::Turn},
+      {"INFO", kFirstFour, &CommandLoop::Info},
+      {"BOAR", kFirstFour, &CommandLoop::EnterBoardMode},
+      {"DONE", kFirstFour, &CommandLoop::Done},
+      {"END", kFirstField, nullptr},
+      {"ABOUT", kFirstField, &CommandLoop::About},
+      {"RESTART", kFirstField, &CommandLoop::Restart},
+      {"TAKEBACK", kFirstField, &CommandLoop::Takeback},
+  };
+  return kCommands;
+}
+
+const CommandLoop::Command* CommandLoop::FindCommand(std::string_view line) {
+  const std::string_view first_four = line.substr(0, 4);
+  const std::string_view first_field = Field(line, ' ', 1);
+  for (const Command& command : Commands()) {
+    if ((command.match == NameMatch::kFirstFour ? first_four : first_field) == command.name) return &command;
+  }
+  return nullptr;
+}
+
+bool IsCommandLine(std::string_view line) { return CommandLoop::FindCommand(line) != nullptr; }
+
+std::vector<std::string_view> CommandNames() {
+  std::vector<std::string_view> names;
+  for (const CommandLoop::Command& command : CommandLoop::Commands()) names.push_back(command.name);
+  return names;
+}
 
 CommandLoop::CommandLoop(EngineState& state, LineOutput& output, MoveDecision decide)
     : state_(state), output_(output), decide_(std::move(decide)) {}
 
-bool IsCommandLine(std::string_view line) {
-  if (IsEndLine(line)) return true;
-  const std::string_view prefix = line.substr(0, 4);
-  for (const std::string_view command : kCommandPrefixes) {
-    if (prefix == command) return true;
-  }
-  return false;
-}
-
 bool CommandLoop::HandleLine(std::string_view line) {
-  if (IsEndLine(line)) return false;
-  const std::string_view prefix = line.substr(0, 4);
-  if (prefix == "STAR") {
-    Start(line);
-  } else if (prefix == "BEGI") {
-    Begin();
-  } else if (prefix == "TURN") {
-    Turn(line);
-  } else if (prefix == "INFO") {
-    Info(line);
-  } else if (prefix == "BOAR") {
-    EnsureBorderRing();
-    board_mode_ = 1;
-  } else if (prefix == "DONE") {
-    Done();
-  } else if (board_mode_ == 1) {
-    StoneEntry(line);
+  const Command* command = FindCommand(line);
+  if (command == nullptr) {
+    if (board_mode_ == 1) StoneEntry(line);
+    return true;
   }
+  if (command->handle == nullptr) return false;
+  (this->*command->handle)(line);
   return true;
 }
 
@@ -67,13 +95,20 @@ void CommandLoop::Start(std::string_view line) {
   if (size.empty() || NumericValue(size) == kSupportedBoardSize) {
     output_.WriteLine("OK");
   } else {
-    output_.WriteLine("ERROR unsupported board size");
+    // Managers that can change their board take the size from this text.
+    output_.WriteLine("ERROR unsupported board size, only 20x20");
   }
-  ResetBoard(state_.board);
-  board_ready_ = true;
+  NewGame();
 }
 
-void CommandLoop::Begin() {
+void CommandLoop::Restart(std::string_view) {
+  output_.WriteLine("OK");
+  NewGame();
+}
+
+void CommandLoop::About(std::string_view) { output_.WriteLine(kAboutReply); }
+
+void CommandLoop::Begin(std::string_view) {
   EnsureBorderRing();
   output_.WriteLine("10,10");
   state_.board.at(11, 11) = BLACK;
@@ -89,11 +124,35 @@ void CommandLoop::Turn(std::string_view line) {
   ReplyWithMove();
 }
 
+void CommandLoop::Takeback(std::string_view line) {
+  // Unlike TURN, a square the manager did not send plainly is refused: the manager then sends the
+  // whole position again instead of playing on with a board that differs from its own.
+  const std::string_view square = Field(line, ' ', 2);
+  const std::optional<int32_t> x = ReadNumber(Field(square, ',', 1));
+  const std::optional<int32_t> y = ReadNumber(Field(square, ',', 2));
+  if (!x || !y) {
+    output_.WriteLine("ERROR TAKEBACK needs a square x,y");
+    return;
+  }
+  if (!OnBoard(*x, *y)) {
+    output_.WriteLine("ERROR TAKEBACK square outside the board");
+    return;
+  }
+  int32_t& cell = state_.board.at(*x + 1, *y + 1);
+  if (IsStone(cell)) cell = EMPTY;
+  output_.WriteLine("OK");
+}
+
 void CommandLoop::Info(std::string_view line) {
   if (Field(line, ' ', 2) == "timeout_turn") state_.settings.TimeoutTurn = NumericValue(Field(line, ' ', 3));
 }
 
-void CommandLoop::Done() {
+void CommandLoop::EnterBoardMode(std::string_view) {
+  EnsureBorderRing();
+  board_mode_ = 1;
+}
+
+void CommandLoop::Done(std::string_view) {
   EnsureBorderRing();
   board_mode_ = 0;
   state_.settings.TurnStartTick = TickNow(state_);
@@ -109,18 +168,20 @@ void CommandLoop::StoneEntry(std::string_view line) {
   }
 }
 
-void CommandLoop::EnsureBorderRing() {
-  // Before the first START the board has no border ring, and the analysis would wander off the play area.
-  if (board_ready_) return;
+void CommandLoop::NewGame() {
   ResetBoard(state_.board);
   board_ready_ = true;
+}
+
+void CommandLoop::EnsureBorderRing() {
+  // Before the first START the board has no border ring, and the analysis would wander off the play area.
+  if (!board_ready_) NewGame();
 }
 
 void CommandLoop::PlaceStone(std::string_view x_text, std::string_view y_text, int32_t colour) {
   const int32_t x = NumericValue(x_text);
   const int32_t y = NumericValue(y_text);
-  // Checked on the protocol coordinates, so adding 1 cannot overflow.
-  if (x < kPlayFirst - 1 || x > kPlayLast - 1 || y < kPlayFirst - 1 || y > kPlayLast - 1) return;
+  if (!OnBoard(x, y)) return;
   state_.board.at(x + 1, y + 1) = colour;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/engine_state.h"
 #include "platform/line_io.h"
@@ -24,12 +26,26 @@ class CommandLoop {
   void Run(LineInput& input);
 
  private:
+  struct Command;
+  friend bool IsCommandLine(std::string_view line);
+  friend std::vector<std::string_view> CommandNames();
+
+  /// Every command the loop knows: how it is recognised and what handles it.
+  static std::span<const Command> Commands();
+  /// The command the line is; none for a line that is no command.
+  static const Command* FindCommand(std::string_view line);
+
   void Start(std::string_view line);
-  void Begin();
+  void Restart(std::string_view line);
+  void About(std::string_view line);
+  void Begin(std::string_view line);
   void Turn(std::string_view line);
+  void Takeback(std::string_view line);
   void Info(std::string_view line);
-  void Done();
+  void EnterBoardMode(std::string_view line);
+  void Done(std::string_view line);
   void StoneEntry(std::string_view line);
+  void NewGame();
   void EnsureBorderRing();
   void PlaceStone(std::string_view x_text, std::string_view y_text, int32_t colour);
   void ReplyWithMove();
@@ -41,9 +57,11 @@ class CommandLoop {
   bool board_ready_ = false;  // a reset has given the board its border ring
 };
 
-/// True for a line the loop takes as a command (END, or one of the six command prefixes), never as a
-/// stone entry.
+/// True for a line the loop takes as a command, never as a stone entry.
 bool IsCommandLine(std::string_view line);
+
+/// The name of every command the loop knows, END included, in the order the loop matches them.
+std::vector<std::string_view> CommandNames();
 
 /// Runs the engine process on the given streams until END or the end of input; returns the exit code.
 int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide);

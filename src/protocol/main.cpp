@@ -6,11 +6,13 @@
 #include "platform/clock.h"
 #include "platform/line_io.h"
 #include "platform/random_source.h"
+#include "platform/standard_streams.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
 #include "search/search_driver.h"
 
 int main() {
+  quintet::PrepareStandardStreams();
   quintet::SystemClock clock;
   quintet::SeededRandom random;
   quintet::ThreadLauncher workers;

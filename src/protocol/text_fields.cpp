@@ -26,7 +26,9 @@ std::string_view Field(std::string_view text, char separator, int32_t n) {
   return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-int32_t NumericValue(std::string_view text) {
+int32_t NumericValue(std::string_view text) { return ReadNumber(text).value_or(0); }
+
+std::optional<int32_t> ReadNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -44,11 +46,13 @@ int32_t NumericValue(std::string_view text) {
   }
   // Unsigned arithmetic wraps, so a number of any length keeps exactly its low 64 bits.
   uint64_t value = 0;
+  const size_t first_digit = i;
   for (; i < text.size(); ++i) {
     const uint64_t digit = DigitValue(text[i]);
     if (digit >= base) break;
     value = value * base + digit;
   }
+  if (i == first_digit) return std::nullopt;
   if (negative) value = 0 - value;
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quintet {
@@ -12,5 +13,8 @@ std::string_view Field(std::string_view text, char separator, int32_t n);
 /// decimal digits, up to the first character that does not fit; 0 without digits. The low 32 bits of
 /// the 64-bit value.
 int32_t NumericValue(std::string_view text);
+
+/// The text's number read as NumericValue reads it; nothing when no digit stands where one must.
+std::optional<int32_t> ReadNumber(std::string_view text);
 
 }  // namespace quintet

@@ -1,6 +1,6 @@
 #include "search/candidates.h"
 
-#include <algorithm>
+#include <array>
 
 #include "threats/threat_scan.h"
 
@@ -19,18 +19,22 @@ bool TouchesStone(const Board& board, int32_t x, int32_t y) {
   return false;
 }
 
-bool Lists(const ThreatList& squares, int32_t x, int32_t y) {
-  return std::any_of(squares.begin(), squares.end(),
-                     [x, y](const ThreatSquare& square) { return square.x == x && square.y == y; });
-}
-
 /// BLACK's squares, then WHITE's that BLACK's lack, each in its list's order.
 int32_t JoinThreatLists(const ThreatList& black_squares, const ThreatList& white_squares, CandidateList& list) {
-  list.clear();
-  for (const ThreatSquare& square : black_squares) list.push_back({square.x, square.y});
-  for (const ThreatSquare& square : white_squares) {
-    if (!Lists(black_squares, square.x, square.y)) list.push_back({square.x, square.y});
+  list.resize(black_squares.size() + white_squares.size());
+  CandidateSquare* next = list.data();
+  // BLACK's squares marked on a bit per cell, so that each of WHITE's is looked up at once.
+  std::array<uint64_t, (kGridSize * kGridSize + 63) / 64> black_cells{};
+  for (const ThreatSquare& square : black_squares) {
+    *next++ = {square.x, square.y};
+    const auto cell = static_cast<uint32_t>(square.x * kGridSize + square.y);
+    black_cells[cell / 64] |= uint64_t{1} << (cell % 64);
   }
+  for (const ThreatSquare& square : white_squares) {
+    const auto cell = static_cast<uint32_t>(square.x * kGridSize + square.y);
+    if ((black_cells[cell / 64] >> (cell % 64) & 1U) == 0) *next++ = {square.x, square.y};
+  }
+  list.resize(static_cast<size_t>(next - list.data()));
   return static_cast<int32_t>(list.size());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "board/five_in_row.h"
 #include "search/candidates.h"
 #include "threats/search_position.h"
 #include "threats/threat_recorder.h"
@@ -15,8 +16,11 @@ constexpr int32_t kFiveScore = 5;
 constexpr int32_t kRootAlpha = -1000;
 constexpr int32_t kRootBeta = 1000;
 constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit
-constexpr int32_t kFiveLength = 5;
-constexpr int32_t kFiveReach = 4;  // MakesFive looks this far either side of the square
+// Nodes an incremental search visits between two clock readings. A node costs about a microsecond and
+// an expanding node's leaves follow one another without a reading, so even with 100 leaves under it
+// and nodes ten times dearer than here, time-up is noticed well within a millisecond of the limit,
+// while a reading (about a fifth of a node's cost) is paid on under 2% of the nodes.
+constexpr int64_t kNodesBetweenReadings = 64;
 
 /// One worker's search: a single position on which each line's stones are placed and taken back again,
 /// and one candidate list per depth, so that the nodes of a line allocate nothing once the lists have
@@ -55,9 +59,9 @@ class LineSearch {
     int32_t black = 0;
     int32_t white = 0;
     if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
-    // Below the root a leaf does not read the clock (a reading costs as much as the leaf's own work): its
-    // parent read it just before its leaves, so time-up is noticed at the next expanding node, a few
-    // microseconds later, and from then on every leaf treats the time as up.
+    // Below the root a leaf does not read the clock (a reading costs as much as the leaf's own work):
+    // time-up is noticed at an expanding node (see TimeIsUpAtExpandingNode), and from then on every leaf
+    // treats the time as up.
     if (depth == 0 ? TimeIsUp() : time_up_seen_) NoteTimeUp();
     counts_.MostInARowCount += 2;
     return black - white;
@@ -76,7 +80,7 @@ class LineSearch {
       // Only the colour just placed can have five through the square.
       return colour == WHITE ? -kFiveScore : kFiveScore;
     }
-    if (TimeIsUp()) {
+    if (TimeIsUpAtExpandingNode()) {
       NoteTimeUp();
       return Evaluate();
     }
@@ -95,6 +99,17 @@ class LineSearch {
       if (beta <= alpha) return alpha;
     }
     return beta;
+  }
+
+  /// Whether an expanding node finds the time up: the rescanning reference reads the clock at every node
+  /// as before; the incremental search at the first one and then once kNodesBetweenReadings nodes have
+  /// passed, and once it has seen the time up every expanding node finds it up.
+  bool TimeIsUpAtExpandingNode() {
+    if (rescan_) return TimeIsUp();
+    if (time_up_seen_) return true;
+    if (counts_.MinMaxCount < next_reading_) return false;
+    next_reading_ = counts_.MinMaxCount + kNodesBetweenReadings;
+    return TimeIsUp();
   }
 
   bool TimeIsUp() {
@@ -132,6 +147,7 @@ class LineSearch {
   Board board_;  // only for the rescanning reference
   const bool rescan_;
   bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
+  int64_t next_reading_ = 0;   // the node count at which an expanding node next reads the clock
   WorkerCounts counts_;
   std::deque<CandidateList> candidates_;
   ThreatList black_squares_;
@@ -148,21 +164,7 @@ bool TimeIsUp(const Settings& settings, Clock& clock) {
 }
 
 int32_t MakesFive(int32_t colour, const Board& board, int32_t x, int32_t y) {
-  for (const Direction& step : kDirections) {
-    int32_t in_a_row = 0;
-    for (int32_t i = -kFiveReach; i <= kFiveReach; ++i) {
-      const int32_t cx = x + i * step.dx;
-      const int32_t cy = y + i * step.dy;
-      // Cells off the play area neither lengthen nor break the count.
-      if (!InPlayArea(cx, cy)) continue;
-      if (board.at(cx, cy) == colour) {
-        if (++in_a_row == kFiveLength) return 1;
-      } else {
-        in_a_row = 0;
-      }
-    }
-  }
-  return 0;
+  return FiveOrMoreThrough(board, colour, x, y) ? 1 : 0;
 }
 
 int32_t Minimax(const SearchContext& context, int32_t x, int32_t y, int32_t colour, const Board& board, int32_t depth,

@@ -179,7 +179,9 @@ constexpr uint32_t CodeOf(int32_t value) {
 
 SearchPosition::SearchPosition(const Board& board) : board_(board), key_(ZobristKeys::OfBoard(board)) {
   moves_.reserve(64);
-  changes_.reserve(1024);
+  change_end_ = changes_.data();
+  word_change_end_ = word_changes_.data();
+  ReserveChanges();
   for (int32_t cell = 0; cell < kCells; ++cell) {
     for (size_t d = 0; d < 4; ++d) {
       lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] |=
@@ -196,89 +198,131 @@ SearchPosition::SearchPosition(const Board& board) : board_(board), key_(Zobrist
             lines_[static_cast<size_t>(d)][kGeometry.line[static_cast<size_t>(cell)][static_cast<size_t>(d)]];
         const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
         const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
-        runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)] = run;
-        Count(cell, run);
+        runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)] = run;
+        Count<false>(cell, d, run);
       }
     }
   }
 }
 
 void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
-  uint16_t& held = runs_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
+  uint16_t& held = runs_[static_cast<size_t>(cell)][static_cast<size_t>(direction)];
   if (held == run) return;
-  changes_.push_back({static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held});
-  Uncount(cell, held);
-  Count(cell, run);
+  *change_end_++ = {static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held};
+  Uncount(cell, direction, held);
+  Count<true>(cell, direction, run);
   held = run;
 }
 
-void SearchPosition::Count(int32_t cell, uint16_t run) {
+template <bool kKept>
+void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
-  ++value_counts_[colour_index][value];
-  values_present_[colour_index] |= 1U << value;
-  if (value_runs_[colour_index][value][static_cast<size_t>(cell)]++ == 0) {
-    const auto bit = static_cast<uint32_t>(cell);
-    value_cells_[colour_index][value][bit / 64] |= uint64_t{1} << (bit % 64);
+  ++counts_.values[colour_index][value];
+  counts_.present[colour_index] |= 1U << value;
+  const auto slot = static_cast<uint32_t>(cell * 4 + direction);
+  uint64_t& word = value_runs_[colour_index][value][slot / 64];
+  uint64_t& words = value_words_[colour_index][value];
+  if constexpr (kKept) {
+    Keep(word);
+    Keep(words);
+  }
+  word |= uint64_t{1} << (slot % 64);
+  words |= uint64_t{1} << (slot / 64);
+}
+
+void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
+  const auto value = static_cast<size_t>(ValueOf(run));
+  if (value == 0) return;
+  const size_t colour_index = ColourIndexOf(run);
+  if (--counts_.values[colour_index][value] == 0) counts_.present[colour_index] &= ~(1U << value);
+  const auto slot = static_cast<uint32_t>(cell * 4 + direction);
+  uint64_t& word = value_runs_[colour_index][value][slot / 64];
+  Keep(word);
+  word &= ~(uint64_t{1} << (slot % 64));
+  if (word == 0) {
+    uint64_t& words = value_words_[colour_index][value];
+    Keep(words);
+    words &= ~(uint64_t{1} << (slot / 64));
   }
 }
 
-void SearchPosition::Uncount(int32_t cell, uint16_t run) {
-  const auto value = static_cast<size_t>(ValueOf(run));
-  if (value == 0) return;
-  const size_t colour_index = ColourIndexOf(run);
-  if (--value_counts_[colour_index][value] == 0) values_present_[colour_index] &= ~(1U << value);
-  if (--value_runs_[colour_index][value][static_cast<size_t>(cell)] == 0) {
-    const auto bit = static_cast<uint32_t>(cell);
-    value_cells_[colour_index][value][bit / 64] &= ~(uint64_t{1} << (bit % 64));
+void SearchPosition::GrowChanges() {
+  static_assert(kMostChanges == 4 * (kWalk + 2));
+  const auto changes = static_cast<size_t>(change_end_ - changes_.data());
+  if (changes_.size() < changes + kMostChanges) {
+    changes_.resize(2 * changes_.size() + kMostChanges);
+    change_end_ = changes_.data() + changes;
+  }
+  const auto word_changes = static_cast<size_t>(word_change_end_ - word_changes_.data());
+  if (word_changes_.size() < word_changes + 4 * kMostChanges) {
+    word_changes_.resize(2 * word_changes_.size() + 4 * kMostChanges);
+    word_change_end_ = word_changes_.data() + word_changes;
   }
 }
 
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
-  moves_.push_back({cell, board_.cells[static_cast<size_t>(cell)], static_cast<uint32_t>(changes_.size())});
-  SetCell(cell, colour);
-  auto store = [this](int32_t stone, int32_t direction, uint16_t run, int32_t) { Store(stone, direction, run); };
-  MeasureAround<0>(cell, store);
-  MeasureAround<1>(cell, store);
-  MeasureAround<2>(cell, store);
-  MeasureAround<3>(cell, store);
+  int32_t& held = board_.cells[static_cast<size_t>(cell)];
+  ReserveChanges();
+  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
+                    static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, counts_});
+  const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
+  key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(colour, cell);
+  held = colour;
+  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  uint32_t five_flags = 0;
+  auto store = [this, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+    five_flags |= offset <= 0 ? run : 0;
+    Store(stone, direction, run);
+  };
+  MeasureAround<0, true>(cell, code_change, store);
+  MeasureAround<1, true>(cell, code_change, store);
+  MeasureAround<2, true>(cell, code_change, store);
+  MeasureAround<3, true>(cell, code_change, store);
+  moves_.back().five = (five_flags & kFiveFlag) != 0;
 }
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
-  const int32_t held = board_.cells[static_cast<size_t>(cell)];
-  SetCell(cell, colour);
-  // How the move changes each colour's number of runs of each value; values that may have gained a run.
-  std::array<std::array<int32_t, kValues>, 2> change{};
-  std::array<uint32_t, 2> gained{};
+  const uint64_t code_change = CodeOf(board_.cells[static_cast<size_t>(cell)]) ^ CodeOf(colour);
+  // The colour and value of each run the move changes (colour index times 16 plus value), and per colour
+  // the highest value a changed run takes.
+  std::array<uint8_t, 4 * (kWalk + 2)> lost;
+  size_t lost_count = 0;
+  std::array<int32_t, 2> gained_top{};
   // A five through the square starts at one of the four stones before it, or at the stone itself.
   uint32_t five_flags = 0;
-  auto note = [this, &change, &gained, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
+  auto note = [&](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
     five_flags |= offset <= 0 ? run : 0;
-    const uint16_t before = runs_[static_cast<size_t>(direction)][static_cast<size_t>(stone)];
+    const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
-    --change[ColourIndexOf(before)][static_cast<size_t>(ValueOf(before))];
-    ++change[ColourIndexOf(run)][static_cast<size_t>(ValueOf(run))];
-    gained[ColourIndexOf(run)] |= 1U << ValueOf(run);
+    lost[lost_count++] = static_cast<uint8_t>(ColourIndexOf(before) * 16 + static_cast<size_t>(ValueOf(before)));
+    int32_t& top = gained_top[ColourIndexOf(run)];
+    top = std::max(top, ValueOf(run));
   };
-  MeasureAround<0>(cell, note);
-  MeasureAround<1>(cell, note);
-  MeasureAround<2>(cell, note);
-  MeasureAround<3>(cell, note);
-  SetCell(cell, held);
+  MeasureAround<0, false>(cell, code_change, note);
+  MeasureAround<1, false>(cell, code_change, note);
+  MeasureAround<2, false>(cell, code_change, note);
+  MeasureAround<3, false>(cell, code_change, note);
   if ((five_flags & kFiveFlag) != 0) return true;
 
+  // A value at or below the highest gained one keeps a run; one above it keeps a run unless the move
+  // changed every run of that value.
   auto severity = [&](size_t colour_index) {
-    const uint32_t candidates = (values_present_[colour_index] | gained[colour_index]) & ~1U;
-    for (int32_t value = static_cast<int32_t>(std::bit_width(candidates)) - 1; value > 0; --value) {
-      if (value_counts_[colour_index][static_cast<size_t>(value)] + change[colour_index][static_cast<size_t>(value)] >
-          0) {
-        return value;
-      }
+    const int32_t gained = gained_top[colour_index];
+    uint32_t present = counts_.present[colour_index];
+    while (present != 0) {
+      const int32_t value = static_cast<int32_t>(std::bit_width(present)) - 1;
+      if (value <= gained) break;
+      const auto key = static_cast<uint8_t>(colour_index * 16 + static_cast<size_t>(value));
+      int32_t changed = 0;
+      for (size_t i = 0; i < lost_count; ++i) changed += lost[i] == key ? 1 : 0;
+      if (counts_.values[colour_index][static_cast<size_t>(value)] > changed) return value;
+      present &= ~(1U << value);
     }
-    return 0;
+    return gained;
   };
   black_severity = severity(0);
   white_severity = severity(1);
@@ -286,21 +330,25 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
 }
 
 void SearchPosition::TakeBack() {
-  const Move move = moves_.back();
-  moves_.pop_back();
+  const Move& move = moves_.back();
   SetCell(move.cell, move.held);
-  const RunChange* const first = changes_.data() + move.first_change;
-  for (const RunChange* change = changes_.data() + changes_.size(); change-- != first;) {
-    uint16_t& run = runs_[change->direction][static_cast<size_t>(change->cell)];
-    Uncount(change->cell, run);
-    Count(change->cell, change->before);
-    run = change->before;
+  const RunChange* const first_change = changes_.data() + move.first_change;
+  while (change_end_ != first_change) {
+    const RunChange& undone = *--change_end_;
+    runs_[static_cast<size_t>(undone.cell)][undone.direction] = undone.before;
   }
-  changes_.resize(move.first_change);
+  // Latest first, so that a word changed twice gets its first contents back.
+  const WordChange* const first_word_change = word_changes_.data() + move.first_word_change;
+  while (word_change_end_ != first_word_change) {
+    const WordChange& undone = *--word_change_end_;
+    *undone.word = undone.before;
+  }
+  counts_ = move.counts_before;
+  moves_.pop_back();
 }
 
 int32_t SearchPosition::Severity(int32_t colour) const {
-  const uint32_t present = values_present_[colour == WHITE ? 1 : 0];
+  const uint32_t present = counts_.present[colour == WHITE ? 1 : 0];
   return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
 }
 
@@ -311,26 +359,30 @@ void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& lis
   int32_t other_value = severity + offset;
   if (other_value <= 0 || other_value >= kValues) other_value = severity;
 
-  const auto& cells = value_cells_[colour == WHITE ? 1 : 0];
-  const auto& listed_cells = cells[static_cast<size_t>(severity)];
-  const auto& other_cells = cells[static_cast<size_t>(other_value)];
-  for (size_t word = 0; word < kBitWords; ++word) {
-    uint64_t bits = listed_cells[word] | other_cells[word];
-    // Cell numbers grow with x, then y: the scan's order of stones.
+  const size_t colour_index = colour == WHITE ? 1 : 0;
+  const SlotBits& listed_runs = value_runs_[colour_index][static_cast<size_t>(severity)];
+  const SlotBits& other_runs = value_runs_[colour_index][static_cast<size_t>(other_value)];
+  uint64_t words = value_words_[colour_index][static_cast<size_t>(severity)] |
+                   value_words_[colour_index][static_cast<size_t>(other_value)];
+  while (words != 0) {
+    const auto word = static_cast<size_t>(std::countr_zero(words));
+    words &= words - 1;
+    uint64_t bits = listed_runs[word] | other_runs[word];
+    // Run bits grow with x, then y, then direction: the scan's order.
     while (bits != 0) {
-      const int32_t cell = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
+      const int32_t slot = static_cast<int32_t>(word * 64) + std::countr_zero(bits);
       bits &= bits - 1;
-      for (int32_t d = 0; d < 4; ++d) {
-        const uint16_t run = runs_[static_cast<size_t>(d)][static_cast<size_t>(cell)];
-        const int32_t value = ValueOf(run);
-        if (value == severity || value == other_value) RecordRun(cell, d, run, list);
-      }
+      const int32_t cell = slot / 4;
+      const int32_t d = slot % 4;
+      RecordRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], list);
     }
   }
 }
 
 bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
   const auto cell = static_cast<size_t>(x * kGridSize + y);
+  // The last stone placed knows already: Place read the five flags of the runs through its square.
+  if (!moves_.empty() && moves_.back().cell == static_cast<int32_t>(cell)) return moves_.back().five;
   const uint64_t pattern = CodeOf(board_.cells[cell]) * kEvenBits;
   for (size_t d = 0; d < 4; ++d) {
     const size_t line = kGeometry.line[cell][d];
@@ -357,12 +409,13 @@ void SearchPosition::SetCell(int32_t cell, int32_t value) {
   held = value;
 }
 
-template <int32_t kDirection, typename Measured>
-void SearchPosition::MeasureAround(int32_t cell, Measured&& measured) const {
+template <int32_t kDirection, bool kKeep, typename Measured>
+void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured) {
   constexpr auto d = static_cast<size_t>(kDirection);
   const size_t line = kGeometry.line[static_cast<size_t>(cell)][d];
   const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
-  const uint64_t word = lines_[d][line];
+  const uint64_t word = lines_[d][line] ^ (code_change << ShiftOf(place));
+  if constexpr (kKeep) lines_[d][line] = word;
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
   uint64_t stones =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +42,7 @@ class SearchPosition {
   /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
   int32_t RunCount(int32_t colour, int32_t value) const {
     if (value < 0 || value >= kValues) return 0;
-    return value_counts_[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
+    return counts_.values[colour == WHITE ? 1 : 0][static_cast<size_t>(value)];
   }
 
   /// Fills the list (cleared first) with the squares ThreatScan lists for the colour and offset: the
@@ -64,9 +65,11 @@ class SearchPosition {
   static constexpr int32_t kCells = kGridSize * kGridSize;
   static constexpr int32_t kLines = 2 * kGridSize - 1;  // the diagonal directions have 53 lines
   static constexpr int32_t kValues = 12;                // run values 0 to 11
-  static constexpr int32_t kBitWords = (kPlayLast * kGridSize + kPlayLast) / 64 + 1;  // up to the last play cell
 
-  using CellBits = std::array<uint64_t, kBitWords>;
+  // A bit for each run: cell number times four plus direction, up to the last play cell's runs.
+  static constexpr int32_t kSlotWords = ((kPlayLast * kGridSize + kPlayLast) * 4 + 3) / 64 + 1;
+  using SlotBits = std::array<uint64_t, kSlotWords>;
+  static_assert(kSlotWords <= 64, "one bit a word in value_words_");
 
   /// One changed measurement, kept so that TakeBack can restore it.
   struct RunChange {
@@ -75,39 +78,72 @@ class SearchPosition {
     uint16_t before;
   };
 
-  /// One placed stone: its cell, what the cell held, and where its measurement changes start.
+  /// One changed word of value_runs_ or value_words_, kept so that TakeBack can restore it.
+  struct WordChange {
+    uint64_t* word;
+    uint64_t before;
+  };
+
+  /// Per colour (0 BLACK, 1 WHITE) how many scoring runs have each value, and a bit per value present.
+  struct RunCounts {
+    std::array<std::array<uint16_t, kValues>, 2> values{};
+    std::array<uint32_t, 2> present{};
+  };
+
+  /// One placed stone: its cell, what the cell held, where its changes start, whether it made five, and
+  /// the run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
     int32_t held;
     uint32_t first_change;
+    uint32_t first_word_change;
+    bool five;
+    RunCounts counts_before;
   };
 
   void SetCell(int32_t cell, int32_t value);
   /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
-  /// run in the direction reads the cell, with its run as the line words now give it.
-  template <int32_t kDirection, typename Measured>
-  void MeasureAround(int32_t cell, Measured&& measured) const;
+  /// run in the direction reads the cell, with its run as the line words give it once the cell's code is
+  /// flipped by code_change; with kKeep the flipped line word is kept.
+  template <int32_t kDirection, bool kKeep, typename Measured>
+  void MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured);
   void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
   // Inlined: they run for every changed measurement.
   [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
-  [[gnu::always_inline]] inline void Count(int32_t cell, uint16_t run);
-  [[gnu::always_inline]] inline void Uncount(int32_t cell, uint16_t run);
+  // With kKept, each word of value_runs_ and value_words_ is kept before it changes.
+  template <bool kKept>
+  [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run);
+  [[gnu::always_inline]] inline void Keep(uint64_t& word) { *word_change_end_++ = {&word, word}; }
+  // At most six stones a direction change their run, and each change keeps up to four words.
+  static constexpr size_t kMostChanges = 4 * (4 + 2);
+  /// Makes room for the most changes one Place can keep.
+  void ReserveChanges() {
+    if (changes_.data() + changes_.size() - change_end_ < static_cast<ptrdiff_t>(kMostChanges) ||
+        word_changes_.data() + word_changes_.size() - word_change_end_ < static_cast<ptrdiff_t>(4 * kMostChanges)) {
+      GrowChanges();
+    }
+  }
+  void GrowChanges();
 
   Board board_;
   uint64_t key_ = 0;
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
-  // The packed measurement of the run from each cell in each direction: 0 for a non-scoring run unless
-  // it starts five stones of its colour in a row.
-  std::array<std::array<uint16_t, kCells>, 4> runs_{};
-  // Per colour (0 BLACK, 1 WHITE) and value: how many scoring runs have it, how many of each stone's
-  // runs have it, and the stones with at least one such run.
-  std::array<std::array<int32_t, kValues>, 2> value_counts_{};
-  std::array<uint32_t, 2> values_present_{};  // bit v set when the colour has a run of value v
-  std::array<std::array<std::array<uint8_t, kCells>, kValues>, 2> value_runs_{};
-  std::array<std::array<CellBits, kValues>, 2> value_cells_{};
+  // The packed measurement of the run from each cell in each direction (a cell's four side by side, so
+  // that one word holds them): 0 for a non-scoring run unless it starts five stones of its colour in a row.
+  alignas(8) std::array<std::array<uint16_t, 4>, kCells> runs_{};
+  RunCounts counts_;
+  // Per colour and value, the runs that have it: listing reads them in the scan's order.
+  std::array<std::array<SlotBits, kValues>, 2> value_runs_{};
+  std::array<std::array<uint64_t, kValues>, 2> value_words_{};  // bit w set when word w above is not 0
   std::vector<Move> moves_;
+  // What TakeBack restores, each up to its end pointer: Place makes room for all of its entries at once
+  // and then writes them without a check each (through pointers, which the words written cannot alias).
   std::vector<RunChange> changes_;
+  RunChange* change_end_ = nullptr;
+  std::vector<WordChange> word_changes_;
+  WordChange* word_change_end_ = nullptr;
 };
 
 }  // namespace quintet

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/session_check.h"
@@ -50,28 +52,35 @@ TEST(CheckSession, SoundSessionsPass) {
   for (const SessionCase& c : cases) EXPECT_EQ(CheckSession(c.input), "") << c.name;
 }
 
-TEST(ReadMoveReply, AcceptsOnlyPlainSquaresOfThePlayArea) {
-  struct ReplyCase {
-    const char* text;
-    bool move;
+TEST(TakebackFault, AllowsOnlyOneStoneTakenOnOkAndNoChangeOnError) {
+  Board before;
+  ResetBoard(before);
+  before.at(5, 5) = BLACK;
+  before.at(6, 6) = WHITE;
+  auto with = [&before](std::initializer_list<std::pair<int32_t, int32_t>> emptied, int32_t value = EMPTY) {
+    Board board = before;
+    for (const auto& [x, y] : emptied) board.at(x, y) = value;
+    return board;
+  };
+  struct TakebackCase {
+    const char* name;
+    std::string reply;
+    Board after;
+    bool sound;
   };
   // clang-format off
-  const ReplyCase cases[] = {
-      {"0,0", true},    {"19,19", true}, {"10,7", true},  {"20,0", false},  {"0,20", false}, {"-1,3", false},
-      {"05,5", false},  {"5,", false},   {",5", false},   {"5 5", false},   {"5,5,", false}, {"OK", false},
-      {"1,2,3", false}, {"", false},     {"+1,1", false}, {"100,1", false},
+  const TakebackCase cases[] = {
+      {"OK, one stone taken", "OK", with({{5, 5}}), true},
+      {"OK, nothing taken", "OK", before, true},
+      {"ERROR, nothing changed", "ERROR TAKEBACK square outside the board", before, true},
+      {"ERROR, a stone taken", "ERROR TAKEBACK square outside the board", with({{6, 6}}), false},
+      {"OK, two stones taken", "OK", with({{5, 5}, {6, 6}}), false},
+      {"OK, the border ring emptied", "OK", with({{0, 3}}), false},
+      {"OK, an empty square filled", "OK", with({{7, 7}}, BLACK), false},
+      {"any other reply", "Ok", before, false},
   };
   // clang-format on
-  for (const ReplyCase& c : cases) {
-    int32_t x = -1;
-    int32_t y = -1;
-    EXPECT_EQ(ReadMoveReply(c.text, x, y), c.move) << c.text;
-  }
-  int32_t x = -1;
-  int32_t y = -1;
-  ASSERT_TRUE(ReadMoveReply("12,3", x, y));
-  EXPECT_EQ(x, 12);
-  EXPECT_EQ(y, 3);
+  for (const TakebackCase& c : cases) EXPECT_EQ(TakebackFault(c.reply, before, c.after).empty(), c.sound) << c.name;
 }
 
 TEST(BoardFault, NamesTheFirstCellOutsideThePlayAreaThatWasWritten) {

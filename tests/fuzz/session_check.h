@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,9 +20,14 @@
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
+#include "protocol/move_reply.h"
+#include "protocol/text_fields.h"
 #include "search/search_driver.h"
 
 namespace quintet::fuzz {
+
+inline constexpr std::string_view kAboutReply =
+    "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
 
 // Every turn may take at most this long, so that a turn's time runs out after a few search nodes.
 inline constexpr int32_t kMaxTimeoutTurn = 400;
@@ -49,22 +55,6 @@ class ReplyRecorder final : public LineOutput {
   std::vector<std::string> lines;
 };
 
-/// True when the text is a move reply "x,y" with both numbers from 0 to 19 written plainly; sets x and y.
-inline bool ReadMoveReply(std::string_view text, int32_t& x, int32_t& y) {
-  auto number = [](std::string_view digits, int32_t& value) {
-    if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return false;
-    value = 0;
-    for (char c : digits) {
-      if (c < '0' || c > '9') return false;
-      value = value * 10 + (c - '0');
-    }
-    return value <= 19;
-  };
-  const size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  return number(text.substr(0, comma), x) && number(text.substr(comma + 1), y);
-}
-
 /// The first cell that breaks the board's invariants, described; empty when there is none. Before the
 /// first reset everything outside the play area is EMPTY; afterwards the ring is BORDER and the cells
 /// beyond it EMPTY. The play area holds only EMPTY, BLACK and WHITE.
@@ -83,6 +73,26 @@ inline std::string BoardFault(const Board& board, bool reset) {
       if (!sound) return "cell (" + std::to_string(x) + "," + std::to_string(y) + ") holds " + std::to_string(cell);
     }
   }
+  return "";
+}
+
+/// What is wrong with a TAKEBACK's reply and its effect, or empty: "OK" empties at most one stone's
+/// square of the play area, and a line beginning with "ERROR" changes nothing.
+inline std::string TakebackFault(const std::string& reply, const Board& before, const Board& after) {
+  const bool refused = reply.rfind("ERROR", 0) == 0;
+  if (reply != "OK" && !refused) return "TAKEBACK answered \"" + reply + "\"";
+  int32_t changed = 0;
+  for (int32_t x = 0; x < kGridSize; ++x) {
+    for (int32_t y = 0; y < kGridSize; ++y) {
+      if (before.at(x, y) == after.at(x, y)) continue;
+      ++changed;
+      if (refused || !InPlayArea(x, y) || !IsStone(before.at(x, y)) || after.at(x, y) != EMPTY) {
+        return "TAKEBACK answered \"" + reply + "\" and changed cell (" + std::to_string(x) + "," + std::to_string(y) +
+               ")";
+      }
+    }
+  }
+  if (changed > 1) return "TAKEBACK emptied " + std::to_string(changed) + " squares";
   return "";
 }
 
@@ -105,30 +115,39 @@ inline std::string CheckSession(std::string_view bytes) {
     ++line_number;
     const std::string where = "line " + std::to_string(line_number) + ": ";
     const size_t replies_before = output.lines.size();
+    const Board before = state.board;
     const bool go_on = loop.HandleLine(*line);
     if (state.settings.TimeoutTurn > kMaxTimeoutTurn) state.settings.TimeoutTurn = kMaxTimeoutTurn;
 
     const std::string_view prefix = std::string_view(*line).substr(0, 4);
-    const bool answers_start = go_on && prefix == "STAR";
+    const std::string_view first_field = Field(*line, ' ', 1);
+    const bool answers_start = go_on && (prefix == "STAR" || first_field == "RESTART");
     const bool answers_move = go_on && (prefix == "BEGI" || prefix == "TURN" || prefix == "DONE");
+    const bool answers_about = go_on && first_field == "ABOUT";
+    const bool answers_takeback = go_on && first_field == "TAKEBACK";
     if (go_on && (answers_start || answers_move || prefix == "BOAR")) reset = true;
 
     const size_t replies = output.lines.size() - replies_before;
-    const size_t expected = answers_start || answers_move ? 1 : 0;
+    const size_t expected = answers_start || answers_move || answers_about || answers_takeback ? 1 : 0;
     if (replies != expected) {
       return where + std::to_string(replies) + " replies, expected " + std::to_string(expected);
     }
     if (replies == 1) {
       const std::string& reply = output.lines.back();
-      int32_t x = 0;
-      int32_t y = 0;
+      const std::optional<ProtocolSquare> move = ParseMoveReply(reply);
       if (answers_start) {
-        if (reply != "OK" && reply != "ERROR unsupported board size") return where + "START answered \"" + reply + "\"";
-      } else if (!ReadMoveReply(reply, x, y)) {
+        const bool refused = prefix == "STAR" && reply == "ERROR unsupported board size, only 20x20";
+        if (reply != "OK" && !refused) return where + "START or RESTART answered \"" + reply + "\"";
+      } else if (answers_about) {
+        if (reply != kAboutReply) return where + "ABOUT answered \"" + reply + "\"";
+      } else if (answers_takeback) {
+        const std::string fault = TakebackFault(reply, before, state.board);
+        if (!fault.empty()) return where + fault;
+      } else if (!move) {
         return where + "move reply \"" + reply + "\"";
       } else if (prefix == "BEGI" && reply != "10,10") {
         return where + "BEGIN answered \"" + reply + "\"";
-      } else if (state.board.at(x + 1, y + 1) != BLACK) {
+      } else if (state.board.at(move->x + 1, move->y + 1) != BLACK) {
         return where + "the reply " + reply + " was not played";
       }
     }

@@ -112,14 +112,14 @@ TEST(CommandLoop, MovesAndPositionsReachTheBoard) {
        {"7,7", "7,7"},
        DrawBoard({"O.", ".O"}, 4, 4)},
       {"stone entries with who other than 1 and 2, or too few fields, change nothing",
-       {"BOARD", "1,1,0", "1,1,-1", "1,1,3", "1,1", "1", "", "ABOUT", "end", "DONE"},
+       {"BOARD", "1,1,0", "1,1,-1", "1,1,3", "1,1", "1", "", "PLAY 1,1", "end", "DONE"},
        kOneMove,
        EmptyBoard()},
       {"a stone entry reads only its first three fields", {"BOARD", "2,3,1,extra", "DONE"}, kOneMove, DrawBoard({"X"}, 3, 4)},
       {"after DONE lines are no stone entries any more", {"BOARD", "DONE", "5,5,1"}, kOneMove, EmptyBoard()},
       {"lines that are no command change nothing",
-       {"start 20", "begin", "turn 5,5", "ABOUT", "RESTART", "TAKEBACK 3,3", "PLAY 3,3", "", "STA", "5,5,1", "INFO max_memory 0",
-        "INFO rule 1", "INFO timeout_match 100000"},
+       {"start 20", "begin", "turn 5,5", "about", "restart", "takeback 3,3", "ABOUTS", "RESTARTING", "PLAY 3,3", "", "STA",
+        "5,5,1", "INFO max_memory 0", "INFO rule 1", "INFO timeout_match 100000"},
        kNoReply,
        EmptyBoard()},
   };
@@ -172,11 +172,11 @@ TEST(CommandLoop, StartAcceptsOnlyTheTwentyBoardAndResetsEitherWay) {
       {"START 20x", "OK"},
       {"START $14", "OK"},
       {"STARTLING", "OK"},
-      {"START 15", "ERROR unsupported board size"},
-      {"START 19", "ERROR unsupported board size"},
-      {"START 0", "ERROR unsupported board size"},
-      {"START abc", "ERROR unsupported board size"},
-      {"START -20", "ERROR unsupported board size"},
+      {"START 15", "ERROR unsupported board size, only 20x20"},
+      {"START 19", "ERROR unsupported board size, only 20x20"},
+      {"START 0", "ERROR unsupported board size, only 20x20"},
+      {"START abc", "ERROR unsupported board size, only 20x20"},
+      {"START -20", "ERROR unsupported board size, only 20x20"},
       {"START 4294967316", "OK"},  // its low 32 bits are 20
   };
   // clang-format on
@@ -227,7 +227,7 @@ TEST(CommandLoop, GameCommandsBeforeTheFirstStartResetTheBoardFirst) {
 TEST(CommandLoop, LinesThatAreNoGameCommandLeaveTheBoardUnresetBeforeStart) {
   LoopFixture f;
   f.engine.state.board = Board{};
-  f.Feed({"INFO timeout_turn 5000", "ABOUT", "5,5,1", ""});
+  f.Feed({"INFO timeout_turn 5000", "PLAY 5,5", "5,5,1", ""});
   EXPECT_EQ(BoardDifferences(f.engine.state.board, Board{}), "");
   EXPECT_TRUE(f.output.lines.empty());
 }
@@ -364,7 +364,7 @@ TEST(RunEngine, EndOfInputEndsCleanlyAndNothingIsWrittenUnasked) {
   // clang-format off
   const InputCase cases[] = {
       {{}, {}},
-      {{"INFO timeout_turn 1000", "ABOUT", "BOARD", "3,3,1"}, {}},
+      {{"INFO timeout_turn 1000", "PLAY 3,3", "BOARD", "3,3,1"}, {}},
       {{"START 20", "TURN 9,9"}, {"OK", "3,3"}},
   };
   // clang-format on
@@ -386,12 +386,60 @@ TEST(IsCommandLine, TellsCommandsFromStoneEntriesAsTheLoopDoes) {
   // clang-format off
   const CommandCase cases[] = {
       {"START 20", true}, {"STARTLING", true}, {"BEGIN", true}, {"TURN 9,9", true}, {"INFO x", true},
-      {"BOARD", true}, {"DONE", true}, {"END", true}, {"END now", true},
+      {"BOARD", true}, {"DONE", true}, {"END", true}, {"END now", true}, {"ABOUT", true}, {"RESTART", true},
+      {"TAKEBACK 3,3", true}, {"TAKEBACK", true},
       {"ENDGAME", false}, {"end", false}, {" END", false}, {"start 20", false}, {"STA", false},
-      {"9,9,1", false}, {"", false}, {"ABOUT", false},
+      {"ABOU", false}, {"ABOUTS", false}, {"REST", false}, {"TAKE 3,3", false}, {"TAKEBACK3,3", false}, {"about", false},
+      {"9,9,1", false}, {"", false},
   };
   // clang-format on
   for (const CommandCase& c : cases) EXPECT_EQ(IsCommandLine(c.line), c.command) << c.line;
+}
+
+// Every command the loop knows is taken as that command inside a position too, never as a stone entry,
+// and IsCommandLine says so; a stone entry is neither.
+TEST(CommandLoop, EveryCommandInsideBoardModeIsTheCommandIsCommandLineNames) {
+  struct CommandCase {
+    const char* line;
+    std::vector<std::string> replies;
+    bool goes_on;
+    int32_t timeout_turn = 0;  // afterwards
+  };
+  const std::string about =
+      "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
+  // clang-format off
+  const CommandCase cases[] = {
+      {"START 20", {"OK"}, true},
+      {"BEGIN", {"10,10"}, true},
+      {"TURN 2,2", {"7,7"}, true},
+      {"INFO timeout_turn 5", {}, true, 5},
+      {"BOARD", {}, true},
+      {"DONE", {"7,7"}, true},
+      {"END", {}, false},
+      {"ABOUT", {about}, true},
+      {"RESTART", {"OK"}, true},
+      {"TAKEBACK 2,2", {"OK"}, true},
+  };
+  // clang-format on
+  for (const std::string_view name : CommandNames()) {
+    bool covered = false;
+    for (const CommandCase& c : cases) covered = covered || std::string_view(c.line).starts_with(name);
+    EXPECT_TRUE(covered) << "no case for the command " << name;
+  }
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoopFixture f;
+    f.Feed({"START 20", "BOARD", "2,2,2"});
+    f.output.lines.clear();
+    EXPECT_EQ(f.loop.HandleLine(c.line), c.goes_on);
+    EXPECT_EQ(f.output.lines, c.replies);
+    EXPECT_EQ(f.engine.state.settings.TimeoutTurn, c.timeout_turn);
+    EXPECT_TRUE(IsCommandLine(c.line));
+  }
+  LoopFixture f;
+  f.Feed({"START 20", "BOARD", "2,2,2"});
+  EXPECT_FALSE(IsCommandLine("2,2,2"));
+  EXPECT_EQ(BoardDifferences(f.engine.state.board, DrawBoard({"O"}, 3, 3)), "");
 }
 
 }  // namespace

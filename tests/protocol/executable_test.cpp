@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "engine_command.h"
+#include "platform/child_process.h"
 
 namespace quintet::testing {
 namespace {
@@ -24,10 +25,10 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
   // clang-format off
   const SessionCase cases[] = {
       {"START 20", "START 20\r\nEND\r\n", false, "OK\r\n"},
-      {"START 15", "START 15\r\nEND\r\n", false, "ERROR unsupported board size\r\n"},
+      {"START 15", "START 15\r\nEND\r\n", false, "ERROR unsupported board size, only 20x20\r\n"},
       {"BEGIN", "START 20\r\nBEGIN\r\nEND\r\n", false, "OK\r\n10,10\r\n"},
       {"silent lines",
-       "INFO timeout_turn 1000\r\nINFO timeout_match 100000\r\nABOUT\r\nstart 20\r\nbegin\r\nRESTART\r\n\r\nhello\r\n"
+       "INFO timeout_turn 1000\r\nINFO timeout_match 100000\r\nPLAY 3,3\r\nstart 20\r\nbegin\r\nabout\r\n\r\nhello\r\n"
        "BOARD\r\n9,9,1\r\n9,10,2\r\n0,0,3\r\nEND\r\n",
        false, ""},
       {"nothing after END", "START 20\r\nEND\r\nSTART 20\r\nBEGIN\r\n", false, "OK\r\n"},
@@ -35,11 +36,12 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
       {"no input at all", "", true, ""},
       {"LF line ends and a last line without terminator", "START 20\nBEGIN", true, "OK\r\n10,10\r\n"},
       {"CR line ends", "START 20\rBEGIN\rEND\r", false, "OK\r\n10,10\r\n"},
+      {"a Ctrl-Z byte is a line like any other", "START 20\r\n\x1a\r\nBEGIN\r\nEND\r\n", false, "OK\r\n10,10\r\n"},
   };
   // clang-format on
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineProcess engine(QUINTET_ENGINE_PATH);
+    ChildProcess engine(EngineCommand());
     ASSERT_TRUE(engine.Started());
     engine.Send(c.input);
     if (c.close_input) engine.CloseInput();
@@ -49,7 +51,7 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
 }
 
 TEST(Executable, WritesNothingBeforeTheFirstCommand) {
-  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ChildProcess engine(EngineCommand());
   ASSERT_TRUE(engine.Started());
   EXPECT_EQ(engine.ReadAll(milliseconds(300)), "");
   engine.SendLine("START 20");
@@ -60,7 +62,7 @@ TEST(Executable, WritesNothingBeforeTheFirstCommand) {
 }
 
 TEST(Executable, CompletesItsOwnOpenFour) {
-  EngineProcess engine(QUINTET_ENGINE_PATH);
+  ChildProcess engine(EngineCommand());
   ASSERT_TRUE(engine.Started());
   for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "7,7,1", "7,8,2", "8,7,1", "8,8,2", "9,7,1",
                            "9,8,2", "10,7,1", "10,8,2", "DONE"}) {
@@ -98,7 +100,7 @@ TEST(Executable, PlaysTheOnlySquareThatWinsOrBlocksAFour) {
   // clang-format on
   for (const FourCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EngineProcess engine(QUINTET_ENGINE_PATH);
+    ChildProcess engine(EngineCommand());
     ASSERT_TRUE(engine.Started());
     engine.SendLine("START 20");
     engine.SendLine("INFO timeout_turn 1000");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quintet {
@@ -96,6 +97,15 @@ TEST(NumericValue, ReadsSignBaseAndDigitsUpToTheFirstMisfit) {
   for (const NumberCase& c : cases) {
     EXPECT_EQ(NumericValue(c.text), c.expected) << '"' << c.text << '"';
   }
+}
+
+TEST(ReadNumber, IsNothingWithoutADigitAndElseTheNumericValue) {
+  // clang-format off
+  const std::string_view no_digit[] = {"", "   ", "abc", "x12", "-", "+", "$", "%", "$g", "%2", "+-5", "- 5", ",3"};
+  const NumberCase numbers[] = {{"0", 0}, {"-0", 0}, {"$0", 0}, {"%0", 0}, {" 7x", 7}, {"-$10", -16}, {"4294967316", 20}};
+  // clang-format on
+  for (const std::string_view text : no_digit) EXPECT_EQ(ReadNumber(text), std::nullopt) << '"' << text << '"';
+  for (const NumberCase& c : numbers) EXPECT_EQ(ReadNumber(c.text), c.expected) << '"' << c.text << '"';
 }
 
 }  // namespace

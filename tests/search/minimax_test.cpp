@@ -155,21 +155,37 @@ class RunningOutClock final : public Clock {
   int32_t reads_ = 0;
 };
 
-TEST(Minimax, OpenLoopsVisitTheirRemainingRepliesOnceTimeIsUp) {
-  TestEngine engine;
-  engine.state.settings.TimeoutTurn = 1000;
-  engine.state.settings.DepthLimit = 3;
-  RunningOutClock clock(2);
-  const SearchContext context{engine.state.settings, engine.state.counters, engine.state.log, clock};
+struct ReadingCase {
+  std::string name;
+  int32_t fresh_readings;
+  int64_t nodes;
+  int64_t time_up_messages;
+};
 
-  // The root and WHITE's first reply (9, 10) still have time; that reply's eight answers (BLACK's six
-  // squares, then WHITE's (8, 9) and (8, 11)) are leaves, which leave the clock to the node above them
-  // and give their static value; WHITE's seven other replies each find the time up and return their
-  // static value at once.
-  Minimax(context, 10, 10, BLACK, DrawBoard({}), 0, -1000, 1000);
-  EXPECT_EQ(engine.state.counters.MinMaxCount.load(), 1 + 8 + 8);
-  EXPECT_EQ(TimeUpMessages(engine), 7);
-  EXPECT_EQ(engine.state.settings.TimeUpFlag.load(), 1);
+TEST(Minimax, ReadsTheClockEverySixtyFourNodesAndOpenLoopsVisitTheirRemainingRepliesOnceTimeIsUp) {
+  // At depth limit 4 the whole search after BLACK's lone stone takes 139 nodes. The clock is read at the
+  // first node and then at the first expanding node once 64 more nodes have passed (node 65, then 129).
+  // When a reading finds the time up, that node gives its static value at once, and each open reply
+  // above it that is still to come finds the time up too (no reading) and gives its static value.
+  // clang-format off
+  const std::vector<ReadingCase> cases = {
+      {"time up at the second reading", 1, 70, 5},
+      {"time up at the third reading", 2, 133, 1},
+      {"time never up", 3, 139, 0},
+  };
+  // clang-format on
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine;
+    engine.state.settings.TimeoutTurn = 1000;
+    engine.state.settings.DepthLimit = 4;
+    RunningOutClock clock(c.fresh_readings);
+    const SearchContext context{engine.state.settings, engine.state.counters, engine.state.log, clock};
+    Minimax(context, 10, 10, BLACK, DrawBoard({}), 0, -1000, 1000);
+    EXPECT_EQ(engine.state.counters.MinMaxCount.load(), c.nodes);
+    EXPECT_EQ(TimeUpMessages(engine), c.time_up_messages);
+    EXPECT_EQ(engine.state.settings.TimeUpFlag.load(), c.time_up_messages > 0 ? 1 : 0);
+  }
 }
 
 struct WindowCase {

@@ -1,0 +1,217 @@
+#include "platform/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace quintet {
+namespace {
+
+using Milliseconds = ChildProcess::Milliseconds;
+
+// The running children, for the signal handler; a slot holds 0 when free.
+std::array<std::atomic<pid_t>, 64> running_children{};
+
+void Register(pid_t pid) {
+  for (auto& slot : running_children) {
+    pid_t free_slot = 0;
+    if (slot.compare_exchange_strong(free_slot, pid)) return;
+  }
+}
+
+void Unregister(pid_t pid) {
+  for (auto& slot : running_children) {
+    pid_t held = pid;
+    if (slot.compare_exchange_strong(held, 0)) return;
+  }
+}
+
+extern "C" void KillChildrenAndEnd(int signal_number) {
+  for (auto& slot : running_children) {
+    const pid_t pid = slot.load();
+    if (pid > 0) kill(-pid, SIGKILL);
+  }
+  ::signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+  // Writing to a child that has ended must fail with an error, not end this process.
+  static std::once_flag ignore_broken_pipes;
+  std::call_once(ignore_broken_pipes, [] { ::signal(SIGPIPE, SIG_IGN); });
+  if (argv.empty()) return;
+
+  int to_child[2];
+  int from_child[2];
+  if (pipe2(to_child, O_CLOEXEC) != 0) return;
+  if (pipe2(from_child, O_CLOEXEC) != 0) {
+    close(to_child[0]);
+    close(to_child[1]);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A group of its own, so that whatever the child starts in turn (wine, an interpreter) goes with it.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, arguments[0], &actions, &attributes, arguments.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(to_child[0]);
+  close(from_child[1]);
+  if (failed != 0) {
+    close(to_child[1]);
+    close(from_child[0]);
+    return;
+  }
+  pid_ = pid;
+  Register(pid_);
+  to_child_ = to_child[1];
+  from_child_ = from_child[0];
+  fcntl(to_child_, F_SETFL, fcntl(to_child_, F_GETFL) | O_NONBLOCK);
+}
+
+ChildProcess::~ChildProcess() {
+  CloseInput();
+  if (from_child_ >= 0) close(from_child_);
+  Kill();
+}
+
+bool ChildProcess::SendLine(std::string_view line, Milliseconds timeout) {
+  std::string bytes(line);
+  bytes += "\r\n";
+  return Send(bytes, timeout);
+}
+
+bool ChildProcess::Send(std::string_view bytes, Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!bytes.empty()) {
+    if (to_child_ < 0) return false;
+    const ssize_t written = write(to_child_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    pollfd ready{to_child_, POLLOUT, 0};
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) return false;
+    if (poll(&ready, 1, left) < 0 && errno != EINTR) return false;
+  }
+  return true;
+}
+
+void ChildProcess::CloseInput() {
+  if (to_child_ >= 0) close(to_child_);
+  to_child_ = -1;
+}
+
+std::optional<std::string> ChildProcess::ReadLine(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const size_t end = buffer_.find('\n');
+    if (end != std::string::npos) {
+      const size_t length = end > 0 && buffer_[end - 1] == '\r' ? end - 1 : end;
+      std::string line = buffer_.substr(0, length);
+      buffer_.erase(0, end + 1);
+      return line;
+    }
+    if (!Fill(deadline)) return std::nullopt;
+  }
+}
+
+std::string ChildProcess::ReadAll(Milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Fill(deadline)) {
+  }
+  std::string all;
+  all.swap(buffer_);
+  return all;
+}
+
+int ChildProcess::WaitForExit(Milliseconds timeout) {
+  if (pid_ <= 0 || exited_) return -1;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exited_ = true;
+      // Whatever the child started in its group must not outlive it.
+      kill(-pid_, SIGKILL);
+      Unregister(pid_);
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      return 128 + WTERMSIG(status);
+    }
+    if (done < 0 || Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(Milliseconds(5));
+  }
+  Kill();
+  return -1;
+}
+
+void ChildProcess::Kill() {
+  if (pid_ <= 0 || exited_) return;
+  kill(-pid_, SIGKILL);
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  exited_ = true;
+  Unregister(pid_);
+}
+
+bool ChildProcess::Fill(Clock::time_point deadline) {
+  if (from_child_ < 0 || output_ended_) return false;
+  const int left = MillisecondsLeft(deadline);
+  if (left == 0) return false;
+  pollfd ready{from_child_, POLLIN, 0};
+  const int polled = poll(&ready, 1, left);
+  if (polled < 0 && errno == EINTR) return true;
+  if (polled <= 0) return false;
+  char chunk[4096];
+  const ssize_t got = read(from_child_, chunk, sizeof chunk);
+  if (got < 0 && errno == EINTR) return true;
+  if (got <= 0) {
+    output_ended_ = true;
+    return false;
+  }
+  buffer_.append(chunk, static_cast<size_t>(got));
+  return true;
+}
+
+void KillChildrenOnSignals() {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, KillChildrenAndEnd);
+}
+
+}  // namespace quintet

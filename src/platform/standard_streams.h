@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quintet {
+
+/// Makes standard input and output carry the protocol's bytes unchanged; call once before any I/O.
+void PrepareStandardStreams();
+
+}  // namespace quintet

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace quintet {
+
+/// True when standard output is a terminal, which can take colours and lines redrawn in place.
+bool StandardOutputIsTerminal();
+
+/// The path of the named program in the folder that holds the running program, or the bare name when
+/// that folder cannot be found.
+std::string ProgramBesideThisOne(const std::string& name);
+
+}  // namespace quintet

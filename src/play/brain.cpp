@@ -1,0 +1,182 @@
+#include "play/brain.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quintet {
+namespace {
+
+using Milliseconds = ChildProcess::Milliseconds;
+
+constexpr int32_t kStartWaitMs = 10000;   // a brain may load for a while (wine, big tables)
+constexpr int32_t kAnswerOkWaitMs = 500;  // TAKEBACK and RESTART are answered at once or not at all
+constexpr int32_t kTickMs = 100;
+
+std::string SquareText(ProtocolSquare square) { return std::to_string(square.x) + "," + std::to_string(square.y); }
+
+/// Lines a brain may send at any time besides its replies.
+bool IsChatter(const std::string& line) { return line.rfind("MESSAGE", 0) == 0 || line.rfind("DEBUG", 0) == 0; }
+
+/// "x,y" in plain digits, whatever their values: a move, if not necessarily one on the board.
+bool LooksLikeMove(const std::string& line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 == line.size()) return false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (i != comma && (line[i] < '0' || line[i] > '9')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Brain::Brain(std::vector<std::string> command, BrainLimits limits, Clock& clock)
+    : command_(std::move(command)), limits_(limits), clock_(clock) {}
+
+std::string Brain::Name() const {
+  std::string name;
+  for (const std::string& word : command_) {
+    if (!name.empty()) name += ' ';
+    name += word.substr(word.find_last_of('/') + 1);
+  }
+  return name;
+}
+
+bool Brain::Start(std::string& fault) {
+  Stop();
+  known_moves_ = 0;
+  process_ = std::make_unique<ChildProcess>(command_);
+  if (!process_->Started()) {
+    fault = "could not be started";
+    process_.reset();
+    return false;
+  }
+  process_->SendLine("START 20");
+  const auto started = clock_.TickCount();
+  for (;;) {
+    const int32_t waited = static_cast<int32_t>(clock_.TickCount() - started);
+    const std::optional<std::string> line = process_->ReadLine(Milliseconds(std::max(0, kStartWaitMs - waited)));
+    if (!line) {
+      fault = process_->OutputEnded() ? "ended before it answered START" : "did not answer START";
+      Stop();
+      return false;
+    }
+    if (IsChatter(*line)) continue;
+    if (*line != "OK") {
+      fault = "answered START 20 with \"" + *line + "\"";
+      Stop();
+      return false;
+    }
+    break;
+  }
+  process_->SendLine("INFO timeout_turn " + std::to_string(limits_.turn_ms));
+  process_->SendLine("INFO timeout_match " + std::to_string(limits_.match_ms));
+  process_->SendLine("INFO rule 0");  // freestyle: five or more wins
+  return true;
+}
+
+BrainAnswer Brain::Move(const std::vector<ProtocolSquare>& moves, bool plays_black, int64_t time_left_ms,
+                        const ThinkingTick& tick) {
+  BrainAnswer answer;
+  if (!process_ && !Start(answer.fault)) return answer;
+  // A brain that knows more or fewer moves than all but the last is started again and told them all.
+  if (known_moves_ != 0 && known_moves_ + 1 != moves.size() && !Start(answer.fault)) return answer;
+  const bool knows_all_but_last = !moves.empty() && known_moves_ + 1 == moves.size();
+  if (limits_.match_ms > 0) process_->SendLine("INFO time_left " + std::to_string(std::max<int64_t>(time_left_ms, 0)));
+
+  std::string request;
+  if (knows_all_but_last) {
+    request = "TURN " + SquareText(moves.back()) + "\r\n";
+  } else if (moves.empty()) {
+    request = "BEGIN\r\n";
+  } else {
+    request = "BOARD\r\n";
+    for (size_t i = 0; i < moves.size(); ++i) {
+      const bool own = (i % 2 == 0) == plays_black;
+      request += SquareText(moves[i]) + (own ? ",1" : ",2") + "\r\n";
+    }
+    request += "DONE\r\n";
+  }
+
+  int64_t limit_ms = limits_.turn_ms;
+  if (limits_.match_ms > 0) limit_ms = std::min(limit_ms, std::max<int64_t>(time_left_ms, 0));
+  const int64_t deadline_ms = limit_ms + limits_.tolerance_ms;
+  const uint32_t asked = clock_.TickCount();
+  process_->Send(request);
+  for (;;) {
+    const auto elapsed = static_cast<int32_t>(clock_.TickCount() - asked);
+    answer.milliseconds = elapsed;
+    if (elapsed > deadline_ms) {
+      answer.fault = "gave no move within " + std::to_string(limit_ms) + " ms";
+      Stop();
+      return answer;
+    }
+    if (tick) tick(elapsed);
+    const int64_t wait = std::min<int64_t>(kTickMs, deadline_ms - elapsed + 1);
+    const std::optional<std::string> line = process_->ReadLine(Milliseconds(wait));
+    if (!line) {
+      if (!process_->OutputEnded()) continue;
+      const int code = process_->WaitForExit(Milliseconds(200));
+      answer.fault = code >= 0 ? "ended without a move (exit code " + std::to_string(code) + ")"
+                               : "closed its output without a move";
+      Stop();
+      return answer;
+    }
+    if (IsChatter(*line)) continue;
+    answer.milliseconds = static_cast<int32_t>(clock_.TickCount() - asked);
+    answer.square = ParseMoveReply(*line);
+    if (!answer.square) {
+      answer.fault =
+          LooksLikeMove(*line) ? "played off the board: " + *line : "sent an unreadable reply: \"" + *line + "\"";
+      Stop();
+      return answer;
+    }
+    known_moves_ = moves.size() + 1;
+    return answer;
+  }
+}
+
+bool Brain::TakeBackTo(const std::vector<ProtocolSquare>& moves, size_t count, std::string& fault) {
+  if (!process_) return true;  // it is started with the whole position when its turn comes
+  while (known_moves_ > count) {
+    const size_t last = known_moves_ - 1;
+    if (last >= moves.size() || !process_->SendLine("TAKEBACK " + SquareText(moves[last])) ||
+        !AnsweredOk(kAnswerOkWaitMs)) {
+      return Restart(fault);
+    }
+    known_moves_ = last;
+  }
+  return true;
+}
+
+bool Brain::NewGame(std::string& fault) {
+  if (!process_) return Restart(fault);
+  if (process_->SendLine("RESTART") && AnsweredOk(kAnswerOkWaitMs)) {
+    known_moves_ = 0;
+    return true;
+  }
+  return Restart(fault);
+}
+
+void Brain::Stop() {
+  known_moves_ = 0;
+  if (!process_) return;
+  process_->SendLine("END", Milliseconds(200));
+  process_->CloseInput();
+  process_->WaitForExit(Milliseconds(500));
+  process_.reset();
+}
+
+bool Brain::Restart(std::string& fault) { return Start(fault); }
+
+bool Brain::AnsweredOk(int32_t wait_ms) {
+  const uint32_t asked = clock_.TickCount();
+  for (;;) {
+    const auto waited = static_cast<int32_t>(clock_.TickCount() - asked);
+    if (waited >= wait_ms) return false;
+    const std::optional<std::string> line = process_->ReadLine(Milliseconds(wait_ms - waited));
+    if (!line) return false;
+    if (!IsChatter(*line)) return *line == "OK";
+  }
+}
+
+}  // namespace quintet

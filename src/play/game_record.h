@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/move_reply.h"
+
+namespace quintet {
+
+/// One move of a game record: the square and the milliseconds its player thought.
+struct RecordedMove {
+  ProtocolSquare square;
+  int32_t milliseconds = 0;
+
+  bool operator==(const RecordedMove&) const = default;
+};
+
+/// A game as the Gomocup tools keep it: the moves from black's first, and the two players' names.
+struct GameRecord {
+  std::vector<RecordedMove> moves;
+  std::string black_name;
+  std::string white_name;
+
+  bool operator==(const GameRecord&) const = default;
+};
+
+/// The record as a .psq file: "Piskvorky 20x20, 11:11, 0", one line "x,y,ms" per move with 1-based
+/// coordinates, black's name, white's name and "-1", each line ended by CR LF.
+std::string WritePsq(const GameRecord& record);
+
+/// Reads a .psq file: its header, then the moves ("x,y" or "x,y,ms", 1-based) up to the first other
+/// line, then up to two names; nothing and a message naming the line when it is not such a file. The
+/// moves are not judged here: that is the referee's part.
+std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error);
+
+}  // namespace quintet

@@ -1,0 +1,66 @@
+#include "play/referee.h"
+
+#include "board/five_in_row.h"
+
+namespace quintet {
+namespace {
+
+constexpr int32_t kSide = kPlayLast - kPlayFirst + 1;
+
+}  // namespace
+
+Referee::Referee() { ResetBoard(board_); }
+
+bool Referee::IsFree(ProtocolSquare square) const {
+  return InPlayArea(square.x + 1, square.y + 1) && StoneAt(square) == EMPTY;
+}
+
+GameResult Referee::Play(ProtocolSquare square) {
+  if (result_ != GameResult::kGoesOn || !IsFree(square)) return result_;
+  board_.at(square.x + 1, square.y + 1) = ToMove();
+  moves_.push_back(square);
+  result_ = Judge(square);
+  return result_;
+}
+
+bool Referee::TakeBack() {
+  if (moves_.empty()) return false;
+  const ProtocolSquare last = moves_.back();
+  board_.at(last.x + 1, last.y + 1) = EMPTY;
+  moves_.pop_back();
+  result_ = GameResult::kGoesOn;
+  return true;
+}
+
+int32_t Referee::RunIfPlayed(ProtocolSquare square, int32_t colour) const {
+  if (!IsFree(square)) return 0;
+  Board trial = board_;
+  trial.at(square.x + 1, square.y + 1) = colour;
+  return LongestRunThrough(trial, square.x + 1, square.y + 1);
+}
+
+std::vector<ProtocolSquare> Referee::FreeNeighbours() const {
+  std::vector<ProtocolSquare> squares;
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+      if (board_.at(x, y) != EMPTY) continue;
+      bool near = false;
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        for (int32_t dy = -1; dy <= 1; ++dy) near = near || IsStone(board_.at(x + dx, y + dy));
+      }
+      if (near) squares.push_back({x - 1, y - 1});
+    }
+  }
+  return squares;
+}
+
+GameResult Referee::Judge(ProtocolSquare last) const {
+  const int32_t colour = StoneAt(last);
+  if (FiveOrMoreThrough(board_, colour, last.x + 1, last.y + 1)) {
+    return colour == BLACK ? GameResult::kBlackWins : GameResult::kWhiteWins;
+  }
+  if (moves_.size() == static_cast<size_t>(kSide * kSide)) return GameResult::kDraw;
+  return GameResult::kGoesOn;
+}
+
+}  // namespace quintet

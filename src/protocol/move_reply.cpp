@@ -1,0 +1,30 @@
+#include "protocol/move_reply.h"
+
+namespace quintet {
+namespace {
+
+constexpr int32_t kSquaresPerSide = 20;
+
+std::optional<int32_t> PlainCoordinate(std::string_view digits) {
+  if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return std::nullopt;
+  int32_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value >= kSquaresPerSide) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<ProtocolSquare> ParseMoveReply(std::string_view text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<int32_t> x = PlainCoordinate(text.substr(0, comma));
+  const std::optional<int32_t> y = PlainCoordinate(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return ProtocolSquare{*x, *y};
+}
+
+}  // namespace quintet
