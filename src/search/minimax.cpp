@@ -1,7 +1,7 @@
 #include "search/minimax.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 
 #include "board/five_in_row.h"
 #include "search/candidates.h"
@@ -30,7 +30,12 @@ constexpr int64_t kNodesBetweenReadings = 64;
 class LineSearch {
  public:
   LineSearch(const SearchContext& context, const Board& board)
-      : context_(context), position_(board), board_(board), rescan_(context.settings.RescanEveryNode != 0) {}
+      : context_(context),
+        position_(board),
+        board_(board),
+        rescan_(context.settings.RescanEveryNode != 0),
+        depth_limit_(context.settings.DepthLimit),
+        candidates_(static_cast<size_t>(std::max(depth_limit_, 0))) {}
   LineSearch(const LineSearch&) = delete;
   LineSearch& operator=(const LineSearch&) = delete;
   ~LineSearch() { counts_.AddTo(context_.counters); }
@@ -46,7 +51,7 @@ class LineSearch {
       board_.at(x, y) = held;
       return score;
     }
-    if (depth + 1 >= context_.settings.DepthLimit) return Leaf(x, y, colour, depth);
+    if (depth + 1 >= depth_limit_) return Leaf(x, y, colour, depth);
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
     position_.TakeBack();
@@ -84,7 +89,7 @@ class LineSearch {
       NoteTimeUp();
       return Evaluate();
     }
-    if (depth >= context_.settings.DepthLimit) return Evaluate();
+    if (depth >= depth_limit_) return Evaluate();
 
     const CandidateList& candidates = CandidatesAt(depth);
     if (colour == WHITE) {
@@ -132,7 +137,6 @@ class LineSearch {
   /// The candidates of the current position, in the list kept for this depth.
   const CandidateList& CandidatesAt(int32_t depth) {
     // A deque keeps the lists of the open nodes above in place while deeper ones are added.
-    while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
     CandidateList& list = candidates_[static_cast<size_t>(depth)];
     if (rescan_) {
       ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
@@ -149,7 +153,10 @@ class LineSearch {
   bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
   int64_t next_reading_ = 0;   // the node count at which an expanding node next reads the clock
   WorkerCounts counts_;
-  std::deque<CandidateList> candidates_;
+  const int32_t depth_limit_;  // the settings' DepthLimit, fixed for the search
+  // One list per depth that lists candidates (0 to depth_limit_ - 1), made up front so that none moves
+  // while the nodes above still walk theirs.
+  std::vector<CandidateList> candidates_;
   ThreatList black_squares_;
   ThreatList white_squares_;
 };

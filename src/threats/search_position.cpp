@@ -183,6 +183,7 @@ SearchPosition::SearchPosition(const Board& board) : board_(board), key_(Zobrist
   word_change_end_ = word_changes_.data();
   ReserveChanges();
   for (int32_t cell = 0; cell < kCells; ++cell) {
+    if (board_.cells[static_cast<size_t>(cell)] == EMPTY) continue;  // code 0 already
     for (size_t d = 0; d < 4; ++d) {
       lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] |=
           static_cast<uint64_t>(CodeOf(board_.cells[static_cast<size_t>(cell)]))
@@ -192,6 +193,7 @@ SearchPosition::SearchPosition(const Board& board) : board_(board), key_(Zobrist
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
       const int32_t cell = x * kGridSize + y;
+      if (!IsStone(board_.cells[static_cast<size_t>(cell)])) continue;  // an empty cell starts no run
       for (int32_t d = 0; d < 4; ++d) {
         const auto place = kGeometry.place[static_cast<size_t>(cell)][static_cast<size_t>(d)];
         const uint64_t line =

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board.h"
@@ -65,6 +66,7 @@ Region DrawRegion(std::mt19937& random) {
 TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
   std::mt19937 random(20261213);
   int32_t fives = 0;
+  int32_t earlier_fives = 0;
   for (int32_t game = 0; game < 1500; ++game) {
     const Region region = DrawRegion(random);
     std::uniform_int_distribution<int32_t> x_in(region.x0, region.x0 + region.width - 1);
@@ -78,13 +80,15 @@ TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
 
     SearchPosition position(board);
     ExpectSameAsScan(position, "game " + std::to_string(game) + " before any move");
-    std::vector<Board> before;  // the board before each stone still placed
+    std::vector<Board> before;                                // the board before each stone still placed
+    std::vector<std::pair<int32_t, int32_t>> placed_squares;  // and its square
     for (int32_t step = 0; step < 60; ++step) {
       const std::string where = "game " + std::to_string(game) + " step " + std::to_string(step);
       if (!before.empty() && percent(random) < 35) {
         position.TakeBack();
         ASSERT_EQ(position.board().cells, before.back().cells) << where;
         before.pop_back();
+        placed_squares.pop_back();
       } else {
         const int32_t x = x_in(random);
         const int32_t y = y_in(random);
@@ -96,6 +100,7 @@ TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
         const bool tried_five = position.TryLeaf(x, y, placed, black_after, white_after);
         ASSERT_EQ(position.board().cells, before.back().cells) << where;
         position.Place(x, y, placed);
+        placed_squares.emplace_back(x, y);
         ASSERT_EQ(position.board().at(x, y), placed) << where;
         const bool five = MakesFive(placed, position.board(), x, y) != 0;
         ASSERT_EQ(position.MakesFive(x, y), five) << where;
@@ -105,12 +110,21 @@ TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
           ASSERT_EQ(white_after, position.Severity(WHITE)) << where;
         }
         fives += five ? 1 : 0;
+        if (placed_squares.size() >= 2) {
+          // An earlier stone is answered from the line words, not from what its own Place found.
+          const auto [earlier_x, earlier_y] = placed_squares[placed_squares.size() - 2];
+          const int32_t earlier = position.board().at(earlier_x, earlier_y);
+          const bool earlier_five = MakesFive(earlier, position.board(), earlier_x, earlier_y) != 0;
+          ASSERT_EQ(position.MakesFive(earlier_x, earlier_y), earlier_five) << where << " earlier stone";
+          earlier_fives += earlier_five ? 1 : 0;
+        }
       }
       ExpectSameAsScan(position, where);
       if (HasFatalFailure()) return;
     }
   }
-  EXPECT_GT(fives, 100);  // the sequences do reach fives, so MakesFive is tried both ways
+  EXPECT_GT(fives, 100);          // the sequences do reach fives, so MakesFive is tried both ways
+  EXPECT_GT(earlier_fives, 100);  // and so is the line test for a stone placed before the last
 }
 
 }  // namespace
