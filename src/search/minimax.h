@@ -24,7 +24,7 @@ struct SearchContext {
   Counters& counters;
   const Log& log;
   Clock& clock;
-  SharedSearch* shared = nullptr;  // the pruned search's shared table and floor; unused by Minimax
+  SharedSearch* shared = nullptr;  // the pruned search's shared table and floor; a time-up is noted there
 };
 
 /// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus 300.

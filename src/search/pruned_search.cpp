@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <optional>
 #include <vector>
 
 #include "board/zobrist.h"
-#include "search/candidates.h"
-#include "threats/search_position.h"
-#include "threats/threat_recorder.h"
-#include "threats/threat_scan.h"
+#include "search/line_search_core.h"
 
 namespace quintet {
 namespace {
 
-constexpr int32_t kFiveScore = 5;
 constexpr int32_t kRootBeta = 1000;
 constexpr int32_t kTableMoveRank = 1 << 30;
 constexpr int32_t kKillerRank = 1 << 29;
@@ -30,16 +26,12 @@ constexpr int32_t kKillerRank = 1 << 29;
 // that returns the floor or less has a value below some proven root score: it is out of the best list.
 // The table stores exactly these two facts, for the position, the colour just placed and the plies left.
 
-/// One worker's pruned search: one position on which the line's stones are placed and taken back (its
-/// threat state and key kept up to date), and the worker's move-ordering memory. With RescanEveryNode set
-/// the nodes scan the whole board instead, as the node-exact search then does.
-class PrunedLineSearch {
+/// One worker's pruned search: the shared floor and table, and the worker's move-ordering memory. The
+/// position's key follows the placed stones also with RescanEveryNode, so the table works there too.
+class PrunedLineSearch : private LineSearchCore {
  public:
   PrunedLineSearch(const SearchContext& context, const Board& board)
-      : context_(context), shared_(*context.shared), position_(board), rescan_(context.settings.RescanEveryNode != 0) {}
-  PrunedLineSearch(const PrunedLineSearch&) = delete;
-  PrunedLineSearch& operator=(const PrunedLineSearch&) = delete;
-  ~PrunedLineSearch() { counts_.AddTo(context_.counters); }
+      : LineSearchCore(context, board), shared_(*context.shared) {}
 
   int32_t Root(int32_t x, int32_t y) {
     floor_ = shared_.Floor();
@@ -60,39 +52,18 @@ class PrunedLineSearch {
  private:
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
-    const int32_t plies_left = context_.settings.DepthLimit - (depth + 1);
+    const int32_t plies_left = depth_limit_ - (depth + 1);
     if (plies_left <= 0 && !rescan_) return Leaf(x, y, colour, depth);
     if (plies_left > 0 && plies_left <= ZobristKeys::kMaxPliesLeft) {
       // The probe comes after the stone is placed and measured: time enough to fetch its bucket.
       shared_.Table().Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
     }
     position_.Place(x, y, colour);
+    const int32_t held = rescan_ ? PlaceRescanned(x, y, colour) : 0;
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
+    if (rescan_) TakeBackRescanned(x, y, held);
     position_.TakeBack();
     return score;
-  }
-
-  /// A node at the depth limit: a five, or else the static value, without keeping the move. Below the root
-  /// a leaf leaves the clock to the expanding node above it, as the node-exact search does.
-  int32_t Leaf(int32_t x, int32_t y, int32_t colour, int32_t depth) {
-    int32_t black = 0;
-    int32_t white = 0;
-    if (position_.TryLeaf(x, y, colour, black, white)) return colour == WHITE ? -kFiveScore : kFiveScore;
-    if (depth == 0 ? TimeIsUp() : time_up_seen_) NoteTimeUp();
-    counts_.MostInARowCount += 2;
-    return black - white;
-  }
-
-  bool TimeIsUp() {
-    const bool up = quintet::TimeIsUp(context_.settings, context_.clock);
-    time_up_seen_ = time_up_seen_ || up;
-    return up;
-  }
-
-  void NoteTimeUp() {
-    context_.log("TimeUp, recursing back");
-    context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
-    shared_.NoteTimeRanOut();
   }
 
   /// The table's key of a node: the stones, the colour just placed and the plies left below it.
@@ -106,25 +77,14 @@ class PrunedLineSearch {
   }
 
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
-    if (rescan_) {
-      if (MakesFive(WHITE, position_.board(), x, y) != 0) return -kFiveScore;
-      if (MakesFive(BLACK, position_.board(), x, y) != 0) return kFiveScore;
-    } else if (position_.MakesFive(x, y)) {
-      // Only the colour just placed can have five through the square.
-      return colour == WHITE ? -kFiveScore : kFiveScore;
-    }
-    if (TimeIsUp()) {
-      NoteTimeUp();
-      return Evaluate();
-    }
-    if (depth >= context_.settings.DepthLimit) return Evaluate();
+    if (const std::optional<int32_t> score = ScoreWithoutExpanding(x, y, colour, depth)) return *score;
 
     const int32_t alpha_in = alpha;
     const int32_t beta_in = beta;
     alpha = std::max(alpha, ReadFloor());
     if (alpha >= beta) return beta;
 
-    const int32_t plies_left = context_.settings.DepthLimit - depth;
+    const int32_t plies_left = depth_limit_ - depth;
     // The plies left are part of the key; a search deeper than the keys reach goes without the table there.
     const bool use_table = plies_left <= ZobristKeys::kMaxPliesLeft;
     const uint64_t key = use_table ? NodeKey(position_.key(), colour, plies_left) : 0;
@@ -198,30 +158,6 @@ class PrunedLineSearch {
     return result;
   }
 
-  /// Static value of the current position: BLACK's severity minus WHITE's.
-  int32_t Evaluate() {
-    if (rescan_) {
-      const int32_t black = ThreatScan(BLACK, position_.board(), black_squares_, 1, 1, context_.counters);
-      const int32_t white = ThreatScan(WHITE, position_.board(), white_squares_, 1, 1, context_.counters);
-      return black - white;
-    }
-    counts_.MostInARowCount += 2;
-    return position_.Severity(BLACK) - position_.Severity(WHITE);
-  }
-
-  /// The candidates of the current position, in the list kept for this depth.
-  CandidateList& CandidatesAt(int32_t depth) {
-    // A deque keeps the lists of the open nodes above in place while deeper ones are added.
-    while (candidates_.size() <= static_cast<size_t>(depth)) candidates_.emplace_back();
-    CandidateList& list = candidates_[static_cast<size_t>(depth)];
-    if (rescan_) {
-      ListThreatCandidates(position_.board(), list, context_.counters, black_squares_, white_squares_);
-    } else {
-      ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
-    }
-    return list;
-  }
-
   /// Puts the table's move first, then the killers of this depth, then the rest by history; ties keep
   /// the order of the candidate list.
   void OrderMoves(CandidateList& candidates, int32_t colour, int32_t depth, CandidateSquare table_move) {
@@ -274,17 +210,9 @@ class PrunedLineSearch {
     return static_cast<size_t>(square.x * kGridSize + square.y);
   }
 
-  const SearchContext& context_;
   SharedSearch& shared_;
-  SearchPosition position_;
-  const bool rescan_;
-  bool time_up_seen_ = false;  // some node of this worker found the turn's time spent
-  WorkerCounts counts_;
   int32_t floor_ = SharedSearch::kFirstFloor;
-  std::deque<CandidateList> candidates_;
   std::vector<int32_t> ranks_;
-  ThreatList black_squares_;
-  ThreatList white_squares_;
   std::vector<std::array<CandidateSquare, 2>> killers_;  // two per depth
   std::array<std::array<int32_t, kGridSize * kGridSize>, 2> history_{};
 };

@@ -110,7 +110,8 @@ TEST(PrunedSearch, OnAThousandRandomPositionsEveryDecisionEqualsTheNodeExactOne)
 }
 
 /// A clock that stands still and, at one of its readings, proves a root score as another worker would in the
-/// middle of this worker's search: every node reads the clock once.
+/// middle of this worker's search: a worker reads the clock at its first node and then once 64 more nodes
+/// have passed.
 class FloorRaisingClock final : public Clock {
  public:
   uint32_t TickCount() override {
@@ -160,7 +161,7 @@ TEST(PrunedSearch, ARootAboveTheFloorKeepsItsExactScoreAndOneAtOrBelowItStaysThe
         const int32_t exact = exact_scores[r];
         SharedSearch shared(state.table);
         if (above_value) {
-          clock.RaiseAt(&shared, static_cast<int32_t>(random() % 40), exact + 1 + static_cast<int32_t>(random() % 3));
+          clock.RaiseAt(&shared, static_cast<int32_t>(random() % 4), exact + 1 + static_cast<int32_t>(random() % 3));
         } else {
           const int32_t proven = exact - static_cast<int32_t>(random() % 2);
           if (proven > SharedSearch::kFirstFloor) shared.ProveRootScore(proven);
@@ -205,8 +206,9 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
   for (int32_t i = 0; i < 40; ++i) {
     const Board board = RandomQuietBoard(random);
     SCOPED_TRACE("position " + std::to_string(i));
-    // The first search runs out of time part of the way through, on the table that the second one uses.
-    RunningOutClock clock(50 + 11 * i);
+    // The first search runs out of time part of the way through, on the table that the second one uses (a
+    // worker reads the clock at its first node and then once 64 more nodes have passed).
+    RunningOutClock clock(3 + i);
     testing::ScriptedRandom scripted;
     InlineLauncher workers;
     EngineState state(clock, scripted, workers, testing::kTestTableBytes);

@@ -1,0 +1,52 @@
+#include "search/line_search_core.h"
+
+#include <algorithm>
+
+#include "search/pruned_search.h"
+#include "threats/threat_scan.h"
+
+namespace quintet {
+
+LineSearchCore::LineSearchCore(const SearchContext& context, const Board& board)
+    : context_(context),
+      position_(board),
+      rescan_(context.settings.RescanEveryNode != 0),
+      depth_limit_(context.settings.DepthLimit),
+      board_(board),
+      candidates_(static_cast<size_t>(std::max(depth_limit_, 0))) {}
+
+LineSearchCore::~LineSearchCore() { counts_.AddTo(context_.counters); }
+
+CandidateList& LineSearchCore::CandidatesAt(int32_t depth) {
+  CandidateList& list = candidates_[static_cast<size_t>(depth)];
+  if (rescan_) {
+    ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
+  } else {
+    ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
+  }
+  return list;
+}
+
+bool LineSearchCore::TimeIsUp() {
+  const bool up = quintet::TimeIsUp(context_.settings, context_.clock);
+  time_up_seen_ = time_up_seen_ || up;
+  return up;
+}
+
+void LineSearchCore::NoteTimeUp() {
+  context_.log("TimeUp, recursing back");
+  context_.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+  if (context_.shared != nullptr) context_.shared->NoteTimeRanOut();
+}
+
+int32_t LineSearchCore::Evaluate() {
+  if (rescan_) {
+    const int32_t black = ThreatScan(BLACK, board_, black_squares_, 1, 1, context_.counters);
+    const int32_t white = ThreatScan(WHITE, board_, white_squares_, 1, 1, context_.counters);
+    return black - white;
+  }
+  counts_.MostInARowCount += 2;
+  return position_.Severity(BLACK) - position_.Severity(WHITE);
+}
+
+}  // namespace quintet
