@@ -45,7 +45,11 @@ class TranspositionTable {
   /// The entry stored under key, if any. Only once allocated.
   std::optional<TableEntry> Probe(uint64_t key) const;
   /// Starts loading the bucket of key into the cache, so that a probe soon after need not wait for memory.
-  void Prefetch(uint64_t key) const { __builtin_prefetch(&BucketOf(key)); }
+  void Prefetch([[maybe_unused]] uint64_t key) const {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&BucketOf(key));
+#endif
+  }
   /// Stores the entry under key, over the same key's entry or the least useful one of its bucket.
   void Store(uint64_t key, const TableEntry& entry);
 
