@@ -199,6 +199,57 @@ class RunningOutClock final : public Clock {
   int32_t readings_left_;
 };
 
+/// Counts its readings; from the given reading on it reads a tick far past any turn's limit.
+class CountingClock final : public Clock {
+ public:
+  explicit CountingClock(int32_t up_from_reading) : up_from_reading_(up_from_reading) {}
+  uint32_t TickCount() override { return ++readings_ >= up_from_reading_ ? 0x7FFF0000u : 0; }
+  void Sleep(int32_t) override {}
+  int32_t Readings() const { return readings_; }
+
+ private:
+  int32_t up_from_reading_;
+  int32_t readings_ = 0;
+};
+
+struct PrunedReadingCase {
+  std::string name;
+  int32_t up_from_reading;
+  int64_t nodes;
+  int32_t readings;
+  int32_t score;
+};
+
+TEST(PrunedSearch, ReadsTheClockAtTheFirstNodeAndThenOnceSixtyFourMoreNodesHavePassed) {
+  // A lone BLACK stone at depth limit 4 takes 145 nodes: the clock is read at the first node and then at
+  // the first expanding node once 64 more nodes have passed (node 65, then 129). Once a reading finds the
+  // time up, that node and the open replies still to come give their static values without reading again,
+  // and the shared search hears of it.
+  // clang-format off
+  const std::vector<PrunedReadingCase> cases = {
+      {"time up at the first reading", 1, 1, 1, 4},
+      {"time up at the second reading", 2, 73, 2, 0},
+      {"time never up", 1 << 30, 145, 3, -1},
+  };
+  // clang-format on
+  for (const PrunedReadingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine;
+    engine.state.settings.TimeoutTurn = 1000;
+    engine.state.settings.DepthLimit = 4;
+    engine.state.table.Allocate();
+    CountingClock clock(c.up_from_reading);
+    SharedSearch shared(engine.state.table);
+    const SearchContext context{engine.state.settings, engine.state.counters, engine.state.log, clock, &shared};
+    SearchTask task{10, 10, 0};
+    PrunedSearchWorker(context, testing::DrawBoard({}), task);
+    EXPECT_EQ(engine.state.counters.MinMaxCount.load(), c.nodes);
+    EXPECT_EQ(clock.Readings(), c.readings);
+    EXPECT_EQ(task.score, c.score);
+    EXPECT_EQ(shared.TimeRanOut(), c.up_from_reading <= c.readings);
+  }
+}
+
 TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsTheNext) {
   std::mt19937 random(56);
   TestEngine exact_engine;
