@@ -13,6 +13,7 @@
 #include "engine_command.h"
 #include "platform/child_process.h"
 #include "protocol/command_loop.h"
+#include "protocol/move_reply.h"
 #include "search/search_driver.h"
 #include "support/test_support.h"
 
@@ -60,21 +61,11 @@ const ReplyCase kCases[] = {
      EmptyBoard()},
 };
 
-/// True for "x,y" made of decimal digits.
-bool IsMoveText(const std::string& text) {
-  const size_t comma = text.find(',');
-  if (comma == std::string::npos || comma == 0 || comma + 1 == text.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i != comma && (text[i] < '0' || text[i] > '9')) return false;
-  }
-  return true;
-}
-
 /// The replies, listed, when they differ from the case's (where kAnyMove matches any move); else empty.
 std::string ReplyMismatch(const std::vector<std::string>& replies, const std::vector<std::string>& expected) {
   bool same = replies.size() == expected.size();
   for (size_t i = 0; same && i < replies.size(); ++i) {
-    same = replies[i] == expected[i] || (expected[i] == kAnyMove && IsMoveText(replies[i]));
+    same = replies[i] == expected[i] || (expected[i] == kAnyMove && ParseMoveReply(replies[i]).has_value());
   }
   if (same) return "";
   std::string text = "replies:";
