@@ -72,19 +72,42 @@ int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& 
 }
 
 int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list, WorkerCounts& counts,
-                             ThreatList& black_squares, ThreatList& white_squares) {
+                             ListedCells& black_cells, ListedCells& white_cells) {
   ++counts.DbgGen3Count;
   counts.MostInARowCount += 2;
-  position.ListThreats(BLACK, 0, black_squares);
-  position.ListThreats(WHITE, 0, white_squares);
-  if (black_squares.size() + white_squares.size() < 4) {
+  black_cells.resize(SearchPosition::kMostListedCells);
+  white_cells.resize(SearchPosition::kMostListedCells);
+  size_t black_count = position.ListThreatCells(BLACK, 0, black_cells.data());
+  size_t white_count = position.ListThreatCells(WHITE, 0, white_cells.data());
+  if (black_count + white_count < 4) {
     ++counts.DbgGen3_2Count;
     counts.MostInARowCount += 2;
     // A colour without runs one below its severity lists the same squares again.
-    if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) position.ListThreats(BLACK, -1, black_squares);
-    if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) position.ListThreats(WHITE, -1, white_squares);
+    if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) {
+      black_count = position.ListThreatCells(BLACK, -1, black_cells.data());
+    }
+    if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) {
+      white_count = position.ListThreatCells(WHITE, -1, white_cells.data());
+    }
   }
-  return JoinThreatLists(black_squares, white_squares, list);
+
+  // As JoinThreatLists, straight from the cell numbers.
+  list.resize(black_count + white_count);
+  CandidateSquare* next = list.data();
+  std::array<uint64_t, (kGridSize * kGridSize + 63) / 64> black_marks{};
+  for (size_t i = 0; i < black_count; ++i) {
+    const uint32_t cell = black_cells[i];
+    *next++ = {static_cast<int32_t>(cell / kGridSize), static_cast<int32_t>(cell % kGridSize)};
+    black_marks[cell / 64] |= uint64_t{1} << (cell % 64);
+  }
+  for (size_t i = 0; i < white_count; ++i) {
+    const uint32_t cell = white_cells[i];
+    if ((black_marks[cell / 64] >> (cell % 64) & 1U) == 0) {
+      *next++ = {static_cast<int32_t>(cell / kGridSize), static_cast<int32_t>(cell % kGridSize)};
+    }
+  }
+  list.resize(static_cast<size_t>(next - list.data()));
+  return static_cast<int32_t>(list.size());
 }
 
 }  // namespace quintet

@@ -354,8 +354,8 @@ int32_t SearchPosition::Severity(int32_t colour) const {
   return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
 }
 
-void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& list) const {
-  list.clear();
+template <typename Listed>
+void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const {
   const int32_t severity = Severity(colour);
   if (severity == 0) return;  // runs of value 0 do not score and are never listed
   int32_t other_value = severity + offset;
@@ -376,9 +376,22 @@ void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& lis
       bits &= bits - 1;
       const int32_t cell = slot / 4;
       const int32_t d = slot % 4;
-      RecordRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], list);
+      ListRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], listed);
     }
   }
+}
+
+void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& list) const {
+  list.clear();
+  ForEachListed(colour, offset, [&list](int32_t cell, int32_t kind) {
+    list.push_back({cell / kGridSize, cell % kGridSize, kind, 0, 0, 0});
+  });
+}
+
+size_t SearchPosition::ListThreatCells(int32_t colour, int32_t offset, uint16_t* cells) const {
+  uint16_t* next = cells;
+  ForEachListed(colour, offset, [&next](int32_t cell, int32_t) { *next++ = static_cast<uint16_t>(cell); });
+  return static_cast<size_t>(next - cells);
 }
 
 bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
@@ -437,19 +450,16 @@ void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&
   }
 }
 
-void SearchPosition::RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const {
+template <typename Listed>
+void SearchPosition::ListRun(int32_t cell, int32_t direction, uint16_t run, Listed&& listed) const {
   const auto d = static_cast<size_t>(direction);
   const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
   // P(0) in the low two bits.
   const uint64_t cells = lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] >> ShiftOf(place);
   const int32_t length = CountOf(run);
   const int32_t kind = KindOf(run);
-  const Direction step = kDirections[d];
-  const int32_t x = cell / kGridSize;
-  const int32_t y = cell % kGridSize;
-  auto square_at = [&](int32_t k, int32_t listed_kind) {
-    list.push_back({x + k * step.dx, y + k * step.dy, listed_kind, 0, 0, 0});
-  };
+  const int32_t step = kCellSteps[d];
+  auto square_at = [&](int32_t k, int32_t listed_kind) { listed(cell + k * step, listed_kind); };
   auto empty_at = [cells](int32_t k) { return ((cells >> (2 * k)) & 3U) == kEmptyCode; };
 
   // As FindGap: the last empty square among P(0) to P(length - 1), as its place minus length.
