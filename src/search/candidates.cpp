@@ -38,6 +38,21 @@ int32_t JoinThreatLists(const ThreatList& black_squares, const ThreatList& white
   return static_cast<int32_t>(list.size());
 }
 
+/// The square of each cell number, so that listing needs no division.
+struct CellSquares {
+  std::array<CandidateSquare, static_cast<size_t>(kGridSize* kGridSize)> squares{};
+};
+
+constexpr CellSquares BuildCellSquares() {
+  CellSquares table;
+  for (int32_t cell = 0; cell < kGridSize * kGridSize; ++cell) {
+    table.squares[static_cast<size_t>(cell)] = {cell / kGridSize, cell % kGridSize};
+  }
+  return table;
+}
+
+constexpr CellSquares kCellSquares = BuildCellSquares();
+
 }  // namespace
 
 int32_t ListAdjacentCandidates(const Board& board, CandidateList& list) {
@@ -91,20 +106,19 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
     }
   }
 
-  // As JoinThreatLists, straight from the cell numbers.
-  list.resize(black_count + white_count);
+  // As JoinThreatLists, straight from the cell numbers. The list only grows here before it is cut to
+  // its length, so that the squares about to be written are not cleared first.
+  if (list.size() < black_count + white_count) list.resize(black_count + white_count);
   CandidateSquare* next = list.data();
   std::array<uint64_t, (kGridSize * kGridSize + 63) / 64> black_marks{};
   for (size_t i = 0; i < black_count; ++i) {
     const uint32_t cell = black_cells[i];
-    *next++ = {static_cast<int32_t>(cell / kGridSize), static_cast<int32_t>(cell % kGridSize)};
+    *next++ = kCellSquares.squares[cell];
     black_marks[cell / 64] |= uint64_t{1} << (cell % 64);
   }
   for (size_t i = 0; i < white_count; ++i) {
     const uint32_t cell = white_cells[i];
-    if ((black_marks[cell / 64] >> (cell % 64) & 1U) == 0) {
-      *next++ = {static_cast<int32_t>(cell / kGridSize), static_cast<int32_t>(cell % kGridSize)};
-    }
+    if ((black_marks[cell / 64] >> (cell % 64) & 1U) == 0) *next++ = kCellSquares.squares[cell];
   }
   list.resize(static_cast<size_t>(next - list.data()));
   return static_cast<int32_t>(list.size());

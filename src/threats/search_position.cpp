@@ -225,13 +225,15 @@ void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   counts_.present[colour_index] |= 1U << value;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  uint64_t& words = value_words_[colour_index][value];
-  if constexpr (kKept) {
-    Keep(word);
-    Keep(words);
-  }
+  if constexpr (kKept) Keep(word);
   word |= uint64_t{1} << (slot % 64);
-  words |= uint64_t{1} << (slot / 64);
+  // The word's bit is mostly set already; kept only when it changes.
+  uint64_t& words = value_words_[colour_index][value];
+  const uint64_t word_bit = uint64_t{1} << (slot / 64);
+  if ((words & word_bit) == 0) {
+    if constexpr (kKept) Keep(words);
+    words |= word_bit;
+  }
 }
 
 void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
