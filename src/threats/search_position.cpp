@@ -168,6 +168,24 @@ constexpr ReachMasks BuildReachMasks() {
 
 constexpr ReachMasks kReach = BuildReachMasks();
 
+/// For each cell and direction, the play-area cells of its line whose walk reaches it (one load where a
+/// change of the cell finds the stones to re-measure).
+struct CellReach {
+  std::array<std::array<uint64_t, 4>, kCells> stones{};
+};
+
+constexpr CellReach BuildCellReach() {
+  CellReach reach;
+  for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
+    for (size_t d = 0; d < 4; ++d) {
+      reach.stones[cell][d] = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[kGeometry.place[cell][d]];
+    }
+  }
+  return reach;
+}
+
+constexpr CellReach kCellReach = BuildCellReach();
+
 constexpr uint32_t CodeOf(int32_t value) {
   if (value == EMPTY) return kEmptyCode;
   if (value == BLACK) return kBlackCode;
@@ -435,8 +453,7 @@ void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&
   if constexpr (kKeep) lines_[d][line] = word;
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
-  uint64_t stones =
-      (word ^ (word >> 1)) & kEvenBits & kGeometry.play_bits[d][line] & kReach.bits[static_cast<size_t>(place)];
+  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & kCellReach.stones[static_cast<size_t>(cell)][d];
   while (stones != 0) {
     const int32_t bit = std::countr_zero(stones);
     stones &= stones - 1;
