@@ -288,9 +288,9 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
   int32_t& held = board_.cells[static_cast<size_t>(cell)];
   ReserveChanges();
-  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
-                    static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, counts_});
   const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
+  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
+                    static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, code_change, key_, counts_});
   key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(colour, cell);
   held = colour;
   // A five through the square starts at one of the four stones before it, or at the stone itself.
@@ -353,7 +353,12 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
 
 void SearchPosition::TakeBack() {
   const Move& move = moves_.back();
-  SetCell(move.cell, move.held);
+  const auto cell = static_cast<size_t>(move.cell);
+  for (size_t d = 0; d < 4; ++d) {
+    lines_[d][kGeometry.line[cell][d]] ^= move.code_change << ShiftOf(kGeometry.place[cell][d]);
+  }
+  board_.cells[cell] = move.held;
+  key_ = move.key_before;
   const RunChange* const first_change = changes_.data() + move.first_change;
   while (change_end_ != first_change) {
     const RunChange& undone = *--change_end_;
@@ -431,17 +436,6 @@ bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
     if (1 + before + after >= kFiveLength) return true;
   }
   return false;
-}
-
-void SearchPosition::SetCell(int32_t cell, int32_t value) {
-  int32_t& held = board_.cells[static_cast<size_t>(cell)];
-  const uint64_t change = CodeOf(held) ^ CodeOf(value);
-  for (size_t d = 0; d < 4; ++d) {
-    lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] ^=
-        change << ShiftOf(kGeometry.place[static_cast<size_t>(cell)][d]);
-  }
-  key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(value, cell);
-  held = value;
 }
 
 template <int32_t kDirection, bool kKeep, typename Measured>

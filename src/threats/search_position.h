@@ -98,17 +98,18 @@ class SearchPosition {
   };
 
   /// One placed stone: its cell, what the cell held, where its changes start, whether it made five, and
-  /// the run counts before it (TakeBack restores them whole instead of counting back).
+  /// the key and run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
     int32_t held;
     uint32_t first_change;
     uint32_t first_word_change;
     bool five;
+    uint64_t code_change;  // what the cell's code in the line words was flipped by
+    uint64_t key_before;
     RunCounts counts_before;
   };
 
-  void SetCell(int32_t cell, int32_t value);
   /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
   /// run in the direction reads the cell, with its run as the line words give it once the cell's code is
   /// flipped by code_change; with kKeep the flipped line word is kept.
