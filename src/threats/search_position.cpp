@@ -309,10 +309,11 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
   const uint64_t code_change = CodeOf(board_.cells[static_cast<size_t>(cell)]) ^ CodeOf(colour);
-  // The colour and value of each run the move changes (colour index times 16 plus value), and per colour
-  // the highest value a changed run takes.
-  std::array<uint8_t, 4 * (kWalk + 2)> lost;
-  size_t lost_count = 0;
+  // Per colour, how many runs of each value the move changes (five bits a value: at most 24 runs change),
+  // and the highest value a changed run takes.
+  constexpr int32_t kLostBits = 5;
+  static_assert(4 * (kWalk + 2) < (1 << kLostBits) && kValues * kLostBits <= 64);
+  std::array<uint64_t, 2> lost{};
   std::array<int32_t, 2> gained_top{};
   // A five through the square starts at one of the four stones before it, or at the stone itself.
   uint32_t five_flags = 0;
@@ -320,7 +321,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
     five_flags |= offset <= 0 ? run : 0;
     const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
-    lost[lost_count++] = static_cast<uint8_t>(ColourIndexOf(before) * 16 + static_cast<size_t>(ValueOf(before)));
+    lost[ColourIndexOf(before)] += uint64_t{1} << (kLostBits * ValueOf(before));
     int32_t& top = gained_top[ColourIndexOf(run)];
     top = std::max(top, ValueOf(run));
   };
@@ -338,9 +339,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
     while (present != 0) {
       const int32_t value = static_cast<int32_t>(std::bit_width(present)) - 1;
       if (value <= gained) break;
-      const auto key = static_cast<uint8_t>(colour_index * 16 + static_cast<size_t>(value));
-      int32_t changed = 0;
-      for (size_t i = 0; i < lost_count; ++i) changed += lost[i] == key ? 1 : 0;
+      const auto changed = static_cast<int32_t>((lost[colour_index] >> (kLostBits * value)) & ((1U << kLostBits) - 1));
       if (counts_.values[colour_index][static_cast<size_t>(value)] > changed) return value;
       present &= ~(1U << value);
     }
