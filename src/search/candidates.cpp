@@ -90,19 +90,19 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
                              ListedCells& black_cells, ListedCells& white_cells) {
   ++counts.DbgGen3Count;
   counts.MostInARowCount += 2;
-  black_cells.resize(SearchPosition::kMostListedCells);
-  white_cells.resize(SearchPosition::kMostListedCells);
-  size_t black_count = position.ListThreatCells(BLACK, 0, black_cells.data());
-  size_t white_count = position.ListThreatCells(WHITE, 0, white_cells.data());
+  if (!black_cells) black_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
+  if (!white_cells) white_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
+  size_t black_count = position.ListThreatCells(BLACK, 0, black_cells.get());
+  size_t white_count = position.ListThreatCells(WHITE, 0, white_cells.get());
   if (black_count + white_count < 4) {
     ++counts.DbgGen3_2Count;
     counts.MostInARowCount += 2;
     // A colour without runs one below its severity lists the same squares again.
     if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) {
-      black_count = position.ListThreatCells(BLACK, -1, black_cells.data());
+      black_count = position.ListThreatCells(BLACK, -1, black_cells.get());
     }
     if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) {
-      white_count = position.ListThreatCells(WHITE, -1, white_cells.data());
+      white_count = position.ListThreatCells(WHITE, -1, white_cells.get());
     }
   }
 
