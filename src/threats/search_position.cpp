@@ -308,7 +308,7 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
-  const uint64_t code_change = CodeOf(board_.cells[static_cast<size_t>(cell)]) ^ CodeOf(colour);
+  const uint64_t code_change = CodeOf(colour);  // the square is empty: code 0
   // Per colour, how many runs of each value the move changes (five bits a value: at most 24 runs change),
   // and the highest value a changed run takes.
   constexpr int32_t kLostBits = 5;
