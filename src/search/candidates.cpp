@@ -38,6 +38,21 @@ int32_t JoinThreatLists(const ThreatList& black_squares, const ThreatList& white
   return static_cast<int32_t>(list.size());
 }
 
+/// The square of each cell number, so that listing needs no division.
+struct CellSquares {
+  std::array<CandidateSquare, static_cast<size_t>(kGridSize* kGridSize)> squares{};
+};
+
+constexpr CellSquares BuildCellSquares() {
+  CellSquares table;
+  for (int32_t cell = 0; cell < kGridSize * kGridSize; ++cell) {
+    table.squares[static_cast<size_t>(cell)] = {cell / kGridSize, cell % kGridSize};
+  }
+  return table;
+}
+
+constexpr CellSquares kCellSquares = BuildCellSquares();
+
 }  // namespace
 
 int32_t ListAdjacentCandidates(const Board& board, CandidateList& list) {
@@ -72,19 +87,41 @@ int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& 
 }
 
 int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list, WorkerCounts& counts,
-                             ThreatList& black_squares, ThreatList& white_squares) {
+                             ListedCells& black_cells, ListedCells& white_cells) {
   ++counts.DbgGen3Count;
   counts.MostInARowCount += 2;
-  position.ListThreats(BLACK, 0, black_squares);
-  position.ListThreats(WHITE, 0, white_squares);
-  if (black_squares.size() + white_squares.size() < 4) {
+  if (!black_cells) black_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
+  if (!white_cells) white_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
+  size_t black_count = position.ListThreatCells(BLACK, 0, black_cells.get());
+  size_t white_count = position.ListThreatCells(WHITE, 0, white_cells.get());
+  if (black_count + white_count < 4) {
     ++counts.DbgGen3_2Count;
     counts.MostInARowCount += 2;
     // A colour without runs one below its severity lists the same squares again.
-    if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) position.ListThreats(BLACK, -1, black_squares);
-    if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) position.ListThreats(WHITE, -1, white_squares);
+    if (position.RunCount(BLACK, position.Severity(BLACK) - 1) > 0) {
+      black_count = position.ListThreatCells(BLACK, -1, black_cells.get());
+    }
+    if (position.RunCount(WHITE, position.Severity(WHITE) - 1) > 0) {
+      white_count = position.ListThreatCells(WHITE, -1, white_cells.get());
+    }
   }
-  return JoinThreatLists(black_squares, white_squares, list);
+
+  // As JoinThreatLists, straight from the cell numbers. The list only grows here before it is cut to
+  // its length, so that the squares about to be written are not cleared first.
+  if (list.size() < black_count + white_count) list.resize(black_count + white_count);
+  CandidateSquare* next = list.data();
+  std::array<uint64_t, (kGridSize * kGridSize + 63) / 64> black_marks{};
+  for (size_t i = 0; i < black_count; ++i) {
+    const uint32_t cell = black_cells[i];
+    *next++ = kCellSquares.squares[cell];
+    black_marks[cell / 64] |= uint64_t{1} << (cell % 64);
+  }
+  for (size_t i = 0; i < white_count; ++i) {
+    const uint32_t cell = white_cells[i];
+    if ((black_marks[cell / 64] >> (cell % 64) & 1U) == 0) *next++ = kCellSquares.squares[cell];
+  }
+  list.resize(static_cast<size_t>(next - list.data()));
+  return static_cast<int32_t>(list.size());
 }
 
 }  // namespace quintet

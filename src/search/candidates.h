@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "board/board.h"
@@ -31,9 +32,14 @@ int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& 
 int32_t ListThreatCandidates(const Board& board, CandidateList& list, Counters& counters, ThreatList& black_squares,
                              ThreatList& white_squares);
 
+/// Room for one colour's listed squares as cell numbers (SearchPosition::ListThreatCells), made on first
+/// use and not cleared: only what a listing writes is read.
+using ListedCells = std::unique_ptr<uint16_t[]>;
+
 /// As above, from a search position's measured runs without scanning the board, counting in the worker's
-/// own counts what the scans would have counted.
+/// own counts what the scans would have counted; black_cells and white_cells are the caller's storage
+/// for the two colours' squares, of no use on return.
 int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list, WorkerCounts& counts,
-                             ThreatList& black_squares, ThreatList& white_squares);
+                             ListedCells& black_cells, ListedCells& white_cells);
 
 }  // namespace quintet

@@ -22,7 +22,7 @@ CandidateList& LineSearchCore::CandidatesAt(int32_t depth) {
   if (rescan_) {
     ListThreatCandidates(board_, list, context_.counters, black_squares_, white_squares_);
   } else {
-    ListThreatCandidates(position_, list, counts_, black_squares_, white_squares_);
+    ListThreatCandidates(position_, list, counts_, black_cells_, white_cells_);
   }
   return list;
 }

@@ -111,8 +111,10 @@ class LineSearchCore {
   // One list per depth that lists candidates (0 to depth_limit_ - 1), made up front so that none moves
   // while the nodes above still walk theirs.
   std::vector<CandidateList> candidates_;
-  ThreatList black_squares_;
+  ThreatList black_squares_;  // the rescanning reference's lists
   ThreatList white_squares_;
+  ListedCells black_cells_;  // the incremental search's lists
+  ListedCells white_cells_;
 };
 
 }  // namespace quintet

@@ -168,6 +168,24 @@ constexpr ReachMasks BuildReachMasks() {
 
 constexpr ReachMasks kReach = BuildReachMasks();
 
+/// For each cell and direction, the play-area cells of its line whose walk reaches it (one load where a
+/// change of the cell finds the stones to re-measure).
+struct CellReach {
+  std::array<std::array<uint64_t, 4>, kCells> stones{};
+};
+
+constexpr CellReach BuildCellReach() {
+  CellReach reach;
+  for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
+    for (size_t d = 0; d < 4; ++d) {
+      reach.stones[cell][d] = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[kGeometry.place[cell][d]];
+    }
+  }
+  return reach;
+}
+
+constexpr CellReach kCellReach = BuildCellReach();
+
 constexpr uint32_t CodeOf(int32_t value) {
   if (value == EMPTY) return kEmptyCode;
   if (value == BLACK) return kBlackCode;
@@ -225,13 +243,15 @@ void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   counts_.present[colour_index] |= 1U << value;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  uint64_t& words = value_words_[colour_index][value];
-  if constexpr (kKept) {
-    Keep(word);
-    Keep(words);
-  }
+  if constexpr (kKept) Keep(word);
   word |= uint64_t{1} << (slot % 64);
-  words |= uint64_t{1} << (slot / 64);
+  // The word's bit is mostly set already; kept only when it changes.
+  uint64_t& words = value_words_[colour_index][value];
+  const uint64_t word_bit = uint64_t{1} << (slot / 64);
+  if ((words & word_bit) == 0) {
+    if constexpr (kKept) Keep(words);
+    words |= word_bit;
+  }
 }
 
 void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
@@ -268,9 +288,9 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
   int32_t& held = board_.cells[static_cast<size_t>(cell)];
   ReserveChanges();
-  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
-                    static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, counts_});
   const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
+  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
+                    static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, code_change, key_, counts_});
   key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(colour, cell);
   held = colour;
   // A five through the square starts at one of the four stones before it, or at the stone itself.
@@ -288,11 +308,12 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
-  const uint64_t code_change = CodeOf(board_.cells[static_cast<size_t>(cell)]) ^ CodeOf(colour);
-  // The colour and value of each run the move changes (colour index times 16 plus value), and per colour
-  // the highest value a changed run takes.
-  std::array<uint8_t, 4 * (kWalk + 2)> lost;
-  size_t lost_count = 0;
+  const uint64_t code_change = CodeOf(colour);  // the square is empty: code 0
+  // Per colour, how many runs of each value the move changes (five bits a value: at most 24 runs change),
+  // and the highest value a changed run takes.
+  constexpr int32_t kLostBits = 5;
+  static_assert(4 * (kWalk + 2) < (1 << kLostBits) && kValues * kLostBits <= 64);
+  std::array<uint64_t, 2> lost{};
   std::array<int32_t, 2> gained_top{};
   // A five through the square starts at one of the four stones before it, or at the stone itself.
   uint32_t five_flags = 0;
@@ -300,7 +321,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
     five_flags |= offset <= 0 ? run : 0;
     const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
-    lost[lost_count++] = static_cast<uint8_t>(ColourIndexOf(before) * 16 + static_cast<size_t>(ValueOf(before)));
+    lost[ColourIndexOf(before)] += uint64_t{1} << (kLostBits * ValueOf(before));
     int32_t& top = gained_top[ColourIndexOf(run)];
     top = std::max(top, ValueOf(run));
   };
@@ -318,9 +339,7 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
     while (present != 0) {
       const int32_t value = static_cast<int32_t>(std::bit_width(present)) - 1;
       if (value <= gained) break;
-      const auto key = static_cast<uint8_t>(colour_index * 16 + static_cast<size_t>(value));
-      int32_t changed = 0;
-      for (size_t i = 0; i < lost_count; ++i) changed += lost[i] == key ? 1 : 0;
+      const auto changed = static_cast<int32_t>((lost[colour_index] >> (kLostBits * value)) & ((1U << kLostBits) - 1));
       if (counts_.values[colour_index][static_cast<size_t>(value)] > changed) return value;
       present &= ~(1U << value);
     }
@@ -333,7 +352,12 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
 
 void SearchPosition::TakeBack() {
   const Move& move = moves_.back();
-  SetCell(move.cell, move.held);
+  const auto cell = static_cast<size_t>(move.cell);
+  for (size_t d = 0; d < 4; ++d) {
+    lines_[d][kGeometry.line[cell][d]] ^= move.code_change << ShiftOf(kGeometry.place[cell][d]);
+  }
+  board_.cells[cell] = move.held;
+  key_ = move.key_before;
   const RunChange* const first_change = changes_.data() + move.first_change;
   while (change_end_ != first_change) {
     const RunChange& undone = *--change_end_;
@@ -354,8 +378,8 @@ int32_t SearchPosition::Severity(int32_t colour) const {
   return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
 }
 
-void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& list) const {
-  list.clear();
+template <typename Listed>
+void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const {
   const int32_t severity = Severity(colour);
   if (severity == 0) return;  // runs of value 0 do not score and are never listed
   int32_t other_value = severity + offset;
@@ -376,9 +400,22 @@ void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& lis
       bits &= bits - 1;
       const int32_t cell = slot / 4;
       const int32_t d = slot % 4;
-      RecordRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], list);
+      ListRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], listed);
     }
   }
+}
+
+void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& list) const {
+  list.clear();
+  ForEachListed(colour, offset, [&list](int32_t cell, int32_t kind) {
+    list.push_back({cell / kGridSize, cell % kGridSize, kind, 0, 0, 0});
+  });
+}
+
+size_t SearchPosition::ListThreatCells(int32_t colour, int32_t offset, uint16_t* cells) const {
+  uint16_t* next = cells;
+  ForEachListed(colour, offset, [&next](int32_t cell, int32_t) { *next++ = static_cast<uint16_t>(cell); });
+  return static_cast<size_t>(next - cells);
 }
 
 bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
@@ -400,17 +437,6 @@ bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
   return false;
 }
 
-void SearchPosition::SetCell(int32_t cell, int32_t value) {
-  int32_t& held = board_.cells[static_cast<size_t>(cell)];
-  const uint64_t change = CodeOf(held) ^ CodeOf(value);
-  for (size_t d = 0; d < 4; ++d) {
-    lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] ^=
-        change << ShiftOf(kGeometry.place[static_cast<size_t>(cell)][d]);
-  }
-  key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(value, cell);
-  held = value;
-}
-
 template <int32_t kDirection, bool kKeep, typename Measured>
 void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured) {
   constexpr auto d = static_cast<size_t>(kDirection);
@@ -420,8 +446,7 @@ void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&
   if constexpr (kKeep) lines_[d][line] = word;
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
-  uint64_t stones =
-      (word ^ (word >> 1)) & kEvenBits & kGeometry.play_bits[d][line] & kReach.bits[static_cast<size_t>(place)];
+  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & kCellReach.stones[static_cast<size_t>(cell)][d];
   while (stones != 0) {
     const int32_t bit = std::countr_zero(stones);
     stones &= stones - 1;
@@ -437,19 +462,16 @@ void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&
   }
 }
 
-void SearchPosition::RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const {
+template <typename Listed>
+void SearchPosition::ListRun(int32_t cell, int32_t direction, uint16_t run, Listed&& listed) const {
   const auto d = static_cast<size_t>(direction);
   const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
   // P(0) in the low two bits.
   const uint64_t cells = lines_[d][kGeometry.line[static_cast<size_t>(cell)][d]] >> ShiftOf(place);
   const int32_t length = CountOf(run);
   const int32_t kind = KindOf(run);
-  const Direction step = kDirections[d];
-  const int32_t x = cell / kGridSize;
-  const int32_t y = cell % kGridSize;
-  auto square_at = [&](int32_t k, int32_t listed_kind) {
-    list.push_back({x + k * step.dx, y + k * step.dy, listed_kind, 0, 0, 0});
-  };
+  const int32_t step = kCellSteps[d];
+  auto square_at = [&](int32_t k, int32_t listed_kind) { listed(cell + k * step, listed_kind); };
   auto empty_at = [cells](int32_t k) { return ((cells >> (2 * k)) & 3U) == kEmptyCode; };
 
   // As FindGap: the last empty square among P(0) to P(length - 1), as its place minus length.

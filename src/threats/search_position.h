@@ -49,6 +49,13 @@ class SearchPosition {
   /// runs whose value is the severity or the severity plus offset, stones by x then y, directions 0 to 3.
   void ListThreats(int32_t colour, int32_t offset, ThreatList& list) const;
 
+  /// Room for every square one listing can give: up to three for each run of the board.
+  static constexpr size_t kMostListedCells = 3 * 4 * static_cast<size_t>(kGridSize * kGridSize);
+
+  /// The squares of ListThreats as cell numbers (x * kGridSize + y), written from cells on, without
+  /// their kinds; returns how many. cells needs room for kMostListedCells.
+  size_t ListThreatCells(int32_t colour, int32_t offset, uint16_t* cells) const;
+
   /// Zobrist key of the stones on the board (ZobristKeys), kept up to date by Place and TakeBack.
   uint64_t key() const { return key_; }
 
@@ -91,23 +98,28 @@ class SearchPosition {
   };
 
   /// One placed stone: its cell, what the cell held, where its changes start, whether it made five, and
-  /// the run counts before it (TakeBack restores them whole instead of counting back).
+  /// the key and run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
     int32_t held;
     uint32_t first_change;
     uint32_t first_word_change;
     bool five;
+    uint64_t code_change;  // what the cell's code in the line words was flipped by
+    uint64_t key_before;
     RunCounts counts_before;
   };
 
-  void SetCell(int32_t cell, int32_t value);
   /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
   /// run in the direction reads the cell, with its run as the line words give it once the cell's code is
   /// flipped by code_change; with kKeep the flipped line word is kept.
   template <int32_t kDirection, bool kKeep, typename Measured>
   void MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured);
-  void RecordRun(int32_t cell, int32_t direction, uint16_t run, ThreatList& list) const;
+  /// Calls listed(cell, kind) for each square the listing of the colour and offset gives, in order.
+  template <typename Listed>
+  void ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const;
+  template <typename Listed>
+  [[gnu::always_inline]] inline void ListRun(int32_t cell, int32_t direction, uint16_t run, Listed&& listed) const;
   // Inlined: they run for every changed measurement.
   [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
   // With kKept, each word of value_runs_ and value_words_ is kept before it changes.

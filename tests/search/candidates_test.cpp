@@ -99,9 +99,9 @@ TEST(ListThreatCandidates, ListsBlacksKeySquaresThenWhitesThatBlackLacksFromTheB
     const SearchPosition position(c.board);
     WorkerCounts counts;
     CandidateList from_position = {{7, 7}};
-    ThreatList black_squares;
-    ThreatList white_squares;
-    EXPECT_EQ(ListThreatCandidates(position, from_position, counts, black_squares, white_squares),
+    ListedCells black_cells;
+    ListedCells white_cells;
+    EXPECT_EQ(ListThreatCandidates(position, from_position, counts, black_cells, white_cells),
               static_cast<int32_t>(c.expected.size()));
     EXPECT_EQ(Squares(from_position), c.expected);
     EXPECT_EQ(counts.DbgGen3Count, 1);
