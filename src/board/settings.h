@@ -20,7 +20,7 @@ struct Settings {
   // Set by any worker whose search ran out of time; never cleared. Workers share it.
   std::atomic<int32_t> TimeUpFlag{0};
   // 1: the search rescans the whole board at every node instead of keeping its threat state up to date
-  // as it goes. Both visit the same nodes; the bench compares their speed.
+  // as it goes (the node-exact search only). Both visit the same nodes; the bench compares their speed.
   int32_t RescanEveryNode = 0;
 };
 

@@ -7,10 +7,10 @@
 
 namespace quintet {
 
-LineSearchCore::LineSearchCore(const SearchContext& context, const Board& board)
+LineSearchCore::LineSearchCore(const SearchContext& context, const Board& board, bool rescan)
     : context_(context),
       position_(board),
-      rescan_(context.settings.RescanEveryNode != 0),
+      rescan_(rescan),
       depth_limit_(context.settings.DepthLimit),
       board_(board),
       candidates_(static_cast<size_t>(std::max(depth_limit_, 0))) {}

@@ -26,7 +26,8 @@ class LineSearchCore {
  protected:
   static constexpr int32_t kFiveScore = 5;
 
-  LineSearchCore(const SearchContext& context, const Board& board);
+  /// rescan: the rescanning reference instead of the incremental threat state.
+  LineSearchCore(const SearchContext& context, const Board& board, bool rescan);
   /// Adds the worker's counts to the shared counters.
   ~LineSearchCore();
 

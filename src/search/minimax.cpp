@@ -16,7 +16,8 @@ constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's 
 /// One worker's node-exact search: plain fail-hard alpha-beta over the candidates in their listed order.
 class LineSearch : private LineSearchCore {
  public:
-  LineSearch(const SearchContext& context, const Board& board) : LineSearchCore(context, board) {}
+  LineSearch(const SearchContext& context, const Board& board)
+      : LineSearchCore(context, board, context.settings.RescanEveryNode != 0) {}
 
   /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {

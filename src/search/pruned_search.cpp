@@ -26,12 +26,12 @@ constexpr int32_t kKillerRank = 1 << 29;
 // that returns the floor or less has a value below some proven root score: it is out of the best list.
 // The table stores exactly these two facts, for the position, the colour just placed and the plies left.
 
-/// One worker's pruned search: the shared floor and table, and the worker's move-ordering memory. The
-/// position's key follows the placed stones also with RescanEveryNode, so the table works there too.
+/// One worker's pruned search: the shared floor and table, and the worker's move-ordering memory. It always
+/// keeps the incremental threat state; the rescanning reference is the node-exact search's alone.
 class PrunedLineSearch : private LineSearchCore {
  public:
   PrunedLineSearch(const SearchContext& context, const Board& board)
-      : LineSearchCore(context, board), shared_(*context.shared) {}
+      : LineSearchCore(context, board, false), shared_(*context.shared) {}
 
   int32_t Root(int32_t x, int32_t y) {
     floor_ = shared_.Floor();
@@ -53,15 +53,13 @@ class PrunedLineSearch : private LineSearchCore {
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
     ++counts_.MinMaxCount;
     const int32_t plies_left = depth_limit_ - (depth + 1);
-    if (plies_left <= 0 && !rescan_) return Leaf(x, y, colour, depth);
+    if (plies_left <= 0) return Leaf(x, y, colour, depth);
     if (plies_left > 0 && plies_left <= ZobristKeys::kMaxPliesLeft) {
       // The probe comes after the stone is placed and measured: time enough to fetch its bucket.
       shared_.Table().Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
     }
     position_.Place(x, y, colour);
-    const int32_t held = rescan_ ? PlaceRescanned(x, y, colour) : 0;
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
-    if (rescan_) TakeBackRescanned(x, y, held);
     position_.TakeBack();
     return score;
   }
