@@ -91,6 +91,7 @@ void CommandLoop::Run(LineInput& input) {
 }
 
 void CommandLoop::Start(std::string_view line) {
+  PrepareSearchMemory();
   const std::string_view size = Field(line, ' ', 2);
   if (size.empty() || NumericValue(size) == kSupportedBoardSize) {
     output_.WriteLine("OK");
@@ -102,6 +103,7 @@ void CommandLoop::Start(std::string_view line) {
 }
 
 void CommandLoop::Restart(std::string_view) {
+  PrepareSearchMemory();
   output_.WriteLine("OK");
   NewGame();
 }
@@ -171,6 +173,12 @@ void CommandLoop::StoneEntry(std::string_view line) {
 void CommandLoop::NewGame() {
   ResetBoard(state_.board);
   board_ready_ = true;
+}
+
+void CommandLoop::PrepareSearchMemory() {
+  // Taken before the reply, while no clock runs: the first search would otherwise pay for it out of its turn
+  // (tens of milliseconds to fill the pages, far more under a sanitizer).
+  if (state_.settings.search_mode == SearchMode::kPruned) state_.table.Allocate();
 }
 
 void CommandLoop::EnsureBorderRing() {

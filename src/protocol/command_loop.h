@@ -46,6 +46,8 @@ class CommandLoop {
   void Done(std::string_view line);
   void StoneEntry(std::string_view line);
   void NewGame();
+  /// Takes the search's table memory if the search uses one and does not have it yet.
+  void PrepareSearchMemory();
   void EnsureBorderRing();
   void PlaceStone(std::string_view x_text, std::string_view y_text, int32_t colour);
   void ReplyWithMove();

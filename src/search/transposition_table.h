@@ -37,6 +37,8 @@ class TranspositionTable {
   /// Takes the table's memory, all entries empty, unless it already has it; fewer buckets when the memory
   /// is short. Not while workers run.
   void Allocate();
+  /// True once the table has its memory.
+  bool Allocated() const { return buckets_ != nullptr; }
   /// Forgets every entry. Not while workers run.
   void Clear();
   /// Starts a new generation: entries of earlier decisions are replaced before this one's. Not while workers run.

@@ -203,6 +203,39 @@ TEST(CommandLoop, StartEmptiesThePlayAreaAndKeepsSettingsAndTheTimeUpFlag) {
   EXPECT_EQ(f.engine.state.settings.TimeUpFlag.load(), 1);
 }
 
+TEST(CommandLoop, StartAndRestartTakeTheTableBeforeTheyAnswerAndOnlyForThePrunedSearch) {
+  // The table's memory must be in place before the manager's clock runs, not paid for in the first move.
+  struct TableCase {
+    SearchMode mode;
+    const char* first_line;
+    bool allocated;
+  };
+  const TableCase cases[] = {
+      {SearchMode::kPruned, "START 20", true},    {SearchMode::kPruned, "RESTART", true},
+      {SearchMode::kPruned, "START 15", true},    {SearchMode::kNodeExact, "START 20", false},
+      {SearchMode::kNodeExact, "RESTART", false},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.first_line);
+    TestEngine engine;
+    engine.state.settings.search_mode = c.mode;
+    std::vector<bool> allocated_at_reply;
+    class TableWatch final : public LineOutput {
+     public:
+      TableWatch(const TranspositionTable& table, std::vector<bool>& seen) : table_(table), seen_(seen) {}
+      void WriteLine(std::string_view) override { seen_.push_back(table_.Allocated()); }
+
+     private:
+      const TranspositionTable& table_;
+      std::vector<bool>& seen_;
+    } output(engine.state.table, allocated_at_reply);
+    CommandLoop loop(engine.state, output, [] { return std::string("7,7"); });
+    ASSERT_FALSE(engine.state.table.Allocated());
+    EXPECT_TRUE(loop.HandleLine(c.first_line));
+    EXPECT_EQ(allocated_at_reply, std::vector<bool>{c.allocated});
+  }
+}
+
 TEST(CommandLoop, GameCommandsBeforeTheFirstStartResetTheBoardFirst) {
   // clang-format off
   const LoopCase cases[] = {
