@@ -115,14 +115,19 @@ std::string SquaresText(const CandidateList& squares) {
   return text + "]";
 }
 
+/// The threads of every threaded bench decision, kept for the whole process as the engine keeps its own.
+ThreadLauncher& BenchThreads() {
+  static ThreadLauncher threads;
+  return threads;
+}
+
 }  // namespace
 
 BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock, SearchMode search_mode,
                              BenchEvaluation evaluation) {
   SeededRandom random(kBenchSeed);
-  ThreadLauncher threads;
   InlineLauncher single;
-  EndNotingLauncher workers(mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads, clock);
+  EndNotingLauncher workers(mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : BenchThreads(), clock);
   EngineState state(clock, random, workers);
   state.settings.search_mode = search_mode;
   state.settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;

@@ -1,36 +1,67 @@
 #include "platform/worker_launcher.h"
 
+#include <functional>
 #include <system_error>
 
 namespace quintet {
 
-ThreadLauncher::~ThreadLauncher() { JoinAll(); }
+int32_t HardwareThreadCount() {
+  const unsigned count = std::thread::hardware_concurrency();  // 0 when unknown
+  return count == 0 ? 1 : static_cast<int32_t>(count);
+}
+
+ThreadLauncher::~ThreadLauncher() {
+  JoinAll();
+  for (auto& kept : threads_) {
+    kept->phase.store(KeptThread::kQuit, std::memory_order_release);
+    kept->phase.notify_one();
+    kept->thread.join();
+  }
+}
+
+void ThreadLauncher::Serve(KeptThread& kept) {
+  for (;;) {
+    kept.phase.wait(KeptThread::kIdle, std::memory_order_acquire);
+    if (kept.phase.load(std::memory_order_acquire) == KeptThread::kQuit) return;
+    kept.entry();
+    kept.entry = nullptr;
+    // Release: whoever then reads kIdle also sees everything the worker wrote.
+    kept.phase.store(KeptThread::kIdle, std::memory_order_release);
+    kept.phase.notify_all();
+  }
+}
 
 int32_t ThreadLauncher::Start(std::function<void()> entry) {
-  auto worker = std::make_unique<Worker>();
-  Worker* raw = worker.get();
-  try {
-    worker->thread = std::thread([raw, entry = std::move(entry)] {
-      entry();
-      raw->running.store(false, std::memory_order_release);
-    });
-  } catch (const std::system_error&) {
-    return 0;  // the caller treats a worker that never started as ended
+  if (started_ == threads_.size()) {
+    auto kept = std::make_unique<KeptThread>();
+    try {
+      kept->thread = std::thread(Serve, std::ref(*kept));
+    } catch (const std::system_error&) {
+      return 0;  // the caller treats a worker that never started as ended
+    }
+    threads_.push_back(std::move(kept));
   }
-  workers_.push_back(std::move(worker));
-  return static_cast<int32_t>(workers_.size());
+  KeptThread& kept = *threads_[started_++];
+  kept.entry = std::move(entry);
+  kept.phase.store(KeptThread::kRunning, std::memory_order_release);
+  kept.phase.notify_one();
+  return static_cast<int32_t>(started_);
 }
 
 bool ThreadLauncher::IsRunning(int32_t id) const {
-  if (id < 1 || id > static_cast<int32_t>(workers_.size())) return false;
-  return workers_[static_cast<size_t>(id - 1)]->running.load(std::memory_order_acquire);
+  if (id < 1 || static_cast<size_t>(id) > started_) return false;
+  return threads_[static_cast<size_t>(id - 1)]->phase.load(std::memory_order_acquire) == KeptThread::kRunning;
 }
 
 void ThreadLauncher::JoinAll() {
-  for (auto& worker : workers_) {
-    if (worker->thread.joinable()) worker->thread.join();
+  for (size_t i = 0; i < started_; ++i) {
+    KeptThread& kept = *threads_[i];
+    for (uint32_t phase = kept.phase.load(std::memory_order_acquire); phase == KeptThread::kRunning;
+         phase = kept.phase.load(std::memory_order_acquire)) {
+      kept.phase.wait(KeptThread::kRunning, std::memory_order_acquire);
+    }
   }
-  workers_.clear();
+  started_ = 0;
 }
 
 int32_t InlineLauncher::Start(std::function<void()> entry) {

@@ -9,6 +9,9 @@
 
 namespace quintet {
 
+/// The number of threads the machine runs at once, at least 1.
+int32_t HardwareThreadCount();
+
 /// Starts search workers and tells whether they still run.
 class WorkerLauncher {
  public:
@@ -22,24 +25,38 @@ class WorkerLauncher {
   virtual void JoinAll() = 0;
 };
 
-/// One operating-system thread per worker.
+/// One operating-system thread per worker. Threads are kept after their worker ends and take on the
+/// workers of later rounds: starting and ending a thread costs far more than a quick worker's whole run.
 class ThreadLauncher final : public WorkerLauncher {
  public:
   ThreadLauncher() = default;
   ThreadLauncher(const ThreadLauncher&) = delete;
   ThreadLauncher& operator=(const ThreadLauncher&) = delete;
+  /// Waits for every started worker, then ends the kept threads.
   ~ThreadLauncher() override;
 
+  /// Hands the entry to a kept thread that has no worker of this round, or to a new thread.
   int32_t Start(std::function<void()> entry) override;
   bool IsRunning(int32_t id) const override;
   void JoinAll() override;
 
+  /// Threads kept so far, with or without a worker.
+  size_t ThreadCount() const { return threads_.size(); }
+
  private:
-  struct Worker {
-    std::atomic<bool> running{true};
+  /// One kept thread. `phase` tells it what to do, and is what it waits on: a new worker, or the end.
+  struct KeptThread {
+    static constexpr uint32_t kIdle = 0;
+    static constexpr uint32_t kRunning = 1;
+    static constexpr uint32_t kQuit = 2;
+    std::atomic<uint32_t> phase{kIdle};
+    std::function<void()> entry;  // written before phase becomes kRunning, read by the thread after
     std::thread thread;
   };
-  std::vector<std::unique_ptr<Worker>> workers_;
+  static void Serve(KeptThread& kept);
+
+  std::vector<std::unique_ptr<KeptThread>> threads_;
+  size_t started_ = 0;  // this round's workers run on threads_[0 .. started_)
 };
 
 /// Runs each worker to its end inside Start, on the caller's thread: one core, a stable order.

@@ -224,9 +224,31 @@ void SharedSearch::ProveRootScore(int32_t score) {
   }
 }
 
+void RunningLimit::Enter() {
+  int32_t free = free_places_.load(std::memory_order_relaxed);
+  for (;;) {
+    if (free == 0) {
+      free_places_.wait(0, std::memory_order_relaxed);
+      free = free_places_.load(std::memory_order_relaxed);
+    } else if (free_places_.compare_exchange_weak(free, free - 1, std::memory_order_relaxed)) {
+      return;
+    }
+  }
+}
+
+void RunningLimit::Leave() {
+  free_places_.fetch_add(1, std::memory_order_relaxed);
+  free_places_.notify_one();
+}
+
 void PrunedSearchWorker(const SearchContext& context, const Board& board, SearchTask& task) {
-  PrunedLineSearch search(context, board);
-  task.score = search.Root(task.x, task.y);
+  RunningLimit& running = context.shared->Running();
+  running.Enter();
+  {
+    PrunedLineSearch search(context, board);
+    task.score = search.Root(task.x, task.y);
+  }
+  running.Leave();
 }
 
 }  // namespace quintet

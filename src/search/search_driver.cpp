@@ -48,7 +48,7 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   // Only the pruned search uses the table; the node-exact reference never pays for its memory.
   if (state.settings.search_mode == SearchMode::kPruned) state.table.Allocate();
   state.table.NewDecision();
-  SharedSearch shared(state.table);
+  SharedSearch shared(state.table, HardwareThreadCount());
   const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared};
 
   for (size_t i = 0; i < tasks.size(); ++i) {

@@ -44,6 +44,32 @@ TEST(ThreadLauncher, RunsEveryWorkerAndTellsWhileOneRuns) {
   EXPECT_EQ(launcher.Start([] {}), 1);  // numbering starts again after JoinAll
 }
 
+TEST(ThreadLauncher, KeepsItsThreadsForLaterRoundsAndRunsEachWorkerOnce) {
+  std::atomic<int32_t> runs{0};
+  {
+    ThreadLauncher launcher;
+    for (const int32_t workers : {3, 2, 5, 1}) {
+      SCOPED_TRACE(workers);
+      std::vector<std::atomic<int32_t>> ran(static_cast<size_t>(workers));
+      std::vector<int32_t> ids;
+      for (auto& count : ran) {
+        ids.push_back(launcher.Start([&count, &runs] {
+          count.fetch_add(1);
+          runs.fetch_add(1);
+        }));
+      }
+      for (const int32_t id : ids) {
+        while (launcher.IsRunning(id)) {
+        }
+      }
+      for (const auto& count : ran) EXPECT_EQ(count.load(), 1);  // seen once IsRunning said it ended
+      launcher.JoinAll();
+    }
+    EXPECT_EQ(launcher.ThreadCount(), 5u);  // the most workers of one round, no more
+  }                                         // the kept threads end with the launcher
+  EXPECT_EQ(runs.load(), 11);
+}
+
 TEST(WorkerLaunchers, IdentifierZeroAndUnknownIdentifiersAreNotRunning) {
   ThreadLauncher threads;
   InlineLauncher inline_launcher;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -280,6 +283,34 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     EXPECT_GE(state.table.StoredEntries(), stored_in_time);
   }
   EXPECT_GE(cut_short, 35);
+}
+
+TEST(RunningLimit, NeverLetsMoreSearchesRunThanItHasPlacesAndLetsEveryOneRunInTheEnd) {
+  for (const int32_t places : {1, 2, 3}) {
+    SCOPED_TRACE(places);
+    RunningLimit limit(places);
+    std::atomic<int32_t> inside{0};
+    std::atomic<int32_t> most_inside{0};
+    std::atomic<int32_t> finished{0};
+    std::vector<std::thread> threads;
+    for (int32_t i = 0; i < 12; ++i) {
+      threads.emplace_back([&] {
+        limit.Enter();
+        const int32_t now = inside.fetch_add(1) + 1;
+        int32_t seen = most_inside.load();
+        while (seen < now && !most_inside.compare_exchange_weak(seen, now)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // long enough for the others to pile up
+        inside.fetch_sub(1);
+        limit.Leave();
+        finished.fetch_add(1);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(finished.load(), 12);
+    EXPECT_LE(most_inside.load(), places);
+    EXPECT_GE(most_inside.load(), 1);
+  }
 }
 
 TEST(SearchPositionKey, FollowsThePlacedStonesAndIsTheSameWhateverTheOrder) {
