@@ -21,13 +21,13 @@ constexpr int32_t kFiveLength = 5;
 constexpr uint64_t kEvenBits = 0x5555555555555555ULL;  // the low bit of every cell
 constexpr uint64_t kOddBits = ~kEvenBits;
 
-// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs, and
-// the five flag.
+// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs; 0 for
+// a run that does not score. The run table adds the five flag above those 16 bits.
 constexpr uint16_t kValueMask = 0xF;
 constexpr int32_t kKindShift = 4;
 constexpr int32_t kCountShift = 6;
 constexpr int32_t kColourShift = 9;
-constexpr uint16_t kFiveFlag = 1U << 10;  // P(0) to P(4) all hold the stone's colour, scoring or not
+constexpr uint32_t kFiveFlag = 1U << 16;  // P(0) to P(4) all hold the stone's colour, scoring or not
 
 constexpr int32_t ValueOf(uint16_t run) { return run & kValueMask; }
 constexpr int32_t KindOf(uint16_t run) { return (run >> kKindShift) & 3; }
@@ -35,9 +35,9 @@ constexpr int32_t CountOf(uint16_t run) { return (run >> kCountShift) & 7; }
 constexpr size_t ColourIndexOf(uint16_t run) { return (run >> kColourShift) & 1U; }
 
 /// MeasureRun over a window of codes (P(-1) in the low two bits, then P(0) to P(4)) for the colour of the
-/// stone at P(0), packed; 0 when P(0) holds no stone or the run does not score. The walk reads P(k) only
-/// for k up to limit, as direction 3 does near line 0.
-constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
+/// stone at P(0), packed, with the five flag; 0 when P(0) holds no stone. The walk reads P(k) only for k
+/// up to limit, as direction 3 does near line 0.
+constexpr uint32_t MeasureWindow(uint32_t window, int32_t limit) {
   auto code = [window](int32_t k) { return (window >> (2 * (k + 1))) & 3U; };
   const uint32_t own = code(0);
   if (own != kBlackCode && own != kWhiteCode) return 0;
@@ -61,11 +61,11 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
     }
   }
   const bool five = code(1) == own && code(2) == own && code(3) == own && code(4) == own;
-  const int32_t flags = five ? kFiveFlag | ((own == kWhiteCode ? 1 : 0) << kColourShift) : 0;
+  const uint32_t flags = five ? kFiveFlag : 0;
   const uint32_t before = code(-1);
-  if (before == own) return static_cast<uint16_t>(flags);  // not the run's first stone
+  if (before == own) return flags;  // not the run's first stone
   const bool near_open = before == kEmptyCode;
-  if (!near_open && far == 0) return static_cast<uint16_t>(flags);  // blocked at both ends
+  if (!near_open && far == 0) return flags;  // blocked at both ends
   int32_t kind = 2;
   int32_t value = 2 * count + 1;
   if (near_open && far == 1) {
@@ -75,12 +75,12 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
     kind = 1;
   }
   const int32_t white = own == kWhiteCode ? 1 : 0;
-  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift) | flags);
+  return static_cast<uint32_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift)) | flags;
 }
 
 /// Every window's measurement, for each walk limit 0 to 4.
 struct RunTable {
-  std::array<std::array<uint16_t, kWindowMask + 1>, kWalk + 1> runs{};
+  std::array<std::array<uint32_t, kWindowMask + 1>, kWalk + 1> runs{};
 };
 
 constexpr RunTable BuildRunTable() {
@@ -169,16 +169,24 @@ constexpr ReachMasks BuildReachMasks() {
 constexpr ReachMasks kReach = BuildReachMasks();
 
 /// For each cell and direction, the play-area cells of its line whose walk reaches it (one load where a
-/// change of the cell finds the stones to re-measure).
+/// change of the cell finds the stones to re-measure), and those of them that need no re-measuring when
+/// their stone follows one of its own colour: all but the one after the cell, whose P(-1) is the cell,
+/// and the one four before it, which tells a five that starts further back.
 struct CellReach {
   std::array<std::array<uint64_t, 4>, kCells> stones{};
+  std::array<std::array<uint64_t, 4>, kCells> skipped_when_following{};
 };
 
 constexpr CellReach BuildCellReach() {
   CellReach reach;
   for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
     for (size_t d = 0; d < 4; ++d) {
-      reach.stones[cell][d] = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[kGeometry.place[cell][d]];
+      const int32_t place = kGeometry.place[cell][d];
+      const uint64_t stones = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[static_cast<size_t>(place)];
+      uint64_t always = uint64_t{1} << ShiftOf(place + 1);
+      if (place >= kWalk) always |= uint64_t{1} << ShiftOf(place - kWalk);
+      reach.stones[cell][d] = stones;
+      reach.skipped_when_following[cell][d] = stones & ~always;
     }
   }
   return reach;
@@ -217,7 +225,8 @@ SearchPosition::SearchPosition(const Board& board) : board_(board), key_(Zobrist
         const uint64_t line =
             lines_[static_cast<size_t>(d)][kGeometry.line[static_cast<size_t>(cell)][static_cast<size_t>(d)]];
         const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
-        const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
+        const auto run =
+            static_cast<uint16_t>(kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask]);
         runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)] = run;
         Count<false>(cell, d, run);
       }
@@ -293,11 +302,12 @@ void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
                     static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, code_change, key_, counts_});
   key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(colour, cell);
   held = colour;
-  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  // A five through the square starts at one of the four stones before it, or at the stone itself; the
+  // measured ones show it (see MeasureAround).
   uint32_t five_flags = 0;
-  auto store = [this, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
-    five_flags |= offset <= 0 ? run : 0;
-    Store(stone, direction, run);
+  auto store = [this, &five_flags](int32_t stone, int32_t direction, uint32_t measured, int32_t offset) {
+    five_flags |= offset <= 0 ? measured : 0;
+    Store(stone, direction, static_cast<uint16_t>(measured));
   };
   MeasureAround<0, true>(cell, code_change, store);
   MeasureAround<1, true>(cell, code_change, store);
@@ -315,10 +325,12 @@ bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& blac
   static_assert(4 * (kWalk + 2) < (1 << kLostBits) && kValues * kLostBits <= 64);
   std::array<uint64_t, 2> lost{};
   std::array<int32_t, 2> gained_top{};
-  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  // A five through the square starts at one of the four stones before it, or at the stone itself; the
+  // measured ones show it (see MeasureAround).
   uint32_t five_flags = 0;
-  auto note = [&](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
-    five_flags |= offset <= 0 ? run : 0;
+  auto note = [&](int32_t stone, int32_t direction, uint32_t measured, int32_t offset) {
+    five_flags |= offset <= 0 ? measured : 0;
+    const auto run = static_cast<uint16_t>(measured);
     const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
     lost[ColourIndexOf(before)] += uint64_t{1} << (kLostBits * ValueOf(before));
@@ -447,6 +459,11 @@ void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
   uint64_t stones = (word ^ (word >> 1)) & kEvenBits & kCellReach.stones[static_cast<size_t>(cell)][d];
+  // A stone that follows one of its own colour starts no run: its measurement stays 0 unless its P(-1) is
+  // the cell. Only its five flag is lost, and a five through the cell is still seen at the first stone of
+  // the cell's run or, when that lies further back, at the stone four before the cell.
+  const uint64_t same = ~(word ^ (word << 2));
+  stones &= ~(same & (same >> 1) & kCellReach.skipped_when_following[static_cast<size_t>(cell)][d]);
   while (stones != 0) {
     const int32_t bit = std::countr_zero(stones);
     stones &= stones - 1;

@@ -110,9 +110,10 @@ class SearchPosition {
     RunCounts counts_before;
   };
 
-  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
-  /// run in the direction reads the cell, with its run as the line words give it once the cell's code is
-  /// flipped by code_change; with kKeep the flipped line word is kept.
+  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for the stones whose
+  /// run in the direction reads the cell (all but those that start no run before and after the change),
+  /// with its run and five flag as the line words give them once the cell's code is flipped by
+  /// code_change; with kKeep the flipped line word is kept.
   template <int32_t kDirection, bool kKeep, typename Measured>
   void MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured);
   /// Calls listed(cell, kind) for each square the listing of the colour and offset gives, in order.
@@ -143,7 +144,7 @@ class SearchPosition {
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
   // The packed measurement of the run from each cell in each direction (a cell's four side by side, so
-  // that one word holds them): 0 for a non-scoring run unless it starts five stones of its colour in a row.
+  // that one word holds them): 0 for a run that does not score.
   alignas(8) std::array<std::array<uint16_t, 4>, kCells> runs_{};
   RunCounts counts_;
   // Per colour and value, the runs that have it: listing reads them in the scan's order.
