@@ -194,6 +194,7 @@ constexpr CellReach BuildCellReach() {
 
 constexpr CellReach kCellReach = BuildCellReach();
 
+/// The code of what a cell holds.
 constexpr uint32_t CodeOf(int32_t value) {
   if (value == EMPTY) return kEmptyCode;
   if (value == BLACK) return kBlackCode;
@@ -228,23 +229,40 @@ SearchPosition::SearchPosition(const Board& board) : board_(board), key_(Zobrist
         const auto run =
             static_cast<uint16_t>(kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask]);
         runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)] = run;
-        Count<false>(cell, d, run);
+        WordChange* unkept = nullptr;
+        Count<false>(cell, d, run, unkept);
       }
     }
   }
 }
 
-void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
+SearchPosition::SearchPosition(const SearchPosition& other)
+    : board_(other.board_),
+      key_(other.key_),
+      lines_(other.lines_),
+      runs_(other.runs_),
+      counts_(other.counts_),
+      value_runs_(other.value_runs_),
+      value_words_(other.value_words_),
+      moves_(other.moves_),
+      changes_(other.changes_),
+      change_end_(changes_.data() + (other.change_end_ - other.changes_.data())),
+      word_changes_(other.word_changes_),
+      word_change_end_(word_changes_.data() + (other.word_change_end_ - other.word_changes_.data())) {
+  moves_.reserve(64);
+}
+
+void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run, ChangeEnds& ends) {
   uint16_t& held = runs_[static_cast<size_t>(cell)][static_cast<size_t>(direction)];
   if (held == run) return;
-  *change_end_++ = {static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held};
-  Uncount(cell, direction, held);
-  Count<true>(cell, direction, run);
+  *ends.runs++ = {static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held};
+  Uncount(cell, direction, held, ends.words);
+  Count<true>(cell, direction, run, ends.words);
   held = run;
 }
 
 template <bool kKept>
-void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
+void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
@@ -252,29 +270,29 @@ void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
   counts_.present[colour_index] |= 1U << value;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  if constexpr (kKept) Keep(word);
+  if constexpr (kKept) *kept++ = {&word, word};
   word |= uint64_t{1} << (slot % 64);
   // The word's bit is mostly set already; kept only when it changes.
   uint64_t& words = value_words_[colour_index][value];
   const uint64_t word_bit = uint64_t{1} << (slot / 64);
   if ((words & word_bit) == 0) {
-    if constexpr (kKept) Keep(words);
+    if constexpr (kKept) *kept++ = {&words, words};
     words |= word_bit;
   }
 }
 
-void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
+void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
   if (--counts_.values[colour_index][value] == 0) counts_.present[colour_index] &= ~(1U << value);
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  Keep(word);
+  *kept++ = {&word, word};
   word &= ~(uint64_t{1} << (slot % 64));
   if (word == 0) {
     uint64_t& words = value_words_[colour_index][value];
-    Keep(words);
+    *kept++ = {&words, words};
     words &= ~(uint64_t{1} << (slot / 64));
   }
 }
@@ -295,30 +313,34 @@ void SearchPosition::GrowChanges() {
 
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
-  int32_t& held = board_.cells[static_cast<size_t>(cell)];
   ReserveChanges();
-  const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
-  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
+  const uint64_t code_change = colour == WHITE ? kWhiteCode : kBlackCode;  // the square is empty: code 0
+  moves_.push_back({cell, static_cast<uint32_t>(change_end_ - changes_.data()),
                     static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, code_change, key_, counts_});
-  key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(colour, cell);
-  held = colour;
+  key_ ^= ZobristKeys::OfStone(colour, cell);
+  board_.cells[static_cast<size_t>(cell)] = colour;
+  // The ends in locals while the words are written: a store through a pointer might otherwise be taken to
+  // change the member pointers, and they would be read back after each one.
+  ChangeEnds ends{change_end_, word_change_end_};
   // A five through the square starts at one of the four stones before it, or at the stone itself; the
   // measured ones show it (see MeasureAround).
   uint32_t five_flags = 0;
-  auto store = [this, &five_flags](int32_t stone, int32_t direction, uint32_t measured, int32_t offset) {
+  auto store = [this, &five_flags, &ends](int32_t stone, int32_t direction, uint32_t measured, int32_t offset) {
     five_flags |= offset <= 0 ? measured : 0;
-    Store(stone, direction, static_cast<uint16_t>(measured));
+    Store(stone, direction, static_cast<uint16_t>(measured), ends);
   };
   MeasureAround<0, true>(cell, code_change, store);
   MeasureAround<1, true>(cell, code_change, store);
   MeasureAround<2, true>(cell, code_change, store);
   MeasureAround<3, true>(cell, code_change, store);
+  change_end_ = ends.runs;
+  word_change_end_ = ends.words;
   moves_.back().five = (five_flags & kFiveFlag) != 0;
 }
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
-  const uint64_t code_change = CodeOf(colour);  // the square is empty: code 0
+  const uint64_t code_change = colour == WHITE ? kWhiteCode : kBlackCode;  // the square is empty: code 0
   // Per colour, how many runs of each value the move changes (five bits a value: at most 24 runs change),
   // and the highest value a changed run takes.
   constexpr int32_t kLostBits = 5;
@@ -368,7 +390,7 @@ void SearchPosition::TakeBack() {
   for (size_t d = 0; d < 4; ++d) {
     lines_[d][kGeometry.line[cell][d]] ^= move.code_change << ShiftOf(kGeometry.place[cell][d]);
   }
-  board_.cells[cell] = move.held;
+  board_.cells[cell] = EMPTY;
   key_ = move.key_before;
   const RunChange* const first_change = changes_.data() + move.first_change;
   while (change_end_ != first_change) {

@@ -25,12 +25,15 @@ class SearchPosition {
  public:
   /// Copies the board and measures every stone of the play area on it.
   explicit SearchPosition(const Board& board);
+  /// The same position, with its own copy of every measurement (far cheaper than measuring the board).
+  SearchPosition(const SearchPosition& other);
+  SearchPosition& operator=(const SearchPosition&) = delete;
 
   /// The current position: the board given at construction with the placed stones on it.
   const Board& board() const { return board_; }
 
-  /// Puts a stone of the colour (BLACK or WHITE) on the play-area square (x, y) and re-measures the
-  /// stones whose runs read that square.
+  /// Puts a stone of the colour (BLACK or WHITE) on the empty play-area square (x, y) and re-measures
+  /// the stones whose runs read that square.
   void Place(int32_t x, int32_t y, int32_t colour);
 
   /// Takes back the last stone placed and not yet taken back; everything is again as before that Place.
@@ -97,17 +100,22 @@ class SearchPosition {
     std::array<uint32_t, 2> present{};
   };
 
-  /// One placed stone: its cell, what the cell held, where its changes start, whether it made five, and
-  /// the key and run counts before it (TakeBack restores them whole instead of counting back).
+  /// One placed stone: its cell (empty before it), where its changes start, whether it made five, and
+  /// the run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
-    int32_t held;
     uint32_t first_change;
     uint32_t first_word_change;
     bool five;
-    uint64_t code_change;  // what the cell's code in the line words was flipped by
+    uint64_t code_change;  // the stone's code, which its cell's code in the line words was flipped by
     uint64_t key_before;
     RunCounts counts_before;
+  };
+
+  /// Where Place writes the next entries for TakeBack.
+  struct ChangeEnds {
+    RunChange* runs;
+    WordChange* words;
   };
 
   /// Calls measured(stone cell, direction, run, places from the cell to the stone) for the stones whose
@@ -121,13 +129,12 @@ class SearchPosition {
   void ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const;
   template <typename Listed>
   [[gnu::always_inline]] inline void ListRun(int32_t cell, int32_t direction, uint16_t run, Listed&& listed) const;
-  // Inlined: they run for every changed measurement.
-  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
-  // With kKept, each word of value_runs_ and value_words_ is kept before it changes.
+  // Inlined: they run for every changed measurement. Each word of value_runs_ and value_words_ that
+  // changes is kept at kept (by Count only with kKept) before it changes.
+  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run, ChangeEnds& ends);
   template <bool kKept>
-  [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run);
-  [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run);
-  [[gnu::always_inline]] inline void Keep(uint64_t& word) { *word_change_end_++ = {&word, word}; }
+  [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept);
   // At most six stones a direction change their run, and each change keeps up to four words.
   static constexpr size_t kMostChanges = 4 * (4 + 2);
   /// Makes room for the most changes one Place can keep.
