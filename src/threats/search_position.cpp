@@ -268,6 +268,7 @@ void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run, WordCh
   const size_t colour_index = ColourIndexOf(run);
   ++counts_.values[colour_index][value];
   counts_.present[colour_index] |= 1U << value;
+  if (value < kFirstMarkedValue) return;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
   if constexpr (kKept) *kept++ = {&word, word};
@@ -286,6 +287,7 @@ void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run, Word
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
   if (--counts_.values[colour_index][value] == 0) counts_.present[colour_index] &= ~(1U << value);
+  if (value < kFirstMarkedValue) return;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
   *kept++ = {&word, word};
@@ -407,11 +409,6 @@ void SearchPosition::TakeBack() {
   moves_.pop_back();
 }
 
-int32_t SearchPosition::Severity(int32_t colour) const {
-  const uint32_t present = counts_.present[colour == WHITE ? 1 : 0];
-  return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
-}
-
 template <typename Listed>
 void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const {
   const int32_t severity = Severity(colour);
@@ -419,6 +416,10 @@ void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& list
   int32_t other_value = severity + offset;
   if (other_value <= 0 || other_value >= kValues) other_value = severity;
 
+  if (std::min(severity, other_value) < kFirstMarkedValue) {
+    ForEachListedByStones(colour, severity, other_value, listed);
+    return;
+  }
   const size_t colour_index = colour == WHITE ? 1 : 0;
   const SlotBits& listed_runs = value_runs_[colour_index][static_cast<size_t>(severity)];
   const SlotBits& other_runs = value_runs_[colour_index][static_cast<size_t>(other_value)];
@@ -435,6 +436,25 @@ void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& list
       const int32_t cell = slot / 4;
       const int32_t d = slot % 4;
       ListRun(cell, d, runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)], listed);
+    }
+  }
+}
+
+template <typename Listed>
+void SearchPosition::ForEachListedByStones(int32_t colour, int32_t value, int32_t other_value, Listed&& listed) const {
+  const uint64_t pattern = (colour == WHITE ? kWhiteCode : kBlackCode) * kEvenBits;
+  // The lines of direction 1 hold the cells of one x each, by y: stones by x then y, the scan's order.
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    const uint64_t same = ~(lines_[1][static_cast<size_t>(x)] ^ pattern);
+    uint64_t stones = same & (same >> 1) & kGeometry.play_bits[1][static_cast<size_t>(x)];
+    while (stones != 0) {
+      const int32_t y = std::countr_zero(stones) / 2 - 1;
+      stones &= stones - 1;
+      const int32_t cell = x * kGridSize + y;
+      for (int32_t d = 0; d < 4; ++d) {
+        const uint16_t run = runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)];
+        if (ValueOf(run) == value || ValueOf(run) == other_value) ListRun(cell, d, run, listed);
+      }
     }
   }
 }

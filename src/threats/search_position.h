@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,7 +41,10 @@ class SearchPosition {
   void TakeBack();
 
   /// The colour's severity as ThreatScan returns it: its best run's value, 0 or 3 to 11.
-  int32_t Severity(int32_t colour) const;
+  int32_t Severity(int32_t colour) const {
+    const uint32_t present = counts_.present[colour == WHITE ? 1 : 0];
+    return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
+  }
 
   /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
   int32_t RunCount(int32_t colour, int32_t value) const {
@@ -127,6 +131,10 @@ class SearchPosition {
   /// Calls listed(cell, kind) for each square the listing of the colour and offset gives, in order.
   template <typename Listed>
   void ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const;
+  /// As ForEachListed for the runs of the colour whose value is value or other_value, found by walking
+  /// the colour's stones: for values without run bits.
+  template <typename Listed>
+  void ForEachListedByStones(int32_t colour, int32_t value, int32_t other_value, Listed&& listed) const;
   template <typename Listed>
   [[gnu::always_inline]] inline void ListRun(int32_t cell, int32_t direction, uint16_t run, Listed&& listed) const;
   // Inlined: they run for every changed measurement. Each word of value_runs_ and value_words_ that
@@ -154,7 +162,10 @@ class SearchPosition {
   // that one word holds them): 0 for a run that does not score.
   alignas(8) std::array<std::array<uint16_t, 4>, kCells> runs_{};
   RunCounts counts_;
-  // Per colour and value, the runs that have it: listing reads them in the scan's order.
+  // Per colour and value, the runs that have it: listing reads them in the scan's order. Only for values
+  // from kFirstMarkedValue up: the runs of lone stones and of twos blocked at one end are the most
+  // common ones and change most often, and a listing rarely wants them (ForEachListedByStones).
+  static constexpr int32_t kFirstMarkedValue = 5;
   std::array<std::array<SlotBits, kValues>, 2> value_runs_{};
   std::array<std::array<uint64_t, kValues>, 2> value_words_{};  // bit w set when word w above is not 0
   std::vector<Move> moves_;
