@@ -172,9 +172,15 @@ constexpr ReachMasks kReach = BuildReachMasks();
 /// change of the cell finds the stones to re-measure), and those of them that need no re-measuring when
 /// their stone follows one of its own colour: all but the one after the cell, whose P(-1) is the cell,
 /// and the one four before it, which tells a five that starts further back.
+/// With them, in the same place so that a change of the cell reads one entry, its line and place.
 struct CellReach {
-  std::array<std::array<uint64_t, 4>, kCells> stones{};
-  std::array<std::array<uint64_t, 4>, kCells> skipped_when_following{};
+  struct Entry {
+    uint64_t stones;
+    uint64_t skipped_when_following;
+    uint32_t line;
+    int32_t place;
+  };
+  std::array<std::array<Entry, 4>, kCells> at{};
 };
 
 constexpr CellReach BuildCellReach() {
@@ -185,8 +191,7 @@ constexpr CellReach BuildCellReach() {
       const uint64_t stones = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[static_cast<size_t>(place)];
       uint64_t always = uint64_t{1} << ShiftOf(place + 1);
       if (place >= kWalk) always |= uint64_t{1} << ShiftOf(place - kWalk);
-      reach.stones[cell][d] = stones;
-      reach.skipped_when_following[cell][d] = stones & ~always;
+      reach.at[cell][d] = {stones, stones & ~always, kGeometry.line[cell][d], place};
     }
   }
   return reach;
@@ -472,10 +477,8 @@ size_t SearchPosition::ListThreatCells(int32_t colour, int32_t offset, uint16_t*
   return static_cast<size_t>(next - cells);
 }
 
-bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
+bool SearchPosition::FiveOnLines(int32_t x, int32_t y) const {
   const auto cell = static_cast<size_t>(x * kGridSize + y);
-  // The last stone placed knows already: Place read the five flags of the runs through its square.
-  if (!moves_.empty() && moves_.back().cell == static_cast<int32_t>(cell)) return moves_.back().five;
   const uint64_t pattern = CodeOf(board_.cells[cell]) * kEvenBits;
   for (size_t d = 0; d < 4; ++d) {
     const size_t line = kGeometry.line[cell][d];
@@ -494,18 +497,19 @@ bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
 template <int32_t kDirection, bool kKeep, typename Measured>
 void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured) {
   constexpr auto d = static_cast<size_t>(kDirection);
-  const size_t line = kGeometry.line[static_cast<size_t>(cell)][d];
-  const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
+  const CellReach::Entry& reach = kCellReach.at[static_cast<size_t>(cell)][d];
+  const size_t line = reach.line;
+  const int32_t place = reach.place;
   const uint64_t word = lines_[d][line] ^ (code_change << ShiftOf(place));
   if constexpr (kKeep) lines_[d][line] = word;
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
-  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & kCellReach.stones[static_cast<size_t>(cell)][d];
+  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & reach.stones;
   // A stone that follows one of its own colour starts no run: its measurement stays 0 unless its P(-1) is
   // the cell. Only its five flag is lost, and a five through the cell is still seen at the first stone of
   // the cell's run or, when that lies further back, at the stone four before the cell.
   const uint64_t same = ~(word ^ (word << 2));
-  stones &= ~(same & (same >> 1) & kCellReach.skipped_when_following[static_cast<size_t>(cell)][d]);
+  stones &= ~(same & (same >> 1) & reach.skipped_when_following);
   while (stones != 0) {
     const int32_t bit = std::countr_zero(stones);
     stones &= stones - 1;

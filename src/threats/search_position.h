@@ -68,7 +68,11 @@ class SearchPosition {
 
   /// True when the stone at (x, y) stands in a run of five or more stones of its colour (MakesFive for
   /// the colour just placed there).
-  bool MakesFive(int32_t x, int32_t y) const;
+  bool MakesFive(int32_t x, int32_t y) const {
+    // The last stone placed knows already: Place read the five flags of the runs through its square.
+    if (!moves_.empty() && moves_.back().cell == x * kGridSize + y) return moves_.back().five;
+    return FiveOnLines(x, y);
+  }
 
   /// What a leaf of the search needs, without keeping the move: tries the colour's stone on the empty
   /// play-area square (x, y) and takes it back. Returns true when the stone makes five; otherwise false,
@@ -122,6 +126,8 @@ class SearchPosition {
     WordChange* words;
   };
 
+  /// MakesFive from the line words.
+  bool FiveOnLines(int32_t x, int32_t y) const;
   /// Calls measured(stone cell, direction, run, places from the cell to the stone) for the stones whose
   /// run in the direction reads the cell (all but those that start no run before and after the change),
   /// with its run and five flag as the line words give them once the cell's code is flipped by
