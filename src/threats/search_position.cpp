@@ -477,6 +477,15 @@ size_t SearchPosition::ListThreatCells(int32_t colour, int32_t offset, uint16_t*
   return static_cast<size_t>(next - cells);
 }
 
+std::array<size_t, 2> SearchPosition::ListThreatCellsOfBoth(int32_t offset, uint16_t* black_cells,
+                                                            uint16_t* white_cells) const {
+  uint16_t* next_black = black_cells;
+  ForEachListed(BLACK, offset, [&next_black](int32_t cell, int32_t) { *next_black++ = static_cast<uint16_t>(cell); });
+  uint16_t* next_white = white_cells;
+  ForEachListed(WHITE, offset, [&next_white](int32_t cell, int32_t) { *next_white++ = static_cast<uint16_t>(cell); });
+  return {static_cast<size_t>(next_black - black_cells), static_cast<size_t>(next_white - white_cells)};
+}
+
 bool SearchPosition::FiveOnLines(int32_t x, int32_t y) const {
   const auto cell = static_cast<size_t>(x * kGridSize + y);
   const uint64_t pattern = CodeOf(board_.cells[cell]) * kEvenBits;

@@ -63,6 +63,9 @@ class SearchPosition {
   /// their kinds; returns how many. cells needs room for kMostListedCells.
   size_t ListThreatCells(int32_t colour, int32_t offset, uint16_t* cells) const;
 
+  /// ListThreatCells for BLACK and then WHITE with the same offset, in one call; returns the two counts.
+  std::array<size_t, 2> ListThreatCellsOfBoth(int32_t offset, uint16_t* black_cells, uint16_t* white_cells) const;
+
   /// Zobrist key of the stones on the board (ZobristKeys), kept up to date by Place and TakeBack.
   uint64_t key() const { return key_; }
 
