@@ -248,13 +248,12 @@ SearchPosition::SearchPosition(const SearchPosition& other)
       runs_(other.runs_),
       counts_(other.counts_),
       value_runs_(other.value_runs_),
-      value_words_(other.value_words_),
-      moves_(other.moves_),
-      changes_(other.changes_),
-      change_end_(changes_.data() + (other.change_end_ - other.changes_.data())),
-      word_changes_(other.word_changes_),
-      word_change_end_(word_changes_.data() + (other.word_change_end_ - other.word_changes_.data())) {
+      value_words_(other.value_words_) {
+  // Nothing to take back: the records of other point into other's words.
   moves_.reserve(64);
+  change_end_ = changes_.data();
+  word_change_end_ = word_changes_.data();
+  ReserveChanges();
 }
 
 void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run, ChangeEnds& ends) {

@@ -26,7 +26,8 @@ class SearchPosition {
  public:
   /// Copies the board and measures every stone of the play area on it.
   explicit SearchPosition(const Board& board);
-  /// The same position, with its own copy of every measurement (far cheaper than measuring the board).
+  /// The same position with its own copy of every measurement (far cheaper than measuring the board),
+  /// but without other's history: the copy takes back only the stones placed on it.
   SearchPosition(const SearchPosition& other);
   SearchPosition& operator=(const SearchPosition&) = delete;
 
