@@ -20,6 +20,10 @@ class ZobristKeys {
     if (value != BLACK && value != WHITE) return 0;
     return kTable.stones[ColourIndex(value)][static_cast<size_t>(cell)];
   }
+  /// Key of a stone of the colour (BLACK or WHITE) on the cell.
+  static uint64_t OfStone(int32_t colour, int32_t cell) {
+    return kTable.stones[ColourIndex(colour)][static_cast<size_t>(cell)];
+  }
   /// Key that marks a position whose last stone was BLACK's.
   static uint64_t BlackPlacedLast() { return kTable.black_placed_last; }
   /// Key of the number of plies a search has left below a node (0 to kMaxPliesLeft).

@@ -92,8 +92,7 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
   counts.MostInARowCount += 2;
   if (!black_cells) black_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
   if (!white_cells) white_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
-  size_t black_count = position.ListThreatCells(BLACK, 0, black_cells.get());
-  size_t white_count = position.ListThreatCells(WHITE, 0, white_cells.get());
+  auto [black_count, white_count] = position.ListThreatCellsOfBoth(0, black_cells.get(), white_cells.get());
   if (black_count + white_count < 4) {
     ++counts.DbgGen3_2Count;
     counts.MostInARowCount += 2;

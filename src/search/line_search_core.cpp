@@ -9,7 +9,7 @@ namespace quintet {
 
 LineSearchCore::LineSearchCore(const SearchContext& context, const Board& board, bool rescan)
     : context_(context),
-      position_(board),
+      position_(context.root_position != nullptr ? SearchPosition(*context.root_position) : SearchPosition(board)),
       rescan_(rescan),
       depth_limit_(context.settings.DepthLimit),
       board_(board),

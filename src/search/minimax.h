@@ -9,6 +9,8 @@
 
 namespace quintet {
 
+class SearchPosition;
+
 /// One root move handed to a worker: the driver writes x and y, the worker writes score.
 struct SearchTask {
   int32_t x = 0;
@@ -25,6 +27,9 @@ struct SearchContext {
   const Log& log;
   Clock& clock;
   SharedSearch* shared = nullptr;  // the pruned search's shared table and floor; a time-up is noted there
+  // The board the workers search from, measured once for the decision: each worker copies it instead of
+  // measuring the board again. Null when each worker is to measure its board itself.
+  const SearchPosition* root_position = nullptr;
 };
 
 /// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus 300.

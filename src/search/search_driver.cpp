@@ -5,6 +5,7 @@
 
 #include "search/candidates.h"
 #include "search/pruned_search.h"
+#include "threats/search_position.h"
 
 namespace quintet {
 namespace {
@@ -49,7 +50,9 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   if (state.settings.search_mode == SearchMode::kPruned) state.table.Allocate();
   state.table.NewDecision();
   SharedSearch shared(state.table, HardwareThreadCount());
-  const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared};
+  // Measured once for all the workers, which copy it.
+  const SearchPosition root_position(state.board);
+  const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared, &root_position};
 
   for (size_t i = 0; i < tasks.size(); ++i) {
     SearchTask& task = tasks[i];

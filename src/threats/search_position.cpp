@@ -21,13 +21,13 @@ constexpr int32_t kFiveLength = 5;
 constexpr uint64_t kEvenBits = 0x5555555555555555ULL;  // the low bit of every cell
 constexpr uint64_t kOddBits = ~kEvenBits;
 
-// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs, and
-// the five flag.
+// A packed measurement: value in bits 0-3, kind in 4-5, count in 6-8, bit 9 set for WHITE's runs; 0 for
+// a run that does not score. The run table adds the five flag above those 16 bits.
 constexpr uint16_t kValueMask = 0xF;
 constexpr int32_t kKindShift = 4;
 constexpr int32_t kCountShift = 6;
 constexpr int32_t kColourShift = 9;
-constexpr uint16_t kFiveFlag = 1U << 10;  // P(0) to P(4) all hold the stone's colour, scoring or not
+constexpr uint32_t kFiveFlag = 1U << 16;  // P(0) to P(4) all hold the stone's colour, scoring or not
 
 constexpr int32_t ValueOf(uint16_t run) { return run & kValueMask; }
 constexpr int32_t KindOf(uint16_t run) { return (run >> kKindShift) & 3; }
@@ -35,9 +35,9 @@ constexpr int32_t CountOf(uint16_t run) { return (run >> kCountShift) & 7; }
 constexpr size_t ColourIndexOf(uint16_t run) { return (run >> kColourShift) & 1U; }
 
 /// MeasureRun over a window of codes (P(-1) in the low two bits, then P(0) to P(4)) for the colour of the
-/// stone at P(0), packed; 0 when P(0) holds no stone or the run does not score. The walk reads P(k) only
-/// for k up to limit, as direction 3 does near line 0.
-constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
+/// stone at P(0), packed, with the five flag; 0 when P(0) holds no stone. The walk reads P(k) only for k
+/// up to limit, as direction 3 does near line 0.
+constexpr uint32_t MeasureWindow(uint32_t window, int32_t limit) {
   auto code = [window](int32_t k) { return (window >> (2 * (k + 1))) & 3U; };
   const uint32_t own = code(0);
   if (own != kBlackCode && own != kWhiteCode) return 0;
@@ -61,11 +61,11 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
     }
   }
   const bool five = code(1) == own && code(2) == own && code(3) == own && code(4) == own;
-  const int32_t flags = five ? kFiveFlag | ((own == kWhiteCode ? 1 : 0) << kColourShift) : 0;
+  const uint32_t flags = five ? kFiveFlag : 0;
   const uint32_t before = code(-1);
-  if (before == own) return static_cast<uint16_t>(flags);  // not the run's first stone
+  if (before == own) return flags;  // not the run's first stone
   const bool near_open = before == kEmptyCode;
-  if (!near_open && far == 0) return static_cast<uint16_t>(flags);  // blocked at both ends
+  if (!near_open && far == 0) return flags;  // blocked at both ends
   int32_t kind = 2;
   int32_t value = 2 * count + 1;
   if (near_open && far == 1) {
@@ -75,12 +75,12 @@ constexpr uint16_t MeasureWindow(uint32_t window, int32_t limit) {
     kind = 1;
   }
   const int32_t white = own == kWhiteCode ? 1 : 0;
-  return static_cast<uint16_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift) | flags);
+  return static_cast<uint32_t>(value | (kind << kKindShift) | (count << kCountShift) | (white << kColourShift)) | flags;
 }
 
 /// Every window's measurement, for each walk limit 0 to 4.
 struct RunTable {
-  std::array<std::array<uint16_t, kWindowMask + 1>, kWalk + 1> runs{};
+  std::array<std::array<uint32_t, kWindowMask + 1>, kWalk + 1> runs{};
 };
 
 constexpr RunTable BuildRunTable() {
@@ -169,16 +169,29 @@ constexpr ReachMasks BuildReachMasks() {
 constexpr ReachMasks kReach = BuildReachMasks();
 
 /// For each cell and direction, the play-area cells of its line whose walk reaches it (one load where a
-/// change of the cell finds the stones to re-measure).
+/// change of the cell finds the stones to re-measure), and those of them that need no re-measuring when
+/// their stone follows one of its own colour: all but the one after the cell, whose P(-1) is the cell,
+/// and the one four before it, which tells a five that starts further back.
+/// With them, in the same place so that a change of the cell reads one entry, its line and place.
 struct CellReach {
-  std::array<std::array<uint64_t, 4>, kCells> stones{};
+  struct Entry {
+    uint64_t stones;
+    uint64_t skipped_when_following;
+    uint32_t line;
+    int32_t place;
+  };
+  std::array<std::array<Entry, 4>, kCells> at{};
 };
 
 constexpr CellReach BuildCellReach() {
   CellReach reach;
   for (size_t cell = 0; cell < static_cast<size_t>(kCells); ++cell) {
     for (size_t d = 0; d < 4; ++d) {
-      reach.stones[cell][d] = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[kGeometry.place[cell][d]];
+      const int32_t place = kGeometry.place[cell][d];
+      const uint64_t stones = kGeometry.play_bits[d][kGeometry.line[cell][d]] & kReach.bits[static_cast<size_t>(place)];
+      uint64_t always = uint64_t{1} << ShiftOf(place + 1);
+      if (place >= kWalk) always |= uint64_t{1} << ShiftOf(place - kWalk);
+      reach.at[cell][d] = {stones, stones & ~always, kGeometry.line[cell][d], place};
     }
   }
   return reach;
@@ -186,6 +199,7 @@ constexpr CellReach BuildCellReach() {
 
 constexpr CellReach kCellReach = BuildCellReach();
 
+/// The code of what a cell holds.
 constexpr uint32_t CodeOf(int32_t value) {
   if (value == EMPTY) return kEmptyCode;
   if (value == BLACK) return kBlackCode;
@@ -217,55 +231,74 @@ SearchPosition::SearchPosition(const Board& board) : board_(board), key_(Zobrist
         const uint64_t line =
             lines_[static_cast<size_t>(d)][kGeometry.line[static_cast<size_t>(cell)][static_cast<size_t>(d)]];
         const int32_t limit = d == 3 && x - 1 < kWalk ? x - 1 : kWalk;
-        const uint16_t run = kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask];
+        const auto run =
+            static_cast<uint16_t>(kRunTable.runs[static_cast<size_t>(limit)][(line >> (2 * place)) & kWindowMask]);
         runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)] = run;
-        Count<false>(cell, d, run);
+        WordChange* unkept = nullptr;
+        Count<false>(cell, d, run, unkept);
       }
     }
   }
 }
 
-void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run) {
+SearchPosition::SearchPosition(const SearchPosition& other)
+    : board_(other.board_),
+      key_(other.key_),
+      lines_(other.lines_),
+      runs_(other.runs_),
+      counts_(other.counts_),
+      value_runs_(other.value_runs_),
+      value_words_(other.value_words_) {
+  // Nothing to take back: the records of other point into other's words.
+  moves_.reserve(64);
+  change_end_ = changes_.data();
+  word_change_end_ = word_changes_.data();
+  ReserveChanges();
+}
+
+void SearchPosition::Store(int32_t cell, int32_t direction, uint16_t run, ChangeEnds& ends) {
   uint16_t& held = runs_[static_cast<size_t>(cell)][static_cast<size_t>(direction)];
   if (held == run) return;
-  *change_end_++ = {static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held};
-  Uncount(cell, direction, held);
-  Count<true>(cell, direction, run);
+  *ends.runs++ = {static_cast<int16_t>(cell), static_cast<uint8_t>(direction), held};
+  Uncount(cell, direction, held, ends.words);
+  Count<true>(cell, direction, run, ends.words);
   held = run;
 }
 
 template <bool kKept>
-void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run) {
+void SearchPosition::Count(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
   ++counts_.values[colour_index][value];
   counts_.present[colour_index] |= 1U << value;
+  if (value < kFirstMarkedValue) return;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  if constexpr (kKept) Keep(word);
+  if constexpr (kKept) *kept++ = {&word, word};
   word |= uint64_t{1} << (slot % 64);
   // The word's bit is mostly set already; kept only when it changes.
   uint64_t& words = value_words_[colour_index][value];
   const uint64_t word_bit = uint64_t{1} << (slot / 64);
   if ((words & word_bit) == 0) {
-    if constexpr (kKept) Keep(words);
+    if constexpr (kKept) *kept++ = {&words, words};
     words |= word_bit;
   }
 }
 
-void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run) {
+void SearchPosition::Uncount(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept) {
   const auto value = static_cast<size_t>(ValueOf(run));
   if (value == 0) return;
   const size_t colour_index = ColourIndexOf(run);
   if (--counts_.values[colour_index][value] == 0) counts_.present[colour_index] &= ~(1U << value);
+  if (value < kFirstMarkedValue) return;
   const auto slot = static_cast<uint32_t>(cell * 4 + direction);
   uint64_t& word = value_runs_[colour_index][value][slot / 64];
-  Keep(word);
+  *kept++ = {&word, word};
   word &= ~(uint64_t{1} << (slot % 64));
   if (word == 0) {
     uint64_t& words = value_words_[colour_index][value];
-    Keep(words);
+    *kept++ = {&words, words};
     words &= ~(uint64_t{1} << (slot / 64));
   }
 }
@@ -286,39 +319,46 @@ void SearchPosition::GrowChanges() {
 
 void SearchPosition::Place(int32_t x, int32_t y, int32_t colour) {
   const int32_t cell = x * kGridSize + y;
-  int32_t& held = board_.cells[static_cast<size_t>(cell)];
   ReserveChanges();
-  const uint64_t code_change = CodeOf(held) ^ CodeOf(colour);
-  moves_.push_back({cell, held, static_cast<uint32_t>(change_end_ - changes_.data()),
+  const uint64_t code_change = colour == WHITE ? kWhiteCode : kBlackCode;  // the square is empty: code 0
+  moves_.push_back({cell, static_cast<uint32_t>(change_end_ - changes_.data()),
                     static_cast<uint32_t>(word_change_end_ - word_changes_.data()), false, code_change, key_, counts_});
-  key_ ^= ZobristKeys::OfCell(held, cell) ^ ZobristKeys::OfCell(colour, cell);
-  held = colour;
-  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  key_ ^= ZobristKeys::OfStone(colour, cell);
+  board_.cells[static_cast<size_t>(cell)] = colour;
+  // The ends in locals while the words are written: a store through a pointer might otherwise be taken to
+  // change the member pointers, and they would be read back after each one.
+  ChangeEnds ends{change_end_, word_change_end_};
+  // A five through the square starts at one of the four stones before it, or at the stone itself; the
+  // measured ones show it (see MeasureAround).
   uint32_t five_flags = 0;
-  auto store = [this, &five_flags](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
-    five_flags |= offset <= 0 ? run : 0;
-    Store(stone, direction, run);
+  auto store = [this, &five_flags, &ends](int32_t stone, int32_t direction, uint32_t measured, int32_t offset) {
+    five_flags |= offset <= 0 ? measured : 0;
+    Store(stone, direction, static_cast<uint16_t>(measured), ends);
   };
   MeasureAround<0, true>(cell, code_change, store);
   MeasureAround<1, true>(cell, code_change, store);
   MeasureAround<2, true>(cell, code_change, store);
   MeasureAround<3, true>(cell, code_change, store);
+  change_end_ = ends.runs;
+  word_change_end_ = ends.words;
   moves_.back().five = (five_flags & kFiveFlag) != 0;
 }
 
 bool SearchPosition::TryLeaf(int32_t x, int32_t y, int32_t colour, int32_t& black_severity, int32_t& white_severity) {
   const int32_t cell = x * kGridSize + y;
-  const uint64_t code_change = CodeOf(colour);  // the square is empty: code 0
+  const uint64_t code_change = colour == WHITE ? kWhiteCode : kBlackCode;  // the square is empty: code 0
   // Per colour, how many runs of each value the move changes (five bits a value: at most 24 runs change),
   // and the highest value a changed run takes.
   constexpr int32_t kLostBits = 5;
   static_assert(4 * (kWalk + 2) < (1 << kLostBits) && kValues * kLostBits <= 64);
   std::array<uint64_t, 2> lost{};
   std::array<int32_t, 2> gained_top{};
-  // A five through the square starts at one of the four stones before it, or at the stone itself.
+  // A five through the square starts at one of the four stones before it, or at the stone itself; the
+  // measured ones show it (see MeasureAround).
   uint32_t five_flags = 0;
-  auto note = [&](int32_t stone, int32_t direction, uint16_t run, int32_t offset) {
-    five_flags |= offset <= 0 ? run : 0;
+  auto note = [&](int32_t stone, int32_t direction, uint32_t measured, int32_t offset) {
+    five_flags |= offset <= 0 ? measured : 0;
+    const auto run = static_cast<uint16_t>(measured);
     const uint16_t before = runs_[static_cast<size_t>(stone)][static_cast<size_t>(direction)];
     if (before == run) return;
     lost[ColourIndexOf(before)] += uint64_t{1} << (kLostBits * ValueOf(before));
@@ -356,7 +396,7 @@ void SearchPosition::TakeBack() {
   for (size_t d = 0; d < 4; ++d) {
     lines_[d][kGeometry.line[cell][d]] ^= move.code_change << ShiftOf(kGeometry.place[cell][d]);
   }
-  board_.cells[cell] = move.held;
+  board_.cells[cell] = EMPTY;
   key_ = move.key_before;
   const RunChange* const first_change = changes_.data() + move.first_change;
   while (change_end_ != first_change) {
@@ -373,11 +413,6 @@ void SearchPosition::TakeBack() {
   moves_.pop_back();
 }
 
-int32_t SearchPosition::Severity(int32_t colour) const {
-  const uint32_t present = counts_.present[colour == WHITE ? 1 : 0];
-  return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
-}
-
 template <typename Listed>
 void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const {
   const int32_t severity = Severity(colour);
@@ -385,6 +420,10 @@ void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& list
   int32_t other_value = severity + offset;
   if (other_value <= 0 || other_value >= kValues) other_value = severity;
 
+  if (std::min(severity, other_value) < kFirstMarkedValue) {
+    ForEachListedByStones(colour, severity, other_value, listed);
+    return;
+  }
   const size_t colour_index = colour == WHITE ? 1 : 0;
   const SlotBits& listed_runs = value_runs_[colour_index][static_cast<size_t>(severity)];
   const SlotBits& other_runs = value_runs_[colour_index][static_cast<size_t>(other_value)];
@@ -405,6 +444,25 @@ void SearchPosition::ForEachListed(int32_t colour, int32_t offset, Listed&& list
   }
 }
 
+template <typename Listed>
+void SearchPosition::ForEachListedByStones(int32_t colour, int32_t value, int32_t other_value, Listed&& listed) const {
+  const uint64_t pattern = (colour == WHITE ? kWhiteCode : kBlackCode) * kEvenBits;
+  // The lines of direction 1 hold the cells of one x each, by y: stones by x then y, the scan's order.
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    const uint64_t same = ~(lines_[1][static_cast<size_t>(x)] ^ pattern);
+    uint64_t stones = same & (same >> 1) & kGeometry.play_bits[1][static_cast<size_t>(x)];
+    while (stones != 0) {
+      const int32_t y = std::countr_zero(stones) / 2 - 1;
+      stones &= stones - 1;
+      const int32_t cell = x * kGridSize + y;
+      for (int32_t d = 0; d < 4; ++d) {
+        const uint16_t run = runs_[static_cast<size_t>(cell)][static_cast<size_t>(d)];
+        if (ValueOf(run) == value || ValueOf(run) == other_value) ListRun(cell, d, run, listed);
+      }
+    }
+  }
+}
+
 void SearchPosition::ListThreats(int32_t colour, int32_t offset, ThreatList& list) const {
   list.clear();
   ForEachListed(colour, offset, [&list](int32_t cell, int32_t kind) {
@@ -418,10 +476,17 @@ size_t SearchPosition::ListThreatCells(int32_t colour, int32_t offset, uint16_t*
   return static_cast<size_t>(next - cells);
 }
 
-bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
+std::array<size_t, 2> SearchPosition::ListThreatCellsOfBoth(int32_t offset, uint16_t* black_cells,
+                                                            uint16_t* white_cells) const {
+  uint16_t* next_black = black_cells;
+  ForEachListed(BLACK, offset, [&next_black](int32_t cell, int32_t) { *next_black++ = static_cast<uint16_t>(cell); });
+  uint16_t* next_white = white_cells;
+  ForEachListed(WHITE, offset, [&next_white](int32_t cell, int32_t) { *next_white++ = static_cast<uint16_t>(cell); });
+  return {static_cast<size_t>(next_black - black_cells), static_cast<size_t>(next_white - white_cells)};
+}
+
+bool SearchPosition::FiveOnLines(int32_t x, int32_t y) const {
   const auto cell = static_cast<size_t>(x * kGridSize + y);
-  // The last stone placed knows already: Place read the five flags of the runs through its square.
-  if (!moves_.empty() && moves_.back().cell == static_cast<int32_t>(cell)) return moves_.back().five;
   const uint64_t pattern = CodeOf(board_.cells[cell]) * kEvenBits;
   for (size_t d = 0; d < 4; ++d) {
     const size_t line = kGeometry.line[cell][d];
@@ -440,13 +505,19 @@ bool SearchPosition::MakesFive(int32_t x, int32_t y) const {
 template <int32_t kDirection, bool kKeep, typename Measured>
 void SearchPosition::MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured) {
   constexpr auto d = static_cast<size_t>(kDirection);
-  const size_t line = kGeometry.line[static_cast<size_t>(cell)][d];
-  const int32_t place = kGeometry.place[static_cast<size_t>(cell)][d];
+  const CellReach::Entry& reach = kCellReach.at[static_cast<size_t>(cell)][d];
+  const size_t line = reach.line;
+  const int32_t place = reach.place;
   const uint64_t word = lines_[d][line] ^ (code_change << ShiftOf(place));
   if constexpr (kKeep) lines_[d][line] = word;
   // The stones whose walk (P(-1) to P(4)) reaches the cell: up to four places before it and one after
   // it; each stone marked by the low bit of its code.
-  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & kCellReach.stones[static_cast<size_t>(cell)][d];
+  uint64_t stones = (word ^ (word >> 1)) & kEvenBits & reach.stones;
+  // A stone that follows one of its own colour starts no run: its measurement stays 0 unless its P(-1) is
+  // the cell. Only its five flag is lost, and a five through the cell is still seen at the first stone of
+  // the cell's run or, when that lies further back, at the stone four before the cell.
+  const uint64_t same = ~(word ^ (word << 2));
+  stones &= ~(same & (same >> 1) & reach.skipped_when_following);
   while (stones != 0) {
     const int32_t bit = std::countr_zero(stones);
     stones &= stones - 1;

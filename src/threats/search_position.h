@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,19 +26,26 @@ class SearchPosition {
  public:
   /// Copies the board and measures every stone of the play area on it.
   explicit SearchPosition(const Board& board);
+  /// The same position with its own copy of every measurement (far cheaper than measuring the board),
+  /// but without other's history: the copy takes back only the stones placed on it.
+  SearchPosition(const SearchPosition& other);
+  SearchPosition& operator=(const SearchPosition&) = delete;
 
   /// The current position: the board given at construction with the placed stones on it.
   const Board& board() const { return board_; }
 
-  /// Puts a stone of the colour (BLACK or WHITE) on the play-area square (x, y) and re-measures the
-  /// stones whose runs read that square.
+  /// Puts a stone of the colour (BLACK or WHITE) on the empty play-area square (x, y) and re-measures
+  /// the stones whose runs read that square.
   void Place(int32_t x, int32_t y, int32_t colour);
 
   /// Takes back the last stone placed and not yet taken back; everything is again as before that Place.
   void TakeBack();
 
   /// The colour's severity as ThreatScan returns it: its best run's value, 0 or 3 to 11.
-  int32_t Severity(int32_t colour) const;
+  int32_t Severity(int32_t colour) const {
+    const uint32_t present = counts_.present[colour == WHITE ? 1 : 0];
+    return present == 0 ? 0 : static_cast<int32_t>(std::bit_width(present)) - 1;
+  }
 
   /// How many of the colour's scoring runs have the value (0 for a value outside 0 to 11).
   int32_t RunCount(int32_t colour, int32_t value) const {
@@ -56,12 +64,19 @@ class SearchPosition {
   /// their kinds; returns how many. cells needs room for kMostListedCells.
   size_t ListThreatCells(int32_t colour, int32_t offset, uint16_t* cells) const;
 
+  /// ListThreatCells for BLACK and then WHITE with the same offset, in one call; returns the two counts.
+  std::array<size_t, 2> ListThreatCellsOfBoth(int32_t offset, uint16_t* black_cells, uint16_t* white_cells) const;
+
   /// Zobrist key of the stones on the board (ZobristKeys), kept up to date by Place and TakeBack.
   uint64_t key() const { return key_; }
 
   /// True when the stone at (x, y) stands in a run of five or more stones of its colour (MakesFive for
   /// the colour just placed there).
-  bool MakesFive(int32_t x, int32_t y) const;
+  bool MakesFive(int32_t x, int32_t y) const {
+    // The last stone placed knows already: Place read the five flags of the runs through its square.
+    if (!moves_.empty() && moves_.back().cell == x * kGridSize + y) return moves_.back().five;
+    return FiveOnLines(x, y);
+  }
 
   /// What a leaf of the search needs, without keeping the move: tries the colour's stone on the empty
   /// play-area square (x, y) and takes it back. Returns true when the stone makes five; otherwise false,
@@ -97,36 +112,47 @@ class SearchPosition {
     std::array<uint32_t, 2> present{};
   };
 
-  /// One placed stone: its cell, what the cell held, where its changes start, whether it made five, and
-  /// the key and run counts before it (TakeBack restores them whole instead of counting back).
+  /// One placed stone: its cell (empty before it), where its changes start, whether it made five, and
+  /// the run counts before it (TakeBack restores them whole instead of counting back).
   struct Move {
     int32_t cell;
-    int32_t held;
     uint32_t first_change;
     uint32_t first_word_change;
     bool five;
-    uint64_t code_change;  // what the cell's code in the line words was flipped by
+    uint64_t code_change;  // the stone's code, which its cell's code in the line words was flipped by
     uint64_t key_before;
     RunCounts counts_before;
   };
 
-  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for every stone whose
-  /// run in the direction reads the cell, with its run as the line words give it once the cell's code is
-  /// flipped by code_change; with kKeep the flipped line word is kept.
+  /// Where Place writes the next entries for TakeBack.
+  struct ChangeEnds {
+    RunChange* runs;
+    WordChange* words;
+  };
+
+  /// MakesFive from the line words.
+  bool FiveOnLines(int32_t x, int32_t y) const;
+  /// Calls measured(stone cell, direction, run, places from the cell to the stone) for the stones whose
+  /// run in the direction reads the cell (all but those that start no run before and after the change),
+  /// with its run and five flag as the line words give them once the cell's code is flipped by
+  /// code_change; with kKeep the flipped line word is kept.
   template <int32_t kDirection, bool kKeep, typename Measured>
   void MeasureAround(int32_t cell, uint64_t code_change, Measured&& measured);
   /// Calls listed(cell, kind) for each square the listing of the colour and offset gives, in order.
   template <typename Listed>
   void ForEachListed(int32_t colour, int32_t offset, Listed&& listed) const;
+  /// As ForEachListed for the runs of the colour whose value is value or other_value, found by walking
+  /// the colour's stones: for values without run bits.
+  template <typename Listed>
+  void ForEachListedByStones(int32_t colour, int32_t value, int32_t other_value, Listed&& listed) const;
   template <typename Listed>
   [[gnu::always_inline]] inline void ListRun(int32_t cell, int32_t direction, uint16_t run, Listed&& listed) const;
-  // Inlined: they run for every changed measurement.
-  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run);
-  // With kKept, each word of value_runs_ and value_words_ is kept before it changes.
+  // Inlined: they run for every changed measurement. Each word of value_runs_ and value_words_ that
+  // changes is kept at kept (by Count only with kKept) before it changes.
+  [[gnu::always_inline]] inline void Store(int32_t cell, int32_t direction, uint16_t run, ChangeEnds& ends);
   template <bool kKept>
-  [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run);
-  [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run);
-  [[gnu::always_inline]] inline void Keep(uint64_t& word) { *word_change_end_++ = {&word, word}; }
+  [[gnu::always_inline]] inline void Count(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept);
+  [[gnu::always_inline]] inline void Uncount(int32_t cell, int32_t direction, uint16_t run, WordChange*& kept);
   // At most six stones a direction change their run, and each change keeps up to four words.
   static constexpr size_t kMostChanges = 4 * (4 + 2);
   /// Makes room for the most changes one Place can keep.
@@ -143,10 +169,13 @@ class SearchPosition {
   // Each line of each direction as one word, two bits a cell: 0 empty, 1 BLACK, 2 WHITE, 3 border.
   std::array<std::array<uint64_t, kLines>, 4> lines_{};
   // The packed measurement of the run from each cell in each direction (a cell's four side by side, so
-  // that one word holds them): 0 for a non-scoring run unless it starts five stones of its colour in a row.
+  // that one word holds them): 0 for a run that does not score.
   alignas(8) std::array<std::array<uint16_t, 4>, kCells> runs_{};
   RunCounts counts_;
-  // Per colour and value, the runs that have it: listing reads them in the scan's order.
+  // Per colour and value, the runs that have it: listing reads them in the scan's order. Only for values
+  // from kFirstMarkedValue up: the runs of lone stones and of twos blocked at one end are the most
+  // common ones and change most often, and a listing rarely wants them (ForEachListedByStones).
+  static constexpr int32_t kFirstMarkedValue = 5;
   std::array<std::array<SlotBits, kValues>, 2> value_runs_{};
   std::array<std::array<uint64_t, kValues>, 2> value_words_{};  // bit w set when word w above is not 0
   std::vector<Move> moves_;

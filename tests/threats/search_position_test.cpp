@@ -127,5 +127,29 @@ TEST(SearchPosition, AgreesWithTheScanAlongRandomLinesOfPlay) {
   EXPECT_GT(earlier_fives, 100);  // and so is the line test for a stone placed before the last
 }
 
+// A copy taken in the middle of a line (as a worker copies the root position) starts a history of its
+// own: it takes back its own stones to where it was copied, and the original is left as it was.
+TEST(SearchPosition, ACopyTakesBackOnlyItsOwnStones) {
+  const Board start = testing::DrawBoard({"XXO", ".XO", "O.X"}, 8, 8);
+  SearchPosition position(start);
+  position.Place(11, 8, BLACK);
+  position.Place(11, 11, WHITE);
+  const Board copied = position.board();
+  SearchPosition copy(position);
+  copy.Place(7, 7, BLACK);  // four on the diagonal through (8, 8), shut at its far end
+  copy.Place(9, 10, WHITE);
+  ExpectSameAsScan(copy, "copy after its own stones");
+  EXPECT_EQ(position.board().cells, copied.cells);
+  ExpectSameAsScan(position, "original after the copy's stones");
+  copy.TakeBack();
+  copy.TakeBack();
+  EXPECT_EQ(copy.board().cells, copied.cells);
+  ExpectSameAsScan(copy, "copy taken back");
+  position.TakeBack();
+  position.TakeBack();
+  EXPECT_EQ(position.board().cells, start.cells);
+  ExpectSameAsScan(position, "original taken back");
+}
+
 }  // namespace
 }  // namespace quintet
