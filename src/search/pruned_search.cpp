@@ -14,6 +14,10 @@ namespace {
 constexpr int32_t kRootBeta = 1000;
 constexpr int32_t kTableMoveRank = 1 << 30;
 constexpr int32_t kKillerRank = 1 << 29;
+// A node whose children are leaves goes without the table: probing costs a miss in memory, about what
+// searching its leaves again costs, and these nodes are the most numerous of all.
+constexpr int32_t kFewestPliesForTable = 2;
+constexpr int32_t kRootMakesFive = 1 << 20;  // above any difference of severities: such a root goes first
 
 // Why the bounds are sound. Scores are BLACK's at every node and never negated; let V be a node's value
 // with the full window, a node without candidates counting as the worst value for the side to move.
@@ -54,7 +58,7 @@ class PrunedLineSearch : private LineSearchCore {
     ++counts_.MinMaxCount;
     const int32_t plies_left = depth_limit_ - (depth + 1);
     if (plies_left <= 0) return Leaf(x, y, colour, depth);
-    if (plies_left > 0 && plies_left <= ZobristKeys::kMaxPliesLeft) {
+    if (plies_left >= kFewestPliesForTable && plies_left <= ZobristKeys::kMaxPliesLeft) {
       // The probe comes after the stone is placed and measured: time enough to fetch its bucket.
       shared_.Table().Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
     }
@@ -84,7 +88,7 @@ class PrunedLineSearch : private LineSearchCore {
 
     const int32_t plies_left = depth_limit_ - depth;
     // The plies left are part of the key; a search deeper than the keys reach goes without the table there.
-    const bool use_table = plies_left <= ZobristKeys::kMaxPliesLeft;
+    const bool use_table = plies_left >= kFewestPliesForTable && plies_left <= ZobristKeys::kMaxPliesLeft;
     const uint64_t key = use_table ? NodeKey(position_.key(), colour, plies_left) : 0;
     CandidateSquare table_move{};
     if (const auto entry = use_table ? shared_.Table().Probe(key) : std::nullopt) {
@@ -224,31 +228,45 @@ void SharedSearch::ProveRootScore(int32_t score) {
   }
 }
 
-void RunningLimit::Enter() {
+bool RootQueue::TryEnter() {
   int32_t free = free_places_.load(std::memory_order_relaxed);
-  for (;;) {
-    if (free == 0) {
-      free_places_.wait(0, std::memory_order_relaxed);
-      free = free_places_.load(std::memory_order_relaxed);
-    } else if (free_places_.compare_exchange_weak(free, free - 1, std::memory_order_relaxed)) {
-      return;
-    }
+  while (free > 0) {
+    if (free_places_.compare_exchange_weak(free, free - 1, std::memory_order_relaxed)) return true;
   }
+  return false;
 }
 
-void RunningLimit::Leave() {
-  free_places_.fetch_add(1, std::memory_order_relaxed);
-  free_places_.notify_one();
+void RootQueue::Share(SearchTask* tasks, size_t count, const SearchPosition& root) {
+  SearchPosition position(root);
+  std::vector<int32_t> values(count);
+  for (size_t i = 0; i < count; ++i) {
+    int32_t black = 0;
+    int32_t white = 0;
+    values[i] = position.TryLeaf(tasks[i].x, tasks[i].y, BLACK, black, white) ? kRootMakesFive : black - white;
+  }
+  order_.resize(count);
+  for (size_t i = 0; i < count; ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [&values](size_t a, size_t b) { return values[a] > values[b]; });
+  tasks_ = tasks;
+}
+
+SearchTask* RootQueue::Take() {
+  const size_t index = next_.fetch_add(1, std::memory_order_relaxed);
+  return index < order_.size() ? &tasks_[order_[index]] : nullptr;
 }
 
 void PrunedSearchWorker(const SearchContext& context, const Board& board, SearchTask& task) {
-  RunningLimit& running = context.shared->Running();
-  running.Enter();
-  {
+  RootQueue& roots = context.shared->Roots();
+  if (!roots.Shared()) {
     PrunedLineSearch search(context, board);
     task.score = search.Root(task.x, task.y);
+    return;
   }
-  running.Leave();
+  if (!roots.TryEnter()) return;
+  while (SearchTask* root = roots.Take()) {
+    PrunedLineSearch search(context, board);
+    root->score = search.Root(root->x, root->y);
+  }
 }
 
 }  // namespace quintet

@@ -49,15 +49,20 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   // Only the pruned search uses the table; the node-exact reference never pays for its memory.
   if (state.settings.search_mode == SearchMode::kPruned) state.table.Allocate();
   state.table.NewDecision();
-  SharedSearch shared(state.table, HardwareThreadCount());
+  // Every task holds its square before any worker starts: a pruned worker may search any root.
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    tasks[i].x = candidates[i].x;
+    tasks[i].y = candidates[i].y;
+  }
   // Measured once for all the workers, which copy it.
   const SearchPosition root_position(state.board);
+  SharedSearch shared(state.table, HardwareThreadCount());
+  if (state.settings.search_mode == SearchMode::kPruned)
+    shared.Roots().Share(tasks.data(), tasks.size(), root_position);
   const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared, &root_position};
 
   for (size_t i = 0; i < tasks.size(); ++i) {
     SearchTask& task = tasks[i];
-    task.x = candidates[i].x;
-    task.y = candidates[i].y;
     const Board& board = state.board;
     workers[i] = state.workers.Start([&root_search, &context, &board, &task] { root_search(context, board, task); });
   }

@@ -285,32 +285,49 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
   EXPECT_GE(cut_short, 35);
 }
 
-TEST(RunningLimit, NeverLetsMoreSearchesRunThanItHasPlacesAndLetsEveryOneRunInTheEnd) {
+TEST(RootQueue, EveryRootIsSearchedOnceAndNeverByMoreWorkersThanPlaces) {
   for (const int32_t places : {1, 2, 3}) {
     SCOPED_TRACE(places);
-    RunningLimit limit(places);
-    std::atomic<int32_t> inside{0};
-    std::atomic<int32_t> most_inside{0};
-    std::atomic<int32_t> finished{0};
-    std::vector<std::thread> threads;
+    RootQueue queue(places);
+    std::vector<SearchTask> roots;
+    for (int32_t i = 0; i < 30; ++i) roots.push_back({3 + i % 10, 3 + i / 10, 0});
+    queue.Share(roots.data(), roots.size(), SearchPosition(testing::DrawBoard({})));
+    std::atomic<int32_t> searching{0};
+    std::atomic<int32_t> most_searching{0};
+    std::vector<std::thread> workers;
     for (int32_t i = 0; i < 12; ++i) {
-      threads.emplace_back([&] {
-        limit.Enter();
-        const int32_t now = inside.fetch_add(1) + 1;
-        int32_t seen = most_inside.load();
-        while (seen < now && !most_inside.compare_exchange_weak(seen, now)) {
+      workers.emplace_back([&] {
+        if (!queue.TryEnter()) return;
+        while (SearchTask* root = queue.Take()) {
+          const int32_t now = searching.fetch_add(1) + 1;
+          int32_t seen = most_searching.load();
+          while (seen < now && !most_searching.compare_exchange_weak(seen, now)) {
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(300));  // long enough for the others to arrive
+          ++root->score;
+          searching.fetch_sub(1);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // long enough for the others to pile up
-        inside.fetch_sub(1);
-        limit.Leave();
-        finished.fetch_add(1);
       });
     }
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(finished.load(), 12);
-    EXPECT_LE(most_inside.load(), places);
-    EXPECT_GE(most_inside.load(), 1);
+    for (std::thread& worker : workers) worker.join();
+    for (const SearchTask& root : roots) EXPECT_EQ(root.score, 1);
+    EXPECT_LE(most_searching.load(), places);
+    EXPECT_EQ(queue.Take(), nullptr);
   }
+}
+
+TEST(RootQueue, TakesTheRootsBestFirstByTheirValueAfterTheMove) {
+  // BLACK has four in a row on row 1 (x 1 to 4): x 5 makes five, x 6 only a lone stone beside it.
+  const Board board = testing::DrawBoard({"XXXX.."});
+  std::vector<SearchTask> roots = {{10, 10, 0}, {6, 1, 0}, {5, 1, 0}, {12, 12, 0}};
+  RootQueue queue(1);
+  queue.Share(roots.data(), roots.size(), SearchPosition(board));
+  EXPECT_EQ(queue.Take(), &roots[2]);  // the five
+  // The rest are equal after the move, and keep their candidate order.
+  EXPECT_EQ(queue.Take(), &roots[0]);
+  EXPECT_EQ(queue.Take(), &roots[1]);
+  EXPECT_EQ(queue.Take(), &roots[3]);
+  EXPECT_EQ(queue.Take(), nullptr);
 }
 
 TEST(SearchPositionKey, FollowsThePlacedStonesAndIsTheSameWhateverTheOrder) {
