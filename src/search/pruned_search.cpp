@@ -263,10 +263,9 @@ void PrunedSearchWorker(const SearchContext& context, const Board& board, Search
     return;
   }
   if (!roots.TryEnter()) return;
-  while (SearchTask* root = roots.Take()) {
-    PrunedLineSearch search(context, board);
-    root->score = search.Root(root->x, root->y);
-  }
+  // One search for all the roots this worker takes: its killers and history carry from root to root.
+  PrunedLineSearch search(context, board);
+  while (SearchTask* root = roots.Take()) root->score = search.Root(root->x, root->y);
 }
 
 }  // namespace quintet

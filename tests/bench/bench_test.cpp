@@ -29,14 +29,14 @@ struct SignatureCase {
 // which in the commit message.
 // clang-format off
 const std::vector<SignatureCase> kSignatureCases = {
-    {"self1/1", 8, 31761, 16883, "6,11"},     // one opponent stone
-    {"rand17/8", 24, 25924, 12147, "11,12"},  // an open three of the engine's
-    {"rand18/8", 27, 27437, 15138, "8,15"},   // open threes on both sides
-    {"self9/25", 50, 34583, 15517, "5,7"},    // a middle game with fifty root moves
+    {"self1/1", 8, 31761, 21587, "6,11"},     // one opponent stone
+    {"rand17/8", 24, 25924, 12494, "11,12"},  // an open three of the engine's
+    {"rand18/8", 27, 27437, 14964, "8,15"},   // open threes on both sides
+    {"self9/25", 50, 34583, 12574, "5,7"},    // a middle game with fifty root moves
 };
 // clang-format on
 constexpr int64_t kSignature = 31761 + 25924 + 27437 + 34583;
-constexpr int64_t kPrunedSignature = 16883 + 12147 + 15138 + 15517;
+constexpr int64_t kPrunedSignature = 21587 + 12494 + 14964 + 12574;
 
 std::vector<BenchPosition> SignaturePositions() {
   std::vector<std::string> names;
@@ -231,19 +231,19 @@ TEST(BenchRun, CompareRunsBothSearchesAndChecksTheirBestLists) {
   std::ostringstream out;
   const CompareTotals totals = RunBenchCompare(positions, BenchMode::kSingle, clock, out);
   EXPECT_EQ(totals.node_exact.nodes, 31761 + 25924);
-  EXPECT_EQ(totals.pruned.nodes, 16883 + 12147);
+  EXPECT_EQ(totals.pruned.nodes, 21587 + 12494);
   EXPECT_EQ(totals.disagreements, 0);
   EXPECT_EQ(out.str(),
             "Quintet bench: 2 positions, single thread, node-exact search against pruned search\n"
             "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
             "   best list\n"
-            "   1  self1/1                   8        31761        16883   1.9x         0         0      -  6,11  "
+            "   1  self1/1                   8        31761        21587   1.5x         0         0      -  6,11  "
             "   same (8)\n"
-            "   2  rand17/8                 24        25924        12147   2.1x         0         0      -  11,12 "
+            "   2  rand17/8                 24        25924        12494   2.1x         0         0      -  11,12 "
             "   same (5)\n"
             "\n"
             "                      node-exact       pruned   ratio\n"
-            "Total nodes:               57685        29030    2.0x\n"
+            "Total nodes:               57685        34081    1.7x\n"
             "Search time (ms):              0            0       -\n"
             "Decision time (ms):            0            0       -\n"
             "Nodes per second:              0            0\n"

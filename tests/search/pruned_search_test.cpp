@@ -262,7 +262,7 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     SCOPED_TRACE("position " + std::to_string(i));
     // The first search runs out of time part of the way through, on the table that the second one uses (a
     // worker reads the clock at its first node and then once 64 more nodes have passed).
-    RunningOutClock clock(3 + i);
+    RunningOutClock clock(2 + i / 2);
     testing::ScriptedRandom scripted;
     InlineLauncher workers;
     EngineState state(clock, scripted, workers, testing::kTestTableBytes);
