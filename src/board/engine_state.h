@@ -26,7 +26,7 @@ struct EngineState {
   Clock& clock;
   RandomSource& random;  // main thread only
   WorkerLauncher& workers;
-  TranspositionTable table;  // the pruned search's, kept from decision to decision; memory taken on first use
+  TranspositionTable table;  // the pruned search's, kept from decision to decision; memory taken at START
 };
 
 }  // namespace quintet

@@ -29,7 +29,7 @@ class TranspositionTable {
  public:
   static constexpr size_t kDefaultBytes = size_t{64} << 20;
 
-  /// A table of at most `bytes` (rounded down to a power of two of buckets); its memory is taken on first use.
+  /// A table of at most `bytes` (rounded down to a power of two of buckets); its memory is taken by Allocate.
   explicit TranspositionTable(size_t bytes = kDefaultBytes);
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
