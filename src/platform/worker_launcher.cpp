@@ -13,21 +13,31 @@ int32_t HardwareThreadCount() {
 ThreadLauncher::~ThreadLauncher() {
   JoinAll();
   for (auto& kept : threads_) {
-    kept->phase.store(KeptThread::kQuit, std::memory_order_release);
-    kept->phase.notify_one();
+    {
+      const std::lock_guard lock(kept->mutex);
+      kept->phase = KeptThread::kQuit;
+    }
+    kept->phase_changed.notify_all();
     kept->thread.join();
   }
 }
 
 void ThreadLauncher::Serve(KeptThread& kept) {
   for (;;) {
-    kept.phase.wait(KeptThread::kIdle, std::memory_order_acquire);
-    if (kept.phase.load(std::memory_order_acquire) == KeptThread::kQuit) return;
+    {
+      std::unique_lock lock(kept.mutex);
+      kept.phase_changed.wait(lock, [&kept] { return kept.phase != KeptThread::kIdle; });
+      if (kept.phase == KeptThread::kQuit) return;
+    }
     kept.entry();
     kept.entry = nullptr;
-    // Release: whoever then reads kIdle also sees everything the worker wrote.
-    kept.phase.store(KeptThread::kIdle, std::memory_order_release);
-    kept.phase.notify_all();
+    {
+      const std::lock_guard lock(kept.mutex);
+      kept.phase = KeptThread::kIdle;
+      // Release: whoever then reads false also sees everything the worker wrote.
+      kept.running.store(false, std::memory_order_release);
+    }
+    kept.phase_changed.notify_all();
   }
 }
 
@@ -42,24 +52,26 @@ int32_t ThreadLauncher::Start(std::function<void()> entry) {
     threads_.push_back(std::move(kept));
   }
   KeptThread& kept = *threads_[started_++];
-  kept.entry = std::move(entry);
-  kept.phase.store(KeptThread::kRunning, std::memory_order_release);
-  kept.phase.notify_one();
+  {
+    const std::lock_guard lock(kept.mutex);
+    kept.entry = std::move(entry);
+    kept.phase = KeptThread::kRunning;
+    kept.running.store(true, std::memory_order_relaxed);
+  }
+  kept.phase_changed.notify_all();
   return static_cast<int32_t>(started_);
 }
 
 bool ThreadLauncher::IsRunning(int32_t id) const {
   if (id < 1 || static_cast<size_t>(id) > started_) return false;
-  return threads_[static_cast<size_t>(id - 1)]->phase.load(std::memory_order_acquire) == KeptThread::kRunning;
+  return threads_[static_cast<size_t>(id - 1)]->running.load(std::memory_order_acquire);
 }
 
 void ThreadLauncher::JoinAll() {
   for (size_t i = 0; i < started_; ++i) {
     KeptThread& kept = *threads_[i];
-    for (uint32_t phase = kept.phase.load(std::memory_order_acquire); phase == KeptThread::kRunning;
-         phase = kept.phase.load(std::memory_order_acquire)) {
-      kept.phase.wait(KeptThread::kRunning, std::memory_order_acquire);
-    }
+    std::unique_lock lock(kept.mutex);
+    kept.phase_changed.wait(lock, [&kept] { return kept.phase != KeptThread::kRunning; });
   }
   started_ = 0;
 }

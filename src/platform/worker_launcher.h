@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -44,13 +46,17 @@ class ThreadLauncher final : public WorkerLauncher {
   size_t ThreadCount() const { return threads_.size(); }
 
  private:
-  /// One kept thread. `phase` tells it what to do, and is what it waits on: a new worker, or the end.
+  /// One kept thread. `phase` tells it what to do: a new worker, or the end. A mutex and a condition
+  /// variable, not an atomic wait: the atomic wait of some C++ runtimes loses wake-ups.
   struct KeptThread {
     static constexpr uint32_t kIdle = 0;
     static constexpr uint32_t kRunning = 1;
     static constexpr uint32_t kQuit = 2;
-    std::atomic<uint32_t> phase{kIdle};
-    std::function<void()> entry;  // written before phase becomes kRunning, read by the thread after
+    std::mutex mutex;
+    std::condition_variable phase_changed;
+    uint32_t phase = kIdle;            // under mutex
+    std::atomic<bool> running{false};  // what IsRunning reads without the lock
+    std::function<void()> entry;       // written before phase becomes kRunning, read by the thread after
     std::thread thread;
   };
   static void Serve(KeptThread& kept);

@@ -25,4 +25,5 @@ started=$SECONDS
 wineboot -i </dev/null >/dev/null 2>&1
 echo "wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
 
-QUINTET_ENGINE_COMMAND="wine $engine" "$tests" --gtest_filter="$filter"
+# Three rounds: a wake-up that the Windows runtime loses stalls a game only now and then.
+QUINTET_ENGINE_COMMAND="wine $engine" "$tests" --gtest_filter="$filter" --gtest_repeat=3
