@@ -68,7 +68,6 @@ bool SameSquares(const CandidateList& a, const CandidateList& b) {
                     [](const CandidateSquare& p, const CandidateSquare& q) { return p.x == q.x && p.y == q.y; });
 }
 
-/// The squares in protocol coordinates: "[9,9 10,12]".
 /// Runs the workers on another launcher and notes when the last of them ended, so that a timing can leave out
 /// the driver's polling: on threads the driver notices the end only at its next 10 ms poll.
 class EndNotingLauncher final : public WorkerLauncher {
@@ -106,6 +105,7 @@ class EndNotingLauncher final : public WorkerLauncher {
   std::atomic<uint32_t> last_end_{0};
 };
 
+/// The squares in protocol coordinates: "[9,9 10,12]".
 std::string SquaresText(const CandidateList& squares) {
   std::string text = "[";
   for (const CandidateSquare& square : squares) {

@@ -57,8 +57,7 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   // Measured once for all the workers, which copy it.
   const SearchPosition root_position(state.board);
   SharedSearch shared(state.table, HardwareThreadCount());
-  if (state.settings.search_mode == SearchMode::kPruned)
-    shared.Roots().Share(tasks.data(), tasks.size(), root_position);
+  shared.Roots().Share(tasks.data(), tasks.size(), root_position);  // the node-exact worker ignores it
   const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared, &root_position};
 
   for (size_t i = 0; i < tasks.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -313,6 +314,40 @@ TEST(RootQueue, EveryRootIsSearchedOnceAndNeverByMoreWorkersThanPlaces) {
     for (const SearchTask& root : roots) EXPECT_EQ(root.score, 1);
     EXPECT_LE(most_searching.load(), places);
     EXPECT_EQ(queue.Take(), nullptr);
+  }
+}
+
+/// Runs each worker at once on the caller's thread, except the second, which never starts (identifier 0).
+class SecondNeverStartsLauncher final : public WorkerLauncher {
+ public:
+  int32_t Start(std::function<void()> entry) override {
+    if (++started_ == 2) return 0;
+    entry();
+    return started_;
+  }
+  bool IsRunning(int32_t) const override { return false; }
+  void JoinAll() override {}
+
+ private:
+  int32_t started_ = 0;
+};
+
+TEST(RootQueue, ARootWhoseWorkerNeverStartedIsStillSearched) {
+  std::mt19937 random(91);
+  TestEngine exact_engine;
+  for (int32_t i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const Board board = RandomQuietBoard(random);
+    testing::FakeClock clock;
+    testing::ScriptedRandom scripted;
+    SecondNeverStartsLauncher workers;
+    EngineState state(clock, scripted, workers, testing::kTestTableBytes);
+    state.board = board;
+    state.settings.TimeoutTurn = kNeverTimeUp;
+    CandidateList pruned_list;
+    SearchBestMove(state, 1, 1, AtDepth(3, PrunedSearchWorker), &pruned_list);
+    const Decision exact = Decide(exact_engine, board, {1, 1}, AtDepth(3, SearchWorker), {});
+    EXPECT_EQ(SquaresOf(pruned_list), SquaresOf(exact.best_list));
   }
 }
 
