@@ -109,7 +109,9 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
   // its length, so that the squares about to be written are not cleared first.
   if (list.size() < black_count + white_count) list.resize(black_count + white_count);
   CandidateSquare* next = list.data();
-  std::array<uint64_t, (kGridSize * kGridSize + 63) / 64> black_marks{};
+  // A bit per cell, in sixteen words rather than the twelve that would do: the compiler clears sixteen
+  // with wide stores, but twelve with a string instruction whose start-up costs more than the copying.
+  std::array<uint64_t, 16> black_marks{};
   for (size_t i = 0; i < black_count; ++i) {
     const uint32_t cell = black_cells[i];
     *next++ = kCellSquares.squares[cell];
