@@ -112,6 +112,7 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
   // A bit per cell, in sixteen words rather than the twelve that would do: the compiler clears sixteen
   // with wide stores, but twelve with a string instruction whose start-up costs more than the copying.
   std::array<uint64_t, 16> black_marks{};
+  static_assert(16 * 64 >= kGridSize * kGridSize);
   for (size_t i = 0; i < black_count; ++i) {
     const uint32_t cell = black_cells[i];
     *next++ = kCellSquares.squares[cell];
