@@ -19,20 +19,23 @@ bool TouchesStone(const Board& board, int32_t x, int32_t y) {
   return false;
 }
 
+/// A bit per cell: BLACK's squares marked, so that each of WHITE's is looked up at once.
+using CellMarks = std::array<uint64_t, (kGridSize * kGridSize + 63) / 64>;
+
+void Mark(CellMarks& marks, uint32_t cell) { marks[cell / 64] |= uint64_t{1} << (cell % 64); }
+bool Marked(const CellMarks& marks, uint32_t cell) { return (marks[cell / 64] >> (cell % 64) & 1U) != 0; }
+
 /// BLACK's squares, then WHITE's that BLACK's lack, each in its list's order.
 int32_t JoinThreatLists(const ThreatList& black_squares, const ThreatList& white_squares, CandidateList& list) {
   list.resize(black_squares.size() + white_squares.size());
   CandidateSquare* next = list.data();
-  // BLACK's squares marked on a bit per cell, so that each of WHITE's is looked up at once.
-  std::array<uint64_t, (kGridSize * kGridSize + 63) / 64> black_cells{};
+  CellMarks black_marks{};
   for (const ThreatSquare& square : black_squares) {
     *next++ = {square.x, square.y};
-    const auto cell = static_cast<uint32_t>(square.x * kGridSize + square.y);
-    black_cells[cell / 64] |= uint64_t{1} << (cell % 64);
+    Mark(black_marks, static_cast<uint32_t>(square.x * kGridSize + square.y));
   }
   for (const ThreatSquare& square : white_squares) {
-    const auto cell = static_cast<uint32_t>(square.x * kGridSize + square.y);
-    if ((black_cells[cell / 64] >> (cell % 64) & 1U) == 0) *next++ = {square.x, square.y};
+    if (!Marked(black_marks, static_cast<uint32_t>(square.x * kGridSize + square.y))) *next++ = {square.x, square.y};
   }
   list.resize(static_cast<size_t>(next - list.data()));
   return static_cast<int32_t>(list.size());
@@ -109,18 +112,15 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
   // its length, so that the squares about to be written are not cleared first.
   if (list.size() < black_count + white_count) list.resize(black_count + white_count);
   CandidateSquare* next = list.data();
-  // A bit per cell, in sixteen words rather than the twelve that would do: the compiler clears sixteen
-  // with wide stores, but twelve with a string instruction whose start-up costs more than the copying.
-  std::array<uint64_t, 16> black_marks{};
-  static_assert(16 * 64 >= kGridSize * kGridSize);
+  CellMarks black_marks{};
   for (size_t i = 0; i < black_count; ++i) {
     const uint32_t cell = black_cells[i];
     *next++ = kCellSquares.squares[cell];
-    black_marks[cell / 64] |= uint64_t{1} << (cell % 64);
+    Mark(black_marks, cell);
   }
   for (size_t i = 0; i < white_count; ++i) {
     const uint32_t cell = white_cells[i];
-    if ((black_marks[cell / 64] >> (cell % 64) & 1U) == 0) *next++ = kCellSquares.squares[cell];
+    if (!Marked(black_marks, cell)) *next++ = kCellSquares.squares[cell];
   }
   list.resize(static_cast<size_t>(next - list.data()));
   return static_cast<int32_t>(list.size());
