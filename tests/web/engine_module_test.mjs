@@ -99,6 +99,14 @@ check('lines without a reply, an unknown command and END change nothing and answ
   assert.equal(answer.decision, null);
 });
 
+check('the clock runs in WebAssembly: a turn of 301 ms leaves the search 1 ms, and it runs out', () => {
+  const answer = send(['RESTART', 'INFO timeout_turn 301', 'BEGIN', 'TURN 9,9']);
+  assert.deepEqual(answer.replies.slice(0, 2), ['OK', '10,10']);
+  assert.ok(answer.decision.log.includes('Time up: 1'), answer.decision.log.join('\n'));
+  assert.equal(parseDecision(answer.decision).timeUp, true);
+  send(['INFO timeout_turn 1000']);
+});
+
 check('the referee judges a won game and names a refused move', () => {
   const won = call('_quintet_judge', '0,0 0,1 1,0 1,1 2,0 2,1 3,0 3,1 4,0');
   assert.deepEqual(won, {
