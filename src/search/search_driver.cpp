@@ -90,7 +90,7 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
   state.log("Depth: " + std::to_string(state.settings.DepthLimit));
   state.log("Time up: " + std::to_string(shared.TimeRanOut() ? 1 : 0));
   std::string best_text = "Best:";
-  for (const CandidateSquare& square : best_list) best_text += " " + SquareText(square.x, square.y);
+  for (const CandidateSquare& square : best_list) best_text.append(" ").append(SquareText(square.x, square.y));
   state.log(best_text);
   if (best_list_out != nullptr) *best_list_out = best_list;
   const auto m = static_cast<int32_t>(best_list.size());
