@@ -3,7 +3,7 @@
 # build/. The quality gates follow below.
 BUILD_DIR := build
 
-.PHONY: build run play test clean test-asan test-tsan fuzz-build fuzz format format-check windows test-wine
+.PHONY: build run play test clean install package test-asan test-tsan fuzz-build fuzz format format-check windows test-wine
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -22,6 +22,16 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The three programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
+# their .deb in build/.
+PREFIX ?= /usr/local
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack
 
 # The Windows brain, cross-compiled with mingw-w64 into build-win64/, and its release ZIP in dist/
 # (README, "Builds"). The organisers take packages up to 8 MB.

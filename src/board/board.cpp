@@ -14,6 +14,8 @@ void ResetBoard(Board& board) {
   }
 }
 
-std::string MoveText(int32_t x, int32_t y) { return std::to_string(x - 1) + "," + std::to_string(y - 1); }
+std::string SquareText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+std::string MoveText(int32_t x, int32_t y) { return SquareText(x - 1, y - 1); }
 
 }  // namespace quintet

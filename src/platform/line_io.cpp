@@ -2,11 +2,14 @@
 
 namespace quintet {
 
+StreamLineInput::StreamLineInput(std::istream& in) : in_(in) { line_.reserve(kMaxLineBytes); }
+
 std::optional<std::string> StreamLineInput::ReadLine() {
   std::streambuf& buffer = *in_.rdbuf();
   constexpr auto kEnd = std::char_traits<char>::eof();
-  std::string line;
+  line_.clear();
   bool read_any = false;
+  bool too_long = false;  // the line has passed the limit: the rest of it is read and dropped
   for (;;) {
     const auto next = buffer.sbumpc();
     if (next == kEnd) break;
@@ -16,15 +19,19 @@ std::optional<std::string> StreamLineInput::ReadLine() {
       if (c == '\n') continue;
     }
     read_any = true;
-    if (c == '\r') {
-      drop_next_line_feed_ = true;
-      return line;
+    if (c == '\r' || c == '\n') {
+      drop_next_line_feed_ = c == '\r';
+      if (!too_long) return line_;
+      too_long = false;
+      read_any = false;
+      line_.clear();
+      continue;
     }
-    if (c == '\n') return line;
-    line.push_back(c);
+    if (line_.size() == kMaxLineBytes) too_long = true;
+    if (!too_long) line_.push_back(c);
   }
-  if (!read_any) return std::nullopt;
-  return line;
+  if (!read_any || too_long) return std::nullopt;
+  return line_;
 }
 
 void StreamLineOutput::WriteLine(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -25,13 +26,21 @@ class LineOutput {
 };
 
 /// Reads lines from a stream: CR, LF or CR LF end a line; a last line without terminator is returned.
+/// A line longer than kMaxLineBytes is skipped whole, so a writer that never ends its line cannot make
+/// the reader hold more than that.
 class StreamLineInput final : public LineInput {
  public:
-  explicit StreamLineInput(std::istream& in) : in_(in) {}
+  static constexpr size_t kMaxLineBytes = size_t{64} << 10;
+
+  explicit StreamLineInput(std::istream& in);
   std::optional<std::string> ReadLine() override;
+
+  /// The bytes the reader has reserved for the line it is reading; never more than kMaxLineBytes.
+  size_t BufferCapacity() const { return line_.capacity(); }
 
  private:
   std::istream& in_;
+  std::string line_;  // the line being read, its storage taken once
   // A CR ends its line at once, so a manager that sends CR alone is not kept waiting;
   // an LF straight after it is then dropped as the second half of CR LF.
   bool drop_next_line_feed_ = false;

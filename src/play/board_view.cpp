@@ -7,7 +7,6 @@
 namespace quintet {
 namespace {
 
-constexpr int32_t kSide = 20;
 constexpr std::string_view kBlackColour = "\x1b[1;31m";
 constexpr std::string_view kWhiteColour = "\x1b[1;36m";
 constexpr std::string_view kLastColour = "\x1b[7m";
@@ -25,10 +24,10 @@ std::optional<int32_t> Digits(std::string_view text) {
 
 std::string ColumnLetters() {
   std::string line = "   ";
-  for (int32_t x = 0; x < kSide; ++x) {
+  for (int32_t x = 0; x < kBoardSide; ++x) {
     line += ' ';
     line += static_cast<char>('a' + x);
-    if (x + 1 < kSide) line += ' ';
+    if (x + 1 < kBoardSide) line += ' ';
   }
   return line + "\n";
 }
@@ -44,7 +43,7 @@ std::string RowLabel(int32_t row) {
 
 std::string SquareName(ProtocolSquare square) {
   std::string name(1, static_cast<char>('a' + square.x));
-  name += std::to_string(kSide - square.y);
+  name += std::to_string(kBoardSide - square.y);
   return name;
 }
 
@@ -55,24 +54,24 @@ std::optional<ProtocolSquare> ParseTypedSquare(std::string_view text) {
   if (comma != std::string_view::npos) {
     const std::optional<int32_t> x = Digits(text.substr(0, comma));
     const std::optional<int32_t> y = Digits(text.substr(comma + 1));
-    if (!x || !y || *x >= kSide || *y >= kSide) return std::nullopt;
+    if (!x || !y || *x >= kBoardSide || *y >= kBoardSide) return std::nullopt;
     return ProtocolSquare{*x, *y};
   }
   if (text.empty()) return std::nullopt;
   const int32_t column = std::tolower(static_cast<unsigned char>(text.front())) - 'a';
   const std::optional<int32_t> row = Digits(text.substr(1));
-  if (column < 0 || column >= kSide || !row || *row < 1 || *row > kSide) return std::nullopt;
-  return ProtocolSquare{column, kSide - *row};
+  if (column < 0 || column >= kBoardSide || !row || *row < 1 || *row > kBoardSide) return std::nullopt;
+  return ProtocolSquare{column, kBoardSide - *row};
 }
 
 std::string DrawGameBoard(const Referee& referee, bool colour) {
   const std::vector<ProtocolSquare>& moves = referee.Moves();
   std::string text = ColumnLetters();
-  for (int32_t y = 0; y < kSide; ++y) {
-    const int32_t row = kSide - y;
+  for (int32_t y = 0; y < kBoardSide; ++y) {
+    const int32_t row = kBoardSide - y;
     text += RowLabel(row);
     text += ' ';
-    for (int32_t x = 0; x < kSide; ++x) {
+    for (int32_t x = 0; x < kBoardSide; ++x) {
       const ProtocolSquare square{x, y};
       const int32_t stone = referee.StoneAt(square);
       const bool is_last = !moves.empty() && moves.back() == square;

@@ -12,8 +12,6 @@ constexpr int32_t kStartWaitMs = 10000;   // a brain may load for a while (wine,
 constexpr int32_t kAnswerOkWaitMs = 500;  // TAKEBACK and RESTART are answered at once or not at all
 constexpr int32_t kTickMs = 100;
 
-std::string SquareText(ProtocolSquare square) { return std::to_string(square.x) + "," + std::to_string(square.y); }
-
 /// Lines a brain may send at any time besides its replies.
 bool IsChatter(const std::string& line) { return line.rfind("MESSAGE", 0) == 0 || line.rfind("DEBUG", 0) == 0; }
 

@@ -2,11 +2,12 @@
 
 #include <charconv>
 
+#include "board/board.h"
+
 namespace quintet {
 namespace {
 
 constexpr std::string_view kHeader = "Piskvorky 20x20, 11:11, 0";
-constexpr int32_t kSide = 20;
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -47,7 +48,7 @@ std::optional<RecordedMove> MoveLine(std::string_view line) {
   const std::optional<int32_t> x = Number(fields[0]);
   const std::optional<int32_t> y = Number(fields[1]);
   const std::optional<int32_t> ms = fields.size() == 3 ? Number(fields[2]) : std::optional<int32_t>(0);
-  if (!x || !y || !ms || *x < 1 || *x > kSide || *y < 1 || *y > kSide) return std::nullopt;
+  if (!x || !y || !ms || *x < 1 || *x > kBoardSide || *y < 1 || *y > kBoardSide) return std::nullopt;
   return RecordedMove{{*x - 1, *y - 1}, *ms};
 }
 

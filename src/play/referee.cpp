@@ -3,11 +3,6 @@
 #include "board/five_in_row.h"
 
 namespace quintet {
-namespace {
-
-constexpr int32_t kSide = kPlayLast - kPlayFirst + 1;
-
-}  // namespace
 
 Referee::Referee() { ResetBoard(board_); }
 
@@ -69,7 +64,7 @@ GameResult Referee::Judge(ProtocolSquare last) const {
   if (FiveOrMoreThrough(board_, colour, last.x + 1, last.y + 1)) {
     return colour == BLACK ? GameResult::kBlackWins : GameResult::kWhiteWins;
   }
-  if (moves_.size() == static_cast<size_t>(kSide * kSide)) return GameResult::kDraw;
+  if (moves_.size() == static_cast<size_t>(kBoardSide * kBoardSide)) return GameResult::kDraw;
   return GameResult::kGoesOn;
 }
 

@@ -10,7 +10,6 @@ namespace quintet {
 
 namespace {
 
-constexpr int32_t kSupportedBoardSize = 20;
 constexpr int32_t kBeginPause = 100;  // milliseconds after the opening move
 
 constexpr std::string_view kAboutReply =
@@ -93,7 +92,7 @@ void CommandLoop::Run(LineInput& input) {
 void CommandLoop::Start(std::string_view line) {
   PrepareSearchMemory();
   const std::string_view size = Field(line, ' ', 2);
-  if (size.empty() || NumericValue(size) == kSupportedBoardSize) {
+  if (size.empty() || NumericValue(size) == kBoardSide) {
     output_.WriteLine("OK");
   } else {
     // Managers that can change their board take the size from this text.

@@ -3,8 +3,6 @@
 namespace quintet {
 namespace {
 
-constexpr int32_t kSquaresPerSide = 20;
-
 std::optional<int32_t> PlainCoordinate(std::string_view digits) {
   if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return std::nullopt;
   int32_t value = 0;
@@ -12,7 +10,7 @@ std::optional<int32_t> PlainCoordinate(std::string_view digits) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  if (value >= kSquaresPerSide) return std::nullopt;
+  if (value >= kBoardSide) return std::nullopt;
   return value;
 }
 

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "board/board.h"
 
 namespace quintet {
 
@@ -17,5 +20,8 @@ struct ProtocolSquare {
 /// The square of a brain's move reply when the text is exactly "x,y": both numbers from 0 to 19 in plain
 /// decimal, without sign, blank or leading zero; nothing for any other text.
 std::optional<ProtocolSquare> ParseMoveReply(std::string_view text);
+
+/// The square as the protocol writes it, as in "9,10".
+inline std::string SquareText(ProtocolSquare square) { return SquareText(square.x, square.y); }
 
 }  // namespace quintet

@@ -14,8 +14,6 @@ constexpr int32_t kSearchDepth = 7;
 constexpr int32_t kNoScore = -130;  // best starts here; a candidate must reach it to count
 constexpr int32_t kPollMilliseconds = 10;
 
-std::string SquareText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
-
 }  // namespace
 
 CandidateList FormBestList(const std::vector<SearchTask>& tasks) {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <istream>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quintet {
@@ -14,6 +20,14 @@ namespace {
 std::vector<std::string> ReadAll(LineInput& input) {
   std::vector<std::string> lines;
   while (auto line = input.ReadLine()) lines.push_back(*line);
+  return lines;
+}
+
+/// The lines with each long one shown by its length, so a failure stays readable.
+std::vector<std::string> Abbreviated(std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    if (line.size() > 64) line = "<" + std::to_string(line.size()) + " bytes>";
+  }
   return lines;
 }
 
@@ -44,6 +58,79 @@ TEST(StreamLineInput, CrOrLfOrCrLfEndsOneLine) {
     std::istringstream stream(c.bytes);
     StreamLineInput input(stream);
     EXPECT_EQ(ReadAll(input), c.lines);
+  }
+}
+
+TEST(StreamLineInput, DropsALineOverTheLimitWithItsTerminator) {
+  constexpr size_t kMax = StreamLineInput::kMaxLineBytes;
+  const std::string at_limit(kMax, 'x');
+  const std::string over_limit(kMax + 1, 'x');
+  // clang-format off
+  const LineCase cases[] = {
+      {"a line of exactly the limit is kept", at_limit + "\nBEGIN\n", {at_limit, "BEGIN"}},
+      {"one byte more is dropped", over_limit + "\nSTART 20\n", {"START 20"}},
+      {"ended by CR LF, its LF is no line", over_limit + "\r\nBEGIN\r\n", {"BEGIN"}},
+      {"ended by CR alone", over_limit + "\rBEGIN", {"BEGIN"}},
+      {"an empty line after it is kept", over_limit + "\n\nBEGIN\n", {"", "BEGIN"}},
+      {"two in a row", over_limit + "\n" + over_limit + "\nBEGIN\n", {"BEGIN"}},
+      {"at the end of the input", "BEGIN\n" + over_limit, {"BEGIN"}},
+  };
+  // clang-format on
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream stream(c.bytes);
+    StreamLineInput input(stream);
+    EXPECT_EQ(Abbreviated(ReadAll(input)), Abbreviated(c.lines));
+  }
+}
+
+/// A stream of one byte repeated, then a tail, made as it is read: a line of any length without the
+/// memory to hold it.
+class RepeatedByteStream final : public std::streambuf {
+ public:
+  RepeatedByteStream(char byte, size_t count, std::string tail) : left_(count), tail_(std::move(tail)) {
+    chunk_.fill(byte);
+  }
+
+ protected:
+  int_type underflow() override {
+    if (left_ > 0) {
+      const size_t size = std::min(left_, chunk_.size());
+      left_ -= size;
+      setg(chunk_.data(), chunk_.data(), chunk_.data() + size);
+    } else if (!tail_given_ && !tail_.empty()) {
+      tail_given_ = true;
+      setg(tail_.data(), tail_.data(), tail_.data() + tail_.size());
+    } else {
+      return traits_type::eof();
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::array<char, 1 << 16> chunk_;
+  size_t left_;
+  std::string tail_;
+  bool tail_given_ = false;
+};
+
+TEST(StreamLineInput, AHundredMegabyteLineKeepsTheBufferWithinTheLimit) {
+  struct EndlessCase {
+    const char* name;
+    std::string tail;
+    std::vector<std::string> lines;
+  };
+  const EndlessCase cases[] = {
+      {"never ended", "", {}},
+      {"then ended and followed by a command", "\r\nTURN 3,4\r\n", {"TURN 3,4"}},
+  };
+  for (const EndlessCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RepeatedByteStream bytes('x', size_t{100} << 20, c.tail);
+    std::istream stream(&bytes);
+    StreamLineInput input(stream);
+    EXPECT_EQ(Abbreviated(ReadAll(input)), c.lines);
+    EXPECT_LE(input.BufferCapacity(), StreamLineInput::kMaxLineBytes);
   }
 }
 

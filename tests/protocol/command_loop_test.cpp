@@ -190,17 +190,21 @@ TEST(CommandLoop, StartAcceptsOnlyTheTwentyBoardAndResetsEitherWay) {
   }
 }
 
-TEST(CommandLoop, StartEmptiesThePlayAreaAndKeepsSettingsAndTheTimeUpFlag) {
-  LoopFixture f;
-  f.Feed({"START 20", "INFO timeout_turn 900", "BEGIN", "TURN 0,0", "BOARD", "19,19,2", "DONE"});
-  f.engine.state.settings.TimeUpFlag = 1;
-  f.engine.state.board.at(24, 24) = WHITE;  // outside the ring: no reset touches it
-  f.Feed({"START 20"});
-  Board expected = EmptyBoard();
-  expected.at(24, 24) = WHITE;
-  EXPECT_EQ(BoardDifferences(f.engine.state.board, expected), "");
-  EXPECT_EQ(f.engine.state.settings.TimeoutTurn, 900);
-  EXPECT_EQ(f.engine.state.settings.TimeUpFlag.load(), 1);
+TEST(CommandLoop, StartAndRestartEmptyThePlayAreaAndKeepSettingsAndTheTimeUpFlag) {
+  for (const char* new_game : {"START 20", "RESTART"}) {
+    SCOPED_TRACE(new_game);
+    LoopFixture f;
+    f.Feed({"START 20", "INFO timeout_turn 900", "BEGIN", "TURN 0,0", "BOARD", "19,19,2", "DONE"});
+    f.engine.state.settings.TimeUpFlag = 1;
+    f.engine.state.board.at(24, 24) = WHITE;  // outside the ring: no reset touches it
+    f.Feed({new_game});
+    Board expected = EmptyBoard();
+    expected.at(24, 24) = WHITE;
+    EXPECT_EQ(BoardDifferences(f.engine.state.board, expected), "");
+    EXPECT_EQ(f.output.lines.back(), "OK");
+    EXPECT_EQ(f.engine.state.settings.TimeoutTurn, 900);
+    EXPECT_EQ(f.engine.state.settings.TimeUpFlag.load(), 1);
+  }
 }
 
 TEST(CommandLoop, StartAndRestartTakeTheTableBeforeTheyAnswerAndOnlyForThePrunedSearch) {

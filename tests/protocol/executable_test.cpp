@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ TEST(Executable, AnswersExactlyAndEndsWithCodeZero) {
       {"LF line ends and a last line without terminator", "START 20\nBEGIN", true, "OK\r\n10,10\r\n"},
       {"CR line ends", "START 20\rBEGIN\rEND\r", false, "OK\r\n10,10\r\n"},
       {"a Ctrl-Z byte is a line like any other", "START 20\r\n\x1a\r\nBEGIN\r\nEND\r\n", false, "OK\r\n10,10\r\n"},
+      {"an over-long line is dropped, and the next served",
+       "START 20\r\n" + std::string(100'000, '0') + "\r\nBEGIN\r\nEND\r\n", false, "OK\r\n10,10\r\n"},
   };
   // clang-format on
   for (const SessionCase& c : cases) {
@@ -113,6 +117,45 @@ TEST(Executable, PlaysTheOnlySquareThatWinsOrBlocksAFour) {
     EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
   }
 }
+
+#ifdef __linux__
+/// The process's peak resident memory in KiB, from /proc; nothing when it cannot be read.
+std::optional<int64_t> PeakResidentKib(const std::string& pid) {
+  std::ifstream status("/proc/" + pid + "/status");
+  for (std::string field; status >> field;) {
+    int64_t kib = 0;
+    if (field == "VmHWM:" && status >> kib) return kib;
+  }
+  return std::nullopt;
+}
+
+TEST(EngineMemory, ReadingAHundredMegabyteLineLeavesThePeakMemoryAsItWas) {
+  // The shell tells its process id and then becomes the engine, which keeps that id.
+  std::vector<std::string> command = {"/bin/sh", "-c", "echo $$; exec \"$@\"", "sh"};
+  for (const std::string& word : EngineCommand()) command.push_back(word);
+  ChildProcess engine(command);
+  ASSERT_TRUE(engine.Started());
+  const std::optional<std::string> pid = engine.ReadLine(seconds(5));
+  ASSERT_TRUE(pid.has_value());
+  ASSERT_TRUE(engine.SendLine("ABOUT"));
+  ASSERT_TRUE(engine.ReadLine(seconds(5)).has_value());
+  const std::optional<int64_t> before = PeakResidentKib(*pid);
+  ASSERT_TRUE(before.has_value());
+
+  const std::string chunk(size_t{1} << 20, 'x');
+  for (int sent = 0; sent < 100; ++sent) ASSERT_TRUE(engine.Send(chunk, seconds(30)));
+  ASSERT_TRUE(engine.Send("\r\nABOUT\r\n"));
+  ASSERT_TRUE(engine.ReadLine(seconds(60)).has_value());
+  const std::optional<int64_t> after = PeakResidentKib(*pid);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_LT(*after - *before, 4096) << "peak resident memory went from " << *before << " KiB to " << *after << " KiB";
+
+  engine.SendLine("START 20");
+  EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>("OK"));
+  engine.SendLine("END");
+  EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace quintet::testing
