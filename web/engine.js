@@ -76,9 +76,15 @@ export function parseDecision(decision) {
     const kept = has('Matched');
     const scored = view.roots.find((root) => root.x === move.x && root.y === move.y);
     const score = scored ? ` (score ${scored.score})` : '';
+    // "Tier: L M x,y": the list the rule tiers took (0 none, 1 own, 2 the opponent's) and their square.
+    const tier = log.map((message) => /^Tier: (\d) \d+ (-?\d+,-?\d+)$/.exec(message)).find(Boolean);
+    const from = tier ? [' nearest the centre', ' from its own threats', " from the opponent's threats"][tier[1]] ?? '' : '';
+    const recommended = tier ? boardSquare(tier[2]) : null;
+    const label = recommended ? ` ${squareLabel(recommended.x, recommended.y)}` : '';
     view.ruleText = kept
-      ? `Search over ${view.roots.length} moves keeps the rule tiers' square ${at}${score}`
-      : `Search over ${view.roots.length} moves chooses ${at}${score} among ${view.best.length} best`;
+      ? `Search over ${view.roots.length} moves keeps ${at}${score}, the rule tiers' square${from}`
+      : `Search over ${view.roots.length} moves chooses ${at}${score} among ${view.best.length} best, ` +
+        `not the rule tiers' square${label}${from}`;
     if (view.timeUp) view.ruleText += '; the time ran out';
   }
   return view;
