@@ -92,6 +92,18 @@ std::optional<RecordedMove> MoveLine(std::string_view line) {
 
 }  // namespace
 
+bool HasControlCharacters(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < ' ' || byte == 0x7f) return true;
+    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0 &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string WritePsq(const GameRecord& record) {
   std::string text(kHeader);
   text += "\r\n";
@@ -141,10 +153,7 @@ std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error) {
   std::string* names[] = {&record.black_name, &record.white_name};
   for (std::string* name : names) {
     if (!more || Trimmed(line) == "-1") break;
-    for (const char c : line) {
-      if (static_cast<unsigned char>(c) < ' ' || c == '\x7f')
-        return fail("a name with control characters: " + Shown(line));
-    }
+    if (HasControlCharacters(line)) return fail("a name with control characters: " + Shown(line));
     if (line.size() > kNameLimit) return fail("a name longer than " + std::to_string(kNameLimit) + " bytes");
     *name = std::string(line);
     more = lines.Next(line);

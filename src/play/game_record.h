@@ -35,6 +35,10 @@ constexpr size_t kPsqMaxBytes = 65536;
 /// coordinates, black's name, white's name and "-1", each line ended by CR LF.
 std::string WritePsq(const GameRecord& record);
 
+/// True when the text holds a control character, in ASCII or in UTF-8 (U+0080 to U+009F): a name that
+/// does cannot be shown on a terminal safely.
+bool HasControlCharacters(std::string_view text);
+
 /// Reads a .psq file of at most kPsqMaxBytes: its header, then the moves ("x,y" or "x,y,ms", 1-based)
 /// up to the first line that is none, then up to two names. Nothing, and a message naming the line, when
 /// it is no such file or its moves cannot be played in turn (a square taken twice, a move after the end).

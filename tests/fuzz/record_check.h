@@ -30,9 +30,7 @@ inline std::string CheckRecord(std::string_view bytes) {
     referee.Play(move.square);
   }
   for (const std::string* name : {&record->black_name, &record->white_name}) {
-    for (const char c : *name) {
-      if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') return "a name with a control character was accepted";
-    }
+    if (HasControlCharacters(*name)) return "a name with control characters was accepted";
   }
   std::string again_error;
   const std::optional<GameRecord> again = ReadPsq(WritePsq(*record), again_error);

@@ -290,32 +290,47 @@ bool WaitForLine(ChildProcess& program, const std::string& start) {
   return false;
 }
 
+/// The process id that a scripted brain writes to its file once it runs; 0 when none comes in time.
+pid_t PidFromFile(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string text = FileText(path);
+    if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
 TEST(QuintetPlay, AStopSignalSavesTheGameSoFarAndLeavesNoBrain) {
   struct SignalCase {
     const char* what;
     int signal_number;
-    bool person_plays_black;  // else a brain plays black and a silent one white, thinking when stopped
-    const char* waiting_for;
+    const char* black;        // "human" or the scripted brain's mode
+    const char* white;        // the scripted brain's mode
+    const char* waiting_for;  // the line after which the signal comes; none: once white has started
     size_t moves;
   };
   const SignalCase cases[] = {
-      {"Ctrl-C at a person's turn", SIGINT, true, "Move 3, ", 2},
-      {"a hang-up at a person's turn", SIGHUP, true, "Move 3, ", 2},
-      {"termination while a brain thinks", SIGTERM, false, "Move 2, ", 1},
+      {"Ctrl-C at a person's turn", SIGINT, "human", "steady", "Move 3, ", 2},
+      {"a hang-up at a person's turn", SIGHUP, "human", "steady", "Move 3, ", 2},
+      {"termination while a brain thinks", SIGTERM, "steady", "silent", "Move 2, ", 1},
+      {"Ctrl-C while a brain starts", SIGINT, "steady", "slowstart", nullptr, 0},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path folder = FreshFolder("stopped");
-    const std::string black_pid = (folder / "black.pid").string();
-    const std::string white_pid = (folder / "white.pid").string();
+    const std::string pid_files[2] = {(folder / "black.pid").string(), (folder / "white.pid").string()};
     const std::string record = (folder / "stopped.psq").string();
     const std::string brain = QUINTET_SCRIPTED_BRAIN_PATH;
-    const std::string black = c.person_plays_black ? "human" : brain + " steady " + black_pid;
-    const std::string white = brain + (c.person_plays_black ? " steady " : " silent ") + white_pid;
+    const std::string black = c.black == std::string("human") ? "human" : brain + " " + c.black + " " + pid_files[0];
+    const std::string white = brain + " " + c.white + " " + pid_files[1];
     ChildProcess play({QUINTET_PLAY_PATH, "--black", black, "--white", white, "--time", "20000", "--save", record});
     ASSERT_TRUE(play.Started());
-    if (c.person_plays_black) play.SendLine("j10");
-    ASSERT_TRUE(WaitForLine(play, c.waiting_for));
+    if (c.black == std::string("human")) play.SendLine("j10");
+    if (c.waiting_for) {
+      ASSERT_TRUE(WaitForLine(play, c.waiting_for));
+    } else {
+      ASSERT_NE(PidFromFile(pid_files[1]), 0);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the read that waits
     ASSERT_TRUE(play.Signal(c.signal_number));
     EXPECT_EQ(play.WaitForExit(std::chrono::seconds(20)), 128 + c.signal_number);
@@ -324,9 +339,9 @@ TEST(QuintetPlay, AStopSignalSavesTheGameSoFarAndLeavesNoBrain) {
     const std::optional<GameRecord> saved = ReadPsq(FileText(record), error);
     ASSERT_TRUE(saved.has_value()) << error;
     EXPECT_EQ(saved->moves.size(), c.moves);
-    for (const std::string& pid_file : {black_pid, white_pid}) {
+    for (const std::string& pid_file : pid_files) {
       if (!std::filesystem::exists(pid_file)) continue;
-      const pid_t pid = static_cast<pid_t>(std::stol(FileText(pid_file)));
+      const pid_t pid = PidFromFile(pid_file);
       for (int i = 0; i < 200 && Running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       EXPECT_FALSE(Running(pid)) << pid_file;
     }
@@ -423,6 +438,7 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
       {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square 10,10 is taken already, on line 2"},
       {header + five + "6,1\r\n", "line 11: the move 6,1 comes after the game ended on line 10"},
       {header + "10,10\r\n\x1b]0;owned\x07\r\n", "line 3: a name with control characters: ?]0;owned?"},
+      {header + "10,10\r\nx\r\n\xc2\x9bJ\r\n", "line 4: a name with control characters: ??J"},
       {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},
       {header + "10,10\r\n\r\n11,10\r\n", "line 4: a move after the players' names: 11,10"},
       {header + std::string(kPsqMaxBytes, '\n'), "larger than 65536 bytes: not a game record"},

@@ -2,6 +2,7 @@
 //   steady    the first free square, row by row from the top left corner
 //   slow      as steady, after 100 ms
 //   longline  a line of 100000 bytes
+//   slowstart as steady, but it reads nothing for its first 5 seconds
 //   occupied  the square the opponent has just played (10,10 when it opens)
 //   offboard  20,3
 //   garbage   an unreadable line
@@ -60,6 +61,7 @@ void Move(std::string_view mode) {
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "steady";
   if (argc > 2) std::ofstream(argv[2]) << getpid() << "\n";
+  if (mode == "slowstart") std::this_thread::sleep_for(std::chrono::seconds(5));
   bool board_mode = false;
   for (std::string line; std::getline(std::cin, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
