@@ -24,7 +24,8 @@ constexpr std::string_view kUsage =
     "  --match S                 seconds per game and side (default none)\n"
     "  --games N                 N games, the colours changing sides after each (default 1)\n"
     "  --from FILE               start every game from the moves of a .psq record\n"
-    "  --save FILE               the record of the first game (default quintet-DATE-TIME.psq)\n"
+    "  --save FILE               the first record, then FILE-2 and on for later games and new\n"
+    "                            starts, names already taken passed over (default quintet-DATE-TIME.psq)\n"
     "  --plain                   no colours and no redrawing in place\n";
 
 quintet::PlayerCommand Player(const std::string& text) {
