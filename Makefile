@@ -34,7 +34,7 @@ package: build
 	cd $(BUILD_DIR) && cpack
 
 # The Windows brain, cross-compiled with mingw-w64 into build-win64/, and its release ZIP in dist/
-# (README, "Builds"). The organisers take packages up to 8 MB.
+# (docs/development.md, "Builds"). The organisers take packages up to 8 MB.
 WINDOWS_BUILD_DIR := build-win64
 VERSION := $(shell sed -n 's/^project.Quintet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_PACKAGE := dist/quintet-$(VERSION)-win64.zip
@@ -53,7 +53,7 @@ test-wine: windows
 	cmake --build $(BUILD_DIR) -j2 --target protocol_tests
 	tests/protocol/wine_pipe_tests.sh $(BUILD_DIR)/tests/protocol_tests $(WINDOWS_BUILD_DIR)/pbrain-quintet64.exe
 
-# Quality gates (README, "Quality gates"). Sanitizer builds keep their own build folders; any report
+# Quality gates (docs/development.md, "Quality gates"). Sanitizer builds keep their own build folders; any report
 # stops the test that made it, and so fails the run.
 SANITIZER_BUILD_TYPE := RelWithDebInfo
 export ASAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1
