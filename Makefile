@@ -3,7 +3,7 @@
 # build/. The quality gates follow below.
 BUILD_DIR := build
 
-.PHONY: build run play test clean install package test-asan test-tsan fuzz-build fuzz format format-check windows test-wine
+.PHONY: build run play test clean install package test-asan test-tsan fuzz-build fuzz fuzz-records format format-check windows test-wine
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -34,7 +34,7 @@ package: build
 	cd $(BUILD_DIR) && cpack
 
 # The Windows brain, cross-compiled with mingw-w64 into build-win64/, and its release ZIP in dist/
-# (README, "Builds"). The organisers take packages up to 8 MB.
+# (docs/development.md, "Builds"). The organisers take packages up to 8 MB.
 WINDOWS_BUILD_DIR := build-win64
 VERSION := $(shell sed -n 's/^project.Quintet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_PACKAGE := dist/quintet-$(VERSION)-win64.zip
@@ -53,7 +53,7 @@ test-wine: windows
 	cmake --build $(BUILD_DIR) -j2 --target protocol_tests
 	tests/protocol/wine_pipe_tests.sh $(BUILD_DIR)/tests/protocol_tests $(WINDOWS_BUILD_DIR)/pbrain-quintet64.exe
 
-# Quality gates (README, "Quality gates"). Sanitizer builds keep their own build folders; any report
+# Quality gates (docs/development.md, "Quality gates"). Sanitizer builds keep their own build folders; any report
 # stops the test that made it, and so fails the run.
 SANITIZER_BUILD_TYPE := RelWithDebInfo
 export ASAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1
@@ -75,9 +75,11 @@ test-tsan:
 FUZZ_SECONDS ?= 120
 FUZZ_FLAGS ?=
 
-fuzz-build:
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) \
+FUZZ_CONFIGURE = cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) \
 	  -DQUINTET_BUILD_TESTS=OFF -DQUINTET_BUILD_FUZZ=ON
+
+fuzz-build:
+	$(FUZZ_CONFIGURE)
 	cmake --build build-fuzz --target command_loop_fuzzer -j2
 
 fuzz: fuzz-build
@@ -85,6 +87,16 @@ fuzz: fuzz-build
 	./build-fuzz/tests/fuzz/command_loop_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	  -rss_limit_mb=2048 -dict=tests/fuzz/protocol.dict -artifact_prefix=build-fuzz/artifacts/ \
 	  -print_final_stats=1 $(FUZZ_FLAGS) build-fuzz/corpus tests/fuzz/corpus
+
+# The record fuzzer: quintet-play's .psq reader for FUZZ_SECONDS, with its own corpus folder
+# (build-fuzz/records-corpus) and the same artifacts folder.
+fuzz-records:
+	$(FUZZ_CONFIGURE)
+	cmake --build build-fuzz --target record_reader_fuzzer -j2
+	mkdir -p build-fuzz/records-corpus build-fuzz/artifacts
+	./build-fuzz/tests/fuzz/record_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=5 \
+	  -rss_limit_mb=2048 -dict=tests/fuzz/records.dict -artifact_prefix=build-fuzz/artifacts/ \
+	  -print_final_stats=1 $(FUZZ_FLAGS) build-fuzz/records-corpus tests/fuzz/records
 
 FORMAT_FILES = $(shell find src tests -name '*.h' -o -name '*.cpp' | sort)
 

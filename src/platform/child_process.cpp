@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <thread>
+
+#include "platform/stop_signals.h"
 
 extern char** environ;
 
@@ -19,32 +19,6 @@ namespace quintet {
 namespace {
 
 using Milliseconds = ChildProcess::Milliseconds;
-
-// The running children, for the signal handler; a slot holds 0 when free.
-std::array<std::atomic<pid_t>, 64> running_children{};
-
-void Register(pid_t pid) {
-  for (auto& slot : running_children) {
-    pid_t free_slot = 0;
-    if (slot.compare_exchange_strong(free_slot, pid)) return;
-  }
-}
-
-void Unregister(pid_t pid) {
-  for (auto& slot : running_children) {
-    pid_t held = pid;
-    if (slot.compare_exchange_strong(held, 0)) return;
-  }
-}
-
-extern "C" void KillChildrenAndEnd(int signal_number) {
-  for (auto& slot : running_children) {
-    const pid_t pid = slot.load();
-    if (pid > 0) kill(-pid, SIGKILL);
-  }
-  ::signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
 
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now()).count();
@@ -75,9 +49,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   posix_spawnattr_init(&attributes);
   // A group of its own, so that whatever the child starts in turn (wine, an interpreter) goes with it.
   posix_spawnattr_setpgroup(&attributes, 0);
+  // The child starts with the signals this process may ignore or catch at their usual actions.
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
+  for (const int signal_number : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal_number);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
 
@@ -96,7 +71,6 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     return;
   }
   pid_ = pid;
-  Register(pid_);
   to_child_ = to_child[1];
   from_child_ = from_child[0];
   fcntl(to_child_, F_SETFL, fcntl(to_child_, F_GETFL) | O_NONBLOCK);
@@ -125,10 +99,10 @@ bool ChildProcess::Send(std::string_view bytes, Milliseconds timeout) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    pollfd ready{to_child_, POLLOUT, 0};
+    pollfd ready[2] = {{to_child_, POLLOUT, 0}, {StopWakeDescriptor(), POLLIN, 0}};
     const int left = MillisecondsLeft(deadline);
-    if (left == 0) return false;
-    if (poll(&ready, 1, left) < 0 && errno != EINTR) return false;
+    if (left == 0 || StopSignal() != 0) return false;
+    if (poll(ready, 2, left) < 0 && errno != EINTR) return false;
   }
   return true;
 }
@@ -139,14 +113,29 @@ void ChildProcess::CloseInput() {
 }
 
 std::optional<std::string> ChildProcess::ReadLine(Milliseconds timeout) {
+  line_too_long_ = false;
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    const size_t end = buffer_.find('\n');
+    // Only the bytes that came since the last look are searched, so a long line costs linear time.
+    const size_t end = buffer_.find('\n', scanned_);
     if (end != std::string::npos) {
       const size_t length = end > 0 && buffer_[end - 1] == '\r' ? end - 1 : end;
-      std::string line = buffer_.substr(0, length);
+      std::optional<std::string> line;
+      if (!passing_over_ && length <= kLineLimit) line = buffer_.substr(0, length);
+      line_too_long_ = !passing_over_ && length > kLineLimit;
+      passing_over_ = false;
       buffer_.erase(0, end + 1);
-      return line;
+      scanned_ = 0;
+      if (line || line_too_long_) return line;
+      continue;  // that was the end of an over-long line
+    }
+    scanned_ = buffer_.size();
+    if (passing_over_ || buffer_.size() > kLineLimit + 1) {
+      line_too_long_ = !passing_over_;
+      passing_over_ = true;
+      buffer_.clear();
+      scanned_ = 0;
+      if (line_too_long_) return std::nullopt;
     }
     if (!Fill(deadline)) return std::nullopt;
   }
@@ -158,6 +147,8 @@ std::string ChildProcess::ReadAll(Milliseconds timeout) {
   }
   std::string all;
   all.swap(buffer_);
+  scanned_ = 0;
+  passing_over_ = false;
   return all;
 }
 
@@ -171,7 +162,6 @@ int ChildProcess::WaitForExit(Milliseconds timeout) {
       exited_ = true;
       // Whatever the child started in its group must not outlive it.
       kill(-pid_, SIGKILL);
-      Unregister(pid_);
       if (WIFEXITED(status)) return WEXITSTATUS(status);
       return 128 + WTERMSIG(status);
     }
@@ -188,15 +178,17 @@ void ChildProcess::Kill() {
   while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
   }
   exited_ = true;
-  Unregister(pid_);
 }
+
+bool ChildProcess::Signal(int signal_number) { return pid_ > 0 && !exited_ && kill(pid_, signal_number) == 0; }
 
 bool ChildProcess::Fill(Clock::time_point deadline) {
   if (from_child_ < 0 || output_ended_) return false;
   const int left = MillisecondsLeft(deadline);
   if (left == 0) return false;
-  pollfd ready{from_child_, POLLIN, 0};
-  const int polled = poll(&ready, 1, left);
+  pollfd ready[2] = {{from_child_, POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
+  const int polled = poll(ready, 2, left);
+  if (StopSignal() != 0) return false;
   if (polled < 0 && errno == EINTR) return true;
   if (polled <= 0) return false;
   char chunk[4096];
@@ -208,10 +200,6 @@ bool ChildProcess::Fill(Clock::time_point deadline) {
   }
   buffer_.append(chunk, static_cast<size_t>(got));
   return true;
-}
-
-void KillChildrenOnSignals() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal_number, KillChildrenAndEnd);
 }
 
 }  // namespace quintet

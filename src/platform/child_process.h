@@ -11,11 +11,15 @@
 namespace quintet {
 
 /// A program run as a child process, its standard input and output on pipes (POSIX only). Every read,
-/// write and wait has a timeout, so a child that hangs cannot block its parent; the child runs in a
-/// process group of its own, which is killed and reaped when the object goes.
+/// write and wait has a timeout, so a child that hangs cannot block its parent, and ends early when a
+/// stop signal comes (see stop_signals.h); the child runs in a process group of its own, which is killed
+/// and reaped when the child ends or the object goes.
 class ChildProcess {
  public:
   using Milliseconds = std::chrono::milliseconds;
+
+  /// The longest line ReadLine takes, without its terminator.
+  static constexpr size_t kLineLimit = 65536;
 
   /// Starts the program argv[0] (looked up on PATH when it holds no slash) with the other entries as its
   /// arguments, so "wine brain.exe" or "python3 brain.py" run as well as a plain executable.
@@ -40,8 +44,15 @@ class ChildProcess {
   void CloseInput();
 
   /// The next line ended by LF or CR LF, without its terminator; nothing when no line is complete within
-  /// the timeout or the output has ended.
+  /// the timeout, the output has ended, a stop signal has come or the line grows beyond kLineLimit. The
+  /// rest of an over-long line is passed over by the next reads.
   std::optional<std::string> ReadLine(Milliseconds timeout);
+
+  /// True when the last ReadLine gave nothing because the line grew beyond kLineLimit.
+  bool LineTooLong() const { return line_too_long_; }
+
+  /// The bytes the line buffer holds room for; it stays near kLineLimit whatever the child writes.
+  size_t BufferCapacity() const { return buffer_.capacity(); }
 
   /// Everything the child writes until it closes its output or the time is up.
   std::string ReadAll(Milliseconds timeout);
@@ -56,6 +67,9 @@ class ChildProcess {
   /// Kills the child's process group at once and reaps the child.
   void Kill();
 
+  /// Sends the signal to the child alone, not its group; false when it has ended.
+  bool Signal(int signal_number);
+
  private:
   using Clock = std::chrono::steady_clock;
 
@@ -66,11 +80,10 @@ class ChildProcess {
   int from_child_ = -1;
   bool exited_ = false;
   bool output_ended_ = false;
+  bool line_too_long_ = false;
+  bool passing_over_ = false;  // the rest of an over-long line is being read and dropped
   std::string buffer_;
+  size_t scanned_ = 0;  // the buffer's first bytes, known to hold no line end
 };
-
-/// Makes SIGINT, SIGTERM and SIGHUP kill every running child process before the program ends, so an
-/// interrupted program leaves no child behind.
-void KillChildrenOnSignals();
 
 }  // namespace quintet

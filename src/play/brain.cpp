@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/stop_signals.h"
+
 namespace quintet {
 namespace {
 
@@ -27,21 +29,25 @@ bool LooksLikeMove(const std::string& line) {
 
 }  // namespace
 
-Brain::Brain(std::vector<std::string> command, BrainLimits limits, Clock& clock)
-    : command_(std::move(command)), limits_(limits), clock_(clock) {}
-
-std::string Brain::Name() const {
+std::string CommandName(const std::vector<std::string>& command) {
   std::string name;
-  for (const std::string& word : command_) {
+  for (const std::string& word : command) {
     if (!name.empty()) name += ' ';
     name += word.substr(word.find_last_of('/') + 1);
   }
   return name;
 }
 
+Brain::Brain(std::vector<std::string> command, BrainLimits limits, Clock& clock)
+    : command_(std::move(command)), limits_(limits), clock_(clock) {}
+
 bool Brain::Start(std::string& fault) {
   Stop();
   known_moves_ = 0;
+  if (StopSignal() != 0) {
+    fault = "not started: the program is stopping";
+    return false;
+  }
   process_ = std::make_unique<ChildProcess>(command_);
   if (!process_->Started()) {
     fault = "could not be started";
@@ -54,7 +60,13 @@ bool Brain::Start(std::string& fault) {
     const int32_t waited = static_cast<int32_t>(clock_.TickCount() - started);
     const std::optional<std::string> line = process_->ReadLine(Milliseconds(std::max(0, kStartWaitMs - waited)));
     if (!line) {
-      fault = process_->OutputEnded() ? "ended before it answered START" : "did not answer START";
+      if (StopSignal() != 0) {
+        fault = "not started: the program is stopping";
+      } else if (process_->LineTooLong()) {
+        fault = "answered START 20 with a line longer than " + std::to_string(ChildProcess::kLineLimit) + " bytes";
+      } else {
+        fault = process_->OutputEnded() ? "ended before it answered START" : "did not answer START";
+      }
       Stop();
       return false;
     }
@@ -111,6 +123,15 @@ BrainAnswer Brain::Move(const std::vector<ProtocolSquare>& moves, bool plays_bla
     if (tick) tick(elapsed);
     const int64_t wait = std::min<int64_t>(kTickMs, deadline_ms - elapsed + 1);
     const std::optional<std::string> line = process_->ReadLine(Milliseconds(wait));
+    if (!line && StopSignal() != 0) {
+      answer.stopped = true;
+      return answer;
+    }
+    if (!line && process_->LineTooLong()) {
+      answer.fault = "sent a line longer than " + std::to_string(ChildProcess::kLineLimit) + " bytes";
+      Stop();
+      return answer;
+    }
     if (!line) {
       if (!process_->OutputEnded()) continue;
       const int code = process_->WaitForExit(Milliseconds(200));

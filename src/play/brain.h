@@ -25,10 +25,14 @@ struct BrainAnswer {
   std::optional<ProtocolSquare> square;
   std::string fault;
   int32_t milliseconds = 0;
+  bool stopped = false;  // a stop signal came before the move: no move, and no fault of the brain's
 };
 
 /// Called about ten times a second while a brain thinks, with the milliseconds since the request.
 using ThinkingTick = std::function<void(int32_t elapsed_ms)>;
+
+/// The command line without the folders of its paths, as in "pbrain-quintet" or "wine brain.exe".
+std::string CommandName(const std::vector<std::string>& command);
 
 /// A Gomocup brain run as a child process and spoken to over its pipes. It keeps count of how many of
 /// the game's moves it has been told, so that it is sent TURN, BEGIN or the whole position as needed.
@@ -42,7 +46,8 @@ class Brain {
 
   /// Asks for the brain's move in the game so far (moves from black's first): BEGIN, TURN or
   /// BOARD ... DONE; colour is BLACK or WHITE, the brain's side. time_left_ms is sent when a match time
-  /// is set. Every fault (no reply in time, an ended process, an unreadable line) is reported.
+  /// is set. Every fault (no reply in time, an ended process, an unreadable or over-long line) is
+  /// reported; a stop signal ends the wait without one.
   BrainAnswer Move(const std::vector<ProtocolSquare>& moves, bool plays_black, int64_t time_left_ms,
                    const ThinkingTick& tick);
 
@@ -56,8 +61,8 @@ class Brain {
   /// Sends END and gives the process a moment to leave before it is killed.
   void Stop();
 
-  /// The command line without the folders of its paths, as in "pbrain-quintet" or "wine brain.exe".
-  std::string Name() const;
+  /// The command line without the folders of its paths (CommandName).
+  std::string Name() const { return CommandName(command_); }
 
  private:
   bool Restart(std::string& fault);

@@ -3,23 +3,61 @@
 #include <charconv>
 
 #include "board/board.h"
+#include "play/referee.h"
 
 namespace quintet {
 namespace {
 
 constexpr std::string_view kHeader = "Piskvorky 20x20, 11:11, 0";
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
+constexpr size_t kNameLimit = 256;
+constexpr size_t kShownLimit = 40;
+
+/// The lines of a text one by one, each without its LF or CR LF, counted from 1.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text) {}
+
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    const size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    ++number_;
+    return true;
   }
-  return lines;
+
+  size_t Number() const { return number_; }
+
+ private:
+  std::string_view rest_;
+  size_t number_ = 0;
+};
+
+/// A line as a message may quote it: short, with anything unprintable as '?'.
+std::string Shown(std::string_view line) {
+  std::string shown;
+  for (const char c : line.substr(0, kShownLimit)) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte >= ' ' && byte < 0x7f ? c : '?';
+  }
+  if (line.size() > kShownLimit) shown += "...";
+  return shown;
+}
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+/// A line meant as a move: a number first (names never start with one), but not the closing "-1".
+bool LooksLikeMove(std::string_view line) {
+  const std::string text = Trimmed(line);
+  if (text == "-1") return false;
+  const size_t digit = !text.empty() && text[0] == '-' ? 1 : 0;
+  return digit < text.size() && text[digit] >= '0' && text[digit] <= '9';
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view line) {
@@ -41,18 +79,30 @@ std::optional<int32_t> Number(std::string_view text) {
   return value;
 }
 
-/// A move line "x,y" or "x,y,ms" with both coordinates from 1 to 20.
+/// A move line "x,y" or "x,y,ms" with both coordinates from 1 to 20 and a time of 0 or more.
 std::optional<RecordedMove> MoveLine(std::string_view line) {
   const std::vector<std::string_view> fields = SplitAtCommas(line);
   if (fields.size() != 2 && fields.size() != 3) return std::nullopt;
   const std::optional<int32_t> x = Number(fields[0]);
   const std::optional<int32_t> y = Number(fields[1]);
   const std::optional<int32_t> ms = fields.size() == 3 ? Number(fields[2]) : std::optional<int32_t>(0);
-  if (!x || !y || !ms || *x < 1 || *x > kBoardSide || *y < 1 || *y > kBoardSide) return std::nullopt;
+  if (!x || !y || !ms || *x < 1 || *x > kBoardSide || *y < 1 || *y > kBoardSide || *ms < 0) return std::nullopt;
   return RecordedMove{{*x - 1, *y - 1}, *ms};
 }
 
 }  // namespace
+
+bool HasControlCharacters(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < ' ' || byte == 0x7f) return true;
+    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0 &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string WritePsq(const GameRecord& record) {
   std::string text(kHeader);
@@ -66,26 +116,49 @@ std::string WritePsq(const GameRecord& record) {
 }
 
 std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error) {
-  const std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.empty() || lines[0].substr(0, 16) != "Piskvorky 20x20,") {
+  if (text.size() > kPsqMaxBytes) {
+    error = "larger than " + std::to_string(kPsqMaxBytes) + " bytes: not a game record";
+    return std::nullopt;
+  }
+  Lines lines(text);
+  std::string_view line;
+  if (!lines.Next(line) || line.substr(0, 16) != "Piskvorky 20x20,") {
     error = "line 1: not a 20x20 Piskvorky record";
     return std::nullopt;
   }
+  const auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(lines.Number()) + ": " + what;
+    return std::nullopt;
+  };
   GameRecord record;
-  size_t line = 1;
-  for (; line < lines.size(); ++line) {
-    const std::optional<RecordedMove> move = MoveLine(lines[line]);
-    if (!move) break;
+  Referee referee;
+  size_t played_on[kBoardSide][kBoardSide] = {};  // the line of each square's stone
+  size_t ended_on = 0;
+  bool more = lines.Next(line);
+  for (; more && LooksLikeMove(line); more = lines.Next(line)) {
+    const std::optional<RecordedMove> move = MoveLine(line);
+    if (!move) return fail("not a move: " + Shown(line));
+    const ProtocolSquare square = move->square;
+    const std::string name = std::to_string(square.x + 1) + "," + std::to_string(square.y + 1);
+    if (ended_on != 0)
+      return fail("the move " + name + " comes after the game ended on line " + std::to_string(ended_on));
+    if (!referee.IsFree(square)) {
+      return fail("the square " + name + " is taken already, on line " + std::to_string(played_on[square.x][square.y]));
+    }
+    played_on[square.x][square.y] = lines.Number();
+    if (referee.Play(square) != GameResult::kGoesOn) ended_on = lines.Number();
     record.moves.push_back(*move);
   }
-  // A malformed move is an error rather than the first name: names never start with a digit.
-  if (line < lines.size() && !lines[line].empty() && lines[line][0] >= '0' && lines[line][0] <= '9' &&
-      lines[line] != "-1") {
-    error = "line " + std::to_string(line + 1) + ": not a move: " + std::string(lines[line]);
-    return std::nullopt;
+  // Up to two names; the closing "-1" and whatever follows it are passed over.
+  std::string* names[] = {&record.black_name, &record.white_name};
+  for (std::string* name : names) {
+    if (!more || Trimmed(line) == "-1") break;
+    if (HasControlCharacters(line)) return fail("a name with control characters: " + Shown(line));
+    if (line.size() > kNameLimit) return fail("a name longer than " + std::to_string(kNameLimit) + " bytes");
+    *name = std::string(line);
+    more = lines.Next(line);
+    if (more && LooksLikeMove(line)) return fail("a move after the players' names: " + Shown(line));
   }
-  if (line < lines.size() && lines[line] != "-1") record.black_name = lines[line++];
-  if (line < lines.size() && lines[line] != "-1") record.white_name = lines[line++];
   return record;
 }
 

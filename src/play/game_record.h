@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,13 +28,20 @@ struct GameRecord {
   bool operator==(const GameRecord&) const = default;
 };
 
+/// The largest .psq file read: a full board's 400 moves take under 8 KiB.
+constexpr size_t kPsqMaxBytes = 65536;
+
 /// The record as a .psq file: "Piskvorky 20x20, 11:11, 0", one line "x,y,ms" per move with 1-based
 /// coordinates, black's name, white's name and "-1", each line ended by CR LF.
 std::string WritePsq(const GameRecord& record);
 
-/// Reads a .psq file: its header, then the moves ("x,y" or "x,y,ms", 1-based) up to the first other
-/// line, then up to two names; nothing and a message naming the line when it is not such a file. The
-/// moves are not judged here: that is the referee's part.
+/// True when the text holds a control character, in ASCII or in UTF-8 (U+0080 to U+009F): a name that
+/// does cannot be shown on a terminal safely.
+bool HasControlCharacters(std::string_view text);
+
+/// Reads a .psq file of at most kPsqMaxBytes: its header, then the moves ("x,y" or "x,y,ms", 1-based)
+/// up to the first line that is none, then up to two names. Nothing, and a message naming the line, when
+/// it is no such file or its moves cannot be played in turn (a square taken twice, a move after the end).
 std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error);
 
 }  // namespace quintet

@@ -1,9 +1,10 @@
 #include "play/match.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
+#include "platform/files.h"
+#include "platform/stop_signals.h"
 #include "play/board_view.h"
 
 namespace quintet {
@@ -12,6 +13,8 @@ namespace {
 constexpr int32_t kReplayPauseMs = 500;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kHelp = "Type a square (h8, or x,y from 0 to 19), undo, new, quit or help.\n";
+constexpr size_t kTypedLimit = 256;  // the rest of a longer typed line is dropped
+constexpr int32_t kNameTries = 100000;
 
 std::string ClockText(int64_t ms) {
   if (ms < 0) ms = 0;
@@ -22,6 +25,20 @@ std::string ClockText(int64_t ms) {
 }
 
 const char* ColourName(int32_t colour) { return colour == BLACK ? "Black" : "White"; }
+
+std::string PlayerName(const PlayerCommand& player) { return player.human ? "human" : CommandName(player.command); }
+
+/// One typed line without its end, at most kTypedLimit bytes of it; false when input has ended first.
+bool ReadTypedLine(std::istream& input, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c = input.get(); c != std::char_traits<char>::eof(); c = input.get()) {
+    if (c == '\n') return true;
+    any = true;
+    if (line.size() < kTypedLimit) line += static_cast<char>(c);
+  }
+  return any;
+}
 
 /// One side of the board while a game is played.
 struct Seat {
@@ -34,15 +51,15 @@ struct Seat {
 /// One game from its opening moves to its end.
 class Game {
  public:
-  Game(const PlayOptions& options, const PlayerCommand& black, const PlayerCommand& white, std::istream& input,
-       std::ostream& output, Clock& clock)
-      : options_(options), input_(input), output_(output), clock_(clock) {
+  Game(const PlayOptions& options, const PlayerCommand& black, const PlayerCommand& white, RecordSaver& saver,
+       std::istream& input, std::ostream& output, Clock& clock)
+      : options_(options), saver_(saver), input_(input), output_(output), clock_(clock) {
     const PlayerCommand* commands[2] = {&black, &white};
     for (int32_t side = 0; side < 2; ++side) {
       Seat& seat = seats_[side];
       seat.human = commands[side]->human;
       if (!seat.human) seat.brain = std::make_unique<Brain>(commands[side]->command, options.limits, clock);
-      seat.name = seat.human ? "human" : seat.brain->Name();
+      seat.name = PlayerName(*commands[side]);
     }
   }
 
@@ -62,6 +79,11 @@ class Game {
     StartBrains();
     bool go_on = true;
     while (result_ == GameResult::kGoesOn && referee_.Result() == GameResult::kGoesOn) {
+      if (StopSignal() != 0) {
+        reason_ = "stopped";
+        go_on = false;
+        break;
+      }
       Draw();
       const int32_t side = referee_.ToMove() == BLACK ? 0 : 1;
       if (seats_[side].human) {
@@ -102,6 +124,7 @@ class Game {
       const std::vector<ProtocolSquare> moves = referee_.Moves();
       referee_ = Referee();
       for (const ProtocolSquare square : moves) {
+        if (StopSignal() != 0) break;
         referee_.Play(square);
         Draw();
         clock_.Sleep(kReplayPauseMs);
@@ -124,7 +147,8 @@ class Game {
   }
 
   void Forfeit(int32_t side, const std::string& fault) {
-    if (result_ != GameResult::kGoesOn) return;
+    // A brain that a stop signal keeps from starting or answering has done nothing wrong.
+    if (result_ != GameResult::kGoesOn || StopSignal() != 0) return;
     result_ = side == 0 ? GameResult::kWhiteWins : GameResult::kBlackWins;
     reason_ = std::string(ColourName(side == 0 ? BLACK : WHITE)) + " (" + seats_[side].name + ") " + fault;
   }
@@ -138,6 +162,7 @@ class Game {
     };
     const BrainAnswer answer = seat.brain->Move(referee_.Moves(), side == 0, time_left, tick);
     if (options_.live) output_ << "\r\x1b[K" << std::flush;
+    if (answer.stopped) return;
     seat.used_ms += answer.milliseconds;
     if (!answer.square) return Forfeit(side, answer.fault);
     if (!referee_.IsFree(*answer.square)) {
@@ -155,7 +180,7 @@ class Game {
     const uint32_t asked = clock_.TickCount();
     output_ << ColourName(referee_.ToMove()) << " to move: " << std::flush;
     std::string line;
-    if (!std::getline(input_, line)) {
+    if (!ReadTypedLine(input_, line)) {
       output_ << "\n";
       reason_ = "stopped";
       return false;
@@ -213,12 +238,12 @@ class Game {
     if (!referee_.Moves().empty()) {
       reason_ = "abandoned for a new game";
       Finish(summary);
-      message_ = "The last game is saved to " + summary.saved_to + ".\n";
+      message_ = summary.saved_to.empty() ? "The last game could not be saved.\n"
+                                          : "The last game is saved to " + summary.saved_to + ".\n";
     }
     referee_ = Referee();
     move_ms_.clear();
     reason_.clear();
-    ++restarts_;
     for (int32_t side = 0; side < 2; ++side) {
       seats_[side].used_ms = 0;
       std::string fault;
@@ -258,7 +283,7 @@ class Game {
       const int32_t side = referee_.ToMove() == BLACK ? 0 : 1;
       output_ << ", " << ColourName(referee_.ToMove()) << " (" << seats_[side].name << ") to move";
     }
-    output_ << "\n" << message_;
+    output_ << "\n" << message_ << std::flush;  // seen at once, through a pipe too
     message_.clear();
   }
 
@@ -271,10 +296,7 @@ class Game {
     summary.record.moves.clear();
     for (size_t i = 0; i < referee_.Moves().size(); ++i)
       summary.record.moves.push_back({referee_.Moves()[i], move_ms_[i]});
-    summary.saved_to = RecordPathOfGame(options_.save_path, restarts_ + 1);
-    std::ofstream file(summary.saved_to, std::ios::binary);
-    file << WritePsq(summary.record);
-    if (!file) summary.saved_to.clear();
+    summary.saved_to = saver_.Save(summary.record);
     if (result_ != GameResult::kGoesOn || reason_ == "stopped") {
       output_ << reason_ << "\n";
       output_ << (summary.saved_to.empty() ? "The record could not be saved." : "Record saved to " + summary.saved_to)
@@ -283,6 +305,7 @@ class Game {
   }
 
   const PlayOptions& options_;
+  RecordSaver& saver_;
   std::istream& input_;
   std::ostream& output_;
   Clock& clock_;
@@ -292,7 +315,6 @@ class Game {
   GameResult result_ = GameResult::kGoesOn;
   std::string reason_;
   std::string message_;
-  int32_t restarts_ = 0;
 };
 
 }  // namespace
@@ -309,20 +331,66 @@ std::string RecordPathOfGame(const std::string& path, int32_t game) {
   return numbered;
 }
 
+std::string RecordSaver::Save(const GameRecord& record) {
+  const std::string text = WritePsq(record);
+  for (int32_t tries = 0; tries < kNameTries; ++tries) {
+    const std::string path = RecordPathOfGame(path_, next_++);
+    switch (WriteNewFile(path, text)) {
+      case NewFile::kWritten: return path;
+      case NewFile::kTaken: continue;
+      case NewFile::kFailed: return "";
+    }
+  }
+  return "";
+}
+
 std::vector<GameSummary> PlayGames(const PlayOptions& options, std::istream& input, std::ostream& output,
                                    Clock& clock) {
   std::vector<GameSummary> summaries;
-  for (int32_t game = 1; game <= options.games; ++game) {
-    PlayOptions this_game = options;
-    this_game.save_path = RecordPathOfGame(options.save_path, game);
+  RecordSaver saver(options.save_path);
+  for (int32_t game = 1; game <= options.games && StopSignal() == 0; ++game) {
     const bool swapped = game % 2 == 0;
-    Game play(this_game, swapped ? options.white : options.black, swapped ? options.black : options.white, input,
+    Game play(options, swapped ? options.white : options.black, swapped ? options.black : options.white, saver, input,
               output, clock);
     summaries.emplace_back();
     const bool go_on = play.Play(summaries.back());
     if (!go_on) break;
   }
   return summaries;
+}
+
+std::string MatchSummary(const PlayOptions& options, const std::vector<GameSummary>& games) {
+  std::string names[2] = {PlayerName(options.black), PlayerName(options.white)};
+  if (names[0] == names[1]) {
+    names[0] += " (black in game 1)";
+    names[1] += " (white in game 1)";
+  }
+  int32_t wins[2] = {};
+  int32_t losses[2] = {};
+  int32_t by_colour[4] = {};  // indexed by GameResult
+  for (size_t game = 0; game < games.size(); ++game) {
+    const GameResult result = games[game].result;
+    ++by_colour[static_cast<int32_t>(result)];
+    if (result != GameResult::kBlackWins && result != GameResult::kWhiteWins) continue;
+    const size_t black = game % 2;  // the first player has black in the odd games
+    const size_t winner = result == GameResult::kBlackWins ? black : 1 - black;
+    ++wins[winner];
+    ++losses[1 - winner];
+  }
+  const int32_t draws = by_colour[static_cast<int32_t>(GameResult::kDraw)];
+  const int32_t unfinished = by_colour[static_cast<int32_t>(GameResult::kGoesOn)];
+  std::string text = std::to_string(games.size());
+  if (games.size() < static_cast<size_t>(options.games)) text += " of " + std::to_string(options.games);
+  text += " games: ";
+  for (size_t player = 0; player < 2; ++player) {
+    text += names[player] + " won " + std::to_string(wins[player]) + ", lost " + std::to_string(losses[player]) +
+            ", drew " + std::to_string(draws) + (player == 0 ? "; " : "\n");
+  }
+  text += "By colour: black won " + std::to_string(by_colour[static_cast<int32_t>(GameResult::kBlackWins)]) +
+          ", white won " + std::to_string(by_colour[static_cast<int32_t>(GameResult::kWhiteWins)]) + ", drawn " +
+          std::to_string(draws);
+  if (unfinished > 0) text += ", unfinished " + std::to_string(unfinished);
+  return text + "\n";
 }
 
 }  // namespace quintet

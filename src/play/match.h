@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -27,7 +28,7 @@ struct PlayOptions {
   BrainLimits limits;
   int32_t games = 1;               // colours change sides after every game
   std::optional<GameRecord> from;  // every game starts from these moves
-  std::string save_path;           // the first game's record; later games add -2, -3 ... before .psq
+  std::string save_path;           // the first record; later ones add -2, -3 ... before .psq (RecordSaver)
   bool colour = false;             // ANSI colours
   bool live = false;               // a terminal: the screen is redrawn and the thinking line updated in place
 };
@@ -41,11 +42,30 @@ struct GameSummary {
 };
 
 /// Plays the games: brains as child processes, people through input and output, the board drawn on
-/// output after every move; every game is saved. Ends early when input ends on a person's turn.
+/// output after every move; every game, and every game left for a new one, is saved. Ends early when
+/// input ends on a person's turn or a stop signal comes (the game so far is saved then, unfinished).
 std::vector<GameSummary> PlayGames(const PlayOptions& options, std::istream& input, std::ostream& output, Clock& clock);
 
-/// The record file of game number game (from 1): the path itself for the first, "-N" before the
-/// extension for the others.
+/// The end of a match of several games: wins, losses and draws of each player, then of each colour.
+std::string MatchSummary(const PlayOptions& options, const std::vector<GameSummary>& games);
+
+/// The record file of number n (from 1): the path itself for the first, "-n" before the extension for
+/// the others.
 std::string RecordPathOfGame(const std::string& path, int32_t game);
+
+/// Saves the records of one run under one numbering, games and new starts alike: the path itself first,
+/// then "-2", "-3" ... before the extension. A name already taken on disk is passed over, never
+/// overwritten.
+class RecordSaver {
+ public:
+  explicit RecordSaver(std::string path) : path_(std::move(path)) {}
+
+  /// Writes the record under the next free name and returns that name; empty when it cannot be written.
+  std::string Save(const GameRecord& record);
+
+ private:
+  std::string path_;
+  int32_t next_ = 1;
+};
 
 }  // namespace quintet

@@ -1,13 +1,14 @@
 #include <ctime>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/child_process.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 #include "play/game_record.h"
 #include "play/match.h"
@@ -23,7 +24,8 @@ constexpr std::string_view kUsage =
     "  --match S                 seconds per game and side (default none)\n"
     "  --games N                 N games, the colours changing sides after each (default 1)\n"
     "  --from FILE               start every game from the moves of a .psq record\n"
-    "  --save FILE               the record of the first game (default quintet-DATE-TIME.psq)\n"
+    "  --save FILE               the first record, then FILE-2 and on for later games and new\n"
+    "                            starts, names already taken passed over (default quintet-DATE-TIME.psq)\n"
     "  --plain                   no colours and no redrawing in place\n";
 
 quintet::PlayerCommand Player(const std::string& text) {
@@ -80,12 +82,10 @@ int main(int argc, char** argv) {
       } else if (argument == "--save") {
         options.save_path = value;
       } else if (argument == "--from") {
-        std::ifstream file(value, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
         std::string error;
-        options.from = quintet::ReadPsq(text.str(), error);
-        if (!file || !options.from) return Usage(value + ": " + (file ? error : "cannot be read"));
+        const std::optional<std::string> text = quintet::ReadSmallFile(value, quintet::kPsqMaxBytes, error);
+        if (text) options.from = quintet::ReadPsq(*text, error);
+        if (!options.from) return Usage(value + ": " + error);
       } else {
         return Usage("unknown option " + std::string(argument));
       }
@@ -104,17 +104,15 @@ int main(int argc, char** argv) {
   options.colour = terminal && !plain;
   options.live = terminal && !plain;
 
-  quintet::KillChildrenOnSignals();
+  // A signal ends the run as quit does: the game so far is saved and every brain stopped, then the
+  // program ends as the signal would have ended it.
+  quintet::CatchStopSignals();
+  quintet::StoppableInput terminal_input;
+  std::istream input(&terminal_input);
   quintet::SystemClock clock;
-  const std::vector<quintet::GameSummary> games = quintet::PlayGames(options, std::cin, std::cout, clock);
-  if (games.size() > 1) {
-    int32_t black_wins = 0;
-    int32_t white_wins = 0;
-    for (const quintet::GameSummary& game : games) {
-      black_wins += game.result == quintet::GameResult::kBlackWins ? 1 : 0;
-      white_wins += game.result == quintet::GameResult::kWhiteWins ? 1 : 0;
-    }
-    std::cout << games.size() << " games: black won " << black_wins << ", white won " << white_wins << "\n";
-  }
+  const std::vector<quintet::GameSummary> games = quintet::PlayGames(options, input, std::cout, clock);
+  if (options.games > 1) std::cout << quintet::MatchSummary(options, games);
+  std::cout.flush();
+  if (const int signal_number = quintet::StopSignal(); signal_number != 0) quintet::EndAsSignalled(signal_number);
   return 0;
 }

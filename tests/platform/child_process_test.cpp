@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "platform/stop_signals.h"
 
 namespace quintet {
 namespace {
@@ -60,18 +63,78 @@ bool Running(pid_t pid) {
   return stat && field != "Z";
 }
 
-TEST(ChildProcess, KillingTheChildTakesWhatItStartedAlong) {
-  pid_t grandchild = 0;
-  {
-    ChildProcess child({"sh", "-c", "sleep 30 & echo $!; wait"});
-    ASSERT_TRUE(child.Started());
-    const std::optional<std::string> pid = child.ReadLine(seconds(5));
-    ASSERT_TRUE(pid.has_value());
-    grandchild = static_cast<pid_t>(std::stol(*pid));
-    EXPECT_TRUE(Running(grandchild));
+TEST(ChildProcess, WhatTheChildStartedGoesWithIt) {
+  struct GroupCase {
+    const char* how;
+    const char* script;
+    bool ends_by_itself;
+  };
+  const GroupCase cases[] = {
+      {"killed when the object goes", "sleep 30 & echo $!; wait", false},
+      {"ending by itself", "sleep 30 & echo $!; exit 0", true},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.how);
+    pid_t grandchild = 0;
+    {
+      ChildProcess child({"sh", "-c", c.script});
+      ASSERT_TRUE(child.Started());
+      const std::optional<std::string> pid = child.ReadLine(seconds(5));
+      ASSERT_TRUE(pid.has_value());
+      grandchild = static_cast<pid_t>(std::stol(*pid));
+      EXPECT_TRUE(Running(grandchild));
+      if (c.ends_by_itself) {
+        EXPECT_EQ(child.WaitForExit(seconds(5)), 0);
+        for (int i = 0; i < 200 && Running(grandchild); ++i) std::this_thread::sleep_for(milliseconds(10));
+        EXPECT_FALSE(Running(grandchild));  // while the object still stands
+      }
+    }
+    for (int i = 0; i < 200 && Running(grandchild); ++i) std::this_thread::sleep_for(milliseconds(10));
+    EXPECT_FALSE(Running(grandchild));
   }
-  for (int i = 0; i < 200 && Running(grandchild); ++i) std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_FALSE(Running(grandchild));
+}
+
+TEST(ChildProcess, ALineBeyondTheLimitIsRefusedAndPassedOver) {
+  const std::string limit = std::to_string(ChildProcess::kLineLimit);
+  ChildProcess child({"sh", "-c",
+                      "head -c " + limit + " /dev/zero | tr '\\0' a; echo; head -c $((" + limit +
+                          " + 1)) /dev/zero | tr '\\0' b; echo; echo after"});
+  ASSERT_TRUE(child.Started());
+  const std::optional<std::string> longest = child.ReadLine(seconds(10));
+  ASSERT_TRUE(longest.has_value());
+  EXPECT_EQ(longest->size(), ChildProcess::kLineLimit);
+  EXPECT_FALSE(child.LineTooLong());
+  EXPECT_EQ(child.ReadLine(seconds(10)), std::nullopt);
+  EXPECT_TRUE(child.LineTooLong());
+  EXPECT_EQ(child.ReadLine(seconds(10)), std::optional<std::string>("after"));
+  EXPECT_FALSE(child.LineTooLong());
+}
+
+TEST(ChildProcess, A100MegabyteLineWithoutAnEndKeepsTheBufferSmall) {
+  ChildProcess child({"sh", "-c", "head -c 100000000 /dev/zero; echo; echo after"});
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.ReadLine(seconds(60)), std::nullopt);
+  EXPECT_TRUE(child.LineTooLong());
+  EXPECT_EQ(child.ReadLine(seconds(60)), std::optional<std::string>("after"));  // the rest is passed over
+  EXPECT_LE(child.BufferCapacity(), 4 * ChildProcess::kLineLimit);
+}
+
+TEST(ChildProcess, AStopSignalEndsAWaitingRead) {
+  CatchStopSignals();
+  ChildProcess child({"sleep", "30"});
+  ASSERT_TRUE(child.Started());
+  std::thread sender([] {
+    std::this_thread::sleep_for(milliseconds(100));
+    kill(getpid(), SIGTERM);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(child.ReadLine(seconds(30)), std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(20));
+  sender.join();
+  EXPECT_EQ(StopSignal(), SIGTERM);
+  EXPECT_FALSE(child.SendLine(std::string(1 << 20, 'x')));  // a write that has to wait ends as well
+  ClearStopSignal();
+  EXPECT_EQ(StopSignal(), 0);
 }
 
 }  // namespace

@@ -26,7 +26,11 @@ std::vector<std::string> ReadAll(LineInput& input) {
 /// The lines with each long one shown by its length, so a failure stays readable.
 std::vector<std::string> Abbreviated(std::vector<std::string> lines) {
   for (std::string& line : lines) {
-    if (line.size() > 64) line = "<" + std::to_string(line.size()) + " bytes>";
+    if (line.size() <= 64) continue;
+    std::string shown = "<";
+    shown += std::to_string(line.size());
+    shown += " bytes>";
+    line = shown;
   }
   return lines;
 }

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "fuzz/record_check.h"
+#include "platform/child_process.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "play/board_view.h"
 #include "play/game_record.h"
 #include "play/match.h"
@@ -21,14 +28,22 @@ namespace {
 PlayerCommand Scripted(const char* mode) { return {false, {QUINTET_SCRIPTED_BRAIN_PATH, mode}}; }
 PlayerCommand Quintet() { return {false, {QUINTET_ENGINE_PATH}}; }
 
-/// Options for a short game on plain text, its record in a file of the test's own.
+/// An empty folder of the test's own: records are never overwritten, so each run needs a fresh one.
+std::filesystem::path FreshFolder(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("quintet-play-" + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+/// Options for a short game on plain text, its record in a folder of the test's own.
 PlayOptions ShortGame(PlayerCommand black, PlayerCommand white, const std::string& record_name) {
   PlayOptions options;
   options.black = std::move(black);
   options.white = std::move(white);
   options.limits.turn_ms = 300;
   options.limits.tolerance_ms = 1000;  // roomy, for the sanitizer builds
-  options.save_path = (std::filesystem::path(::testing::TempDir()) / record_name).string();
+  options.save_path = (FreshFolder(record_name) / record_name).string();
   return options;
 }
 
@@ -53,6 +68,7 @@ TEST(PlayGames, ABrainThatBreaksTheRulesLosesWithTheReasonShown) {
       {"garbage", "White (scripted_brain garbage) sent an unreadable reply: \"I resign?\""},
       {"crash", "White (scripted_brain crash) ended without a move (exit code 3)"},
       {"silent", "White (scripted_brain silent) gave no move within 300 ms"},
+      {"longline", "White (scripted_brain longline) sent a line longer than 65536 bytes"},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -124,9 +140,107 @@ TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {
   ASSERT_EQ(games.size(), 2u);
   EXPECT_EQ(games[0].result, GameResult::kBlackWins);  // the garbage brain plays white, then black
   EXPECT_EQ(games[1].result, GameResult::kWhiteWins);
-  EXPECT_EQ(games[1].saved_to, RecordPathOfGame(options.save_path, 2));
   EXPECT_EQ(RecordPathOfGame("games/a.psq", 3), "games/a-3.psq");
   EXPECT_EQ(RecordPathOfGame("plain", 2), "plain-2");
+}
+
+TEST(PlayGames, RecordsOfGamesAndNewStartsShareOneNumberingAndNeverOverwrite) {
+  // Two people: black plays a1 to a5, white b1 to b4; "new" saves the game so far first.
+  const std::string five = "a1\nb1\na2\nb2\na3\nb3\na4\nb4\na5\n";
+  struct NamesCase {
+    const char* what;
+    int32_t games;
+    std::string typed;
+    std::vector<std::string> taken;                     // files there before the run
+    std::vector<std::pair<std::string, size_t>> saved;  // the names, with the moves each holds
+  };
+  // clang-format off
+  const NamesCase cases[] = {
+      {"one game stopped", 1, "a1\nquit\n", {}, {{"r.psq", 1}}},
+      {"a new start, then two games", 2, "a1\nnew\n" + five + five, {},
+       {{"r.psq", 1}, {"r-2.psq", 9}, {"r-3.psq", 9}}},
+      {"names taken before", 2, "a1\nnew\n" + five + five, {"r.psq", "r-3.psq"},
+       {{"r-2.psq", 1}, {"r-4.psq", 9}, {"r-5.psq", 9}}},
+  };
+  // clang-format on
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path folder = FreshFolder("names");
+    for (const std::string& name : c.taken) std::ofstream(folder / name) << "not a record";
+    PlayOptions options = ShortGame({true, {}}, {true, {}}, "unused");
+    options.games = c.games;
+    options.save_path = (folder / "r.psq").string();
+    std::istringstream people(c.typed);
+    std::ostringstream screen;
+    SystemClock clock;
+    PlayGames(options, people, screen, clock);
+
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, c.taken.size() + c.saved.size());
+    for (const std::string& name : c.taken) EXPECT_EQ(FileText((folder / name).string()), "not a record") << name;
+    for (const auto& [name, moves] : c.saved) {
+      std::string error;
+      const std::optional<GameRecord> record = ReadPsq(FileText((folder / name).string()), error);
+      ASSERT_TRUE(record.has_value()) << name << ": " << error;
+      EXPECT_EQ(record->moves.size(), moves) << name;
+    }
+  }
+}
+
+TEST(PlayGames, EachRecordedTimeIsThatMovesOwn) {
+  // The slow brain waits 100 ms before each reply: a running total would pass the limit by white's fourth.
+  const PlayOptions options = ShortGame(Quintet(), Scripted("slow"), "times.psq");
+  std::istringstream no_person;
+  std::ostringstream screen;
+  SystemClock clock;
+  const std::vector<GameSummary> games = PlayGames(options, no_person, screen, clock);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].result, GameResult::kBlackWins) << games[0].reason;
+  const std::vector<RecordedMove>& moves = games[0].record.moves;
+  ASSERT_GE(moves.size(), 9u);
+  for (size_t i = 1; i < moves.size(); i += 2) {
+    EXPECT_GE(moves[i].milliseconds, 100) << "move " << i + 1;
+    EXPECT_LE(moves[i].milliseconds, options.limits.turn_ms) << "move " << i + 1;
+  }
+}
+
+TEST(MatchSummary, NamesEachPlayersWinsLossesAndDrawsThenTheColours) {
+  struct SummaryCase {
+    PlayerCommand first;
+    PlayerCommand second;
+    int32_t games;
+    std::vector<GameResult> results;
+    const char* text;
+  };
+  using R = GameResult;
+  const SummaryCase cases[] = {
+      {Quintet(),
+       Scripted("steady"),
+       4,
+       {R::kBlackWins, R::kBlackWins, R::kWhiteWins, R::kDraw},
+       "4 games: pbrain-quintet won 1, lost 2, drew 1; scripted_brain steady won 2, lost 1, drew 1\n"
+       "By colour: black won 2, white won 1, drawn 1\n"},
+      {Quintet(),
+       Quintet(),
+       4,
+       {R::kWhiteWins, R::kGoesOn},
+       "2 of 4 games: pbrain-quintet (black in game 1) won 0, lost 1, drew 0; "
+       "pbrain-quintet (white in game 1) won 1, lost 0, drew 0\n"
+       "By colour: black won 0, white won 1, drawn 0, unfinished 1\n"},
+  };
+  for (const SummaryCase& c : cases) {
+    PlayOptions options;
+    options.black = c.first;
+    options.white = c.second;
+    options.games = c.games;
+    std::vector<GameSummary> games(c.results.size());
+    for (size_t i = 0; i < games.size(); ++i) games[i].result = c.results[i];
+    EXPECT_EQ(MatchSummary(options, games), c.text);
+  }
 }
 
 TEST(PlayGames, ARecordIsContinuedWhenOpenAndReplayedWhenFinished) {
@@ -157,6 +271,81 @@ TEST(PlayGames, ARecordIsContinuedWhenOpenAndReplayedWhenFinished) {
   EXPECT_EQ(replayed[0].result, GameResult::kBlackWins);
   EXPECT_EQ(replayed[0].reason, "Black (a) wins: five in a row");
   EXPECT_FALSE(std::filesystem::exists(options.save_path));
+}
+
+/// True while the process runs; a zombie that nobody has reaped yet counts as ended.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 0; i < 3 && stat >> field; ++i) {
+  }
+  return stat && field != "Z";
+}
+
+/// Reads the program's output until a line that starts with the text; false when none comes.
+bool WaitForLine(ChildProcess& program, const std::string& start) {
+  for (std::optional<std::string> line; (line = program.ReadLine(std::chrono::seconds(30)));) {
+    if (line->rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+/// The process id that a scripted brain writes to its file once it runs; 0 when none comes in time.
+pid_t PidFromFile(const std::string& path) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string text = FileText(path);
+    if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::stol(text));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+TEST(QuintetPlay, AStopSignalSavesTheGameSoFarAndLeavesNoBrain) {
+  struct SignalCase {
+    const char* what;
+    int signal_number;
+    const char* black;        // "human" or the scripted brain's mode
+    const char* white;        // the scripted brain's mode
+    const char* waiting_for;  // the line after which the signal comes; none: once white has started
+    size_t moves;
+  };
+  const SignalCase cases[] = {
+      {"Ctrl-C at a person's turn", SIGINT, "human", "steady", "Move 3, ", 2},
+      {"a hang-up at a person's turn", SIGHUP, "human", "steady", "Move 3, ", 2},
+      {"termination while a brain thinks", SIGTERM, "steady", "silent", "Move 2, ", 1},
+      {"Ctrl-C while a brain starts", SIGINT, "steady", "slowstart", nullptr, 0},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path folder = FreshFolder("stopped");
+    const std::string pid_files[2] = {(folder / "black.pid").string(), (folder / "white.pid").string()};
+    const std::string record = (folder / "stopped.psq").string();
+    const std::string brain = QUINTET_SCRIPTED_BRAIN_PATH;
+    const std::string black = c.black == std::string("human") ? "human" : brain + " " + c.black + " " + pid_files[0];
+    const std::string white = brain + " " + c.white + " " + pid_files[1];
+    ChildProcess play({QUINTET_PLAY_PATH, "--black", black, "--white", white, "--time", "20000", "--save", record});
+    ASSERT_TRUE(play.Started());
+    if (c.black == std::string("human")) play.SendLine("j10");
+    if (c.waiting_for) {
+      ASSERT_TRUE(WaitForLine(play, c.waiting_for));
+    } else {
+      ASSERT_NE(PidFromFile(pid_files[1]), 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the read that waits
+    ASSERT_TRUE(play.Signal(c.signal_number));
+    EXPECT_EQ(play.WaitForExit(std::chrono::seconds(20)), 128 + c.signal_number);
+
+    std::string error;
+    const std::optional<GameRecord> saved = ReadPsq(FileText(record), error);
+    ASSERT_TRUE(saved.has_value()) << error;
+    EXPECT_EQ(saved->moves.size(), c.moves);
+    for (const std::string& pid_file : pid_files) {
+      if (!std::filesystem::exists(pid_file)) continue;
+      const pid_t pid = PidFromFile(pid_file);
+      for (int i = 0; i < 200 && Running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_FALSE(Running(pid)) << pid_file;
+    }
+  }
 }
 
 TEST(DrawGameBoard, DrawsCoordinatesStonesAndTheLastMove) {
@@ -223,21 +412,87 @@ TEST(Psq, WritesTheGomocupRecordAndReadsItBack) {
   EXPECT_EQ(bare->black_name, "");
 }
 
-TEST(Psq, RefusesWhatIsNoTwentyByTwentyRecord) {
+TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
+  const std::string header = "Piskvorky 20x20, 11:11, 0\r\n";
+  // Black's five along the top row (1,1 to 5,1), white's stones on the second row between.
+  const std::string five = "1,1\r\n1,2\r\n2,1\r\n2,2\r\n3,1\r\n3,2\r\n4,1\r\n4,2\r\n5,1\r\n";
   struct BadCase {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   };
   const BadCase cases[] = {
       {"", "line 1: not a 20x20 Piskvorky record"},
+      {"10,10,0\r\n11,10,0\r\n", "line 1: not a 20x20 Piskvorky record"},
       {"Piskvorky 15x15, 8:8, 0\r\n8,8,0\r\n", "line 1: not a 20x20 Piskvorky record"},
-      {"Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n21,3,0\r\n", "line 3: not a move: 21,3,0"},
-      {"Piskvorky 20x20, 11:11, 0\r\n0,5,0\r\n", "line 2: not a move: 0,5,0"},
+      {std::string("\x00\x01\xfe\xff binary", 11), "line 1: not a 20x20 Piskvorky record"},
+      {header + "10,10,0\r\n21,3,0\r\n", "line 3: not a move: 21,3,0"},
+      {header + "0,5,0\r\n", "line 2: not a move: 0,5,0"},
+      {header + "99999999999999999999,1\r\n", "line 2: not a move: 99999999999999999999,1"},
+      {header + "1,1,4294967296\r\n", "line 2: not a move: 1,1,4294967296"},
+      {header + "1,1,-5\r\n", "line 2: not a move: 1,1,-5"},
+      {header + "-3,4\r\n", "line 2: not a move: -3,4"},
+      {header + "10,\r\n", "line 2: not a move: 10,"},
+      {header + "10,10,5,\r\n", "line 2: not a move: 10,10,5,"},
+      {header + std::string("10,1\x00\x1b", 6) + "\r\n", "line 2: not a move: 10,1??"},
+      {header + "9," + std::string(100, '9') + "\r\n", "line 2: not a move: 9," + std::string(38, '9') + "..."},
+      {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square 10,10 is taken already, on line 2"},
+      {header + five + "6,1\r\n", "line 11: the move 6,1 comes after the game ended on line 10"},
+      {header + "10,10\r\n\x1b]0;owned\x07\r\n", "line 3: a name with control characters: ?]0;owned?"},
+      {header + "10,10\r\nx\r\n\xc2\x9bJ\r\n", "line 4: a name with control characters: ??J"},
+      {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},
+      {header + "10,10\r\n\r\n11,10\r\n", "line 4: a move after the players' names: 11,10"},
+      {header + std::string(kPsqMaxBytes, '\n'), "larger than 65536 bytes: not a game record"},
   };
   for (const BadCase& c : cases) {
     std::string error;
-    EXPECT_FALSE(ReadPsq(c.text, error).has_value()) << c.text;
+    EXPECT_FALSE(ReadPsq(c.text, error).has_value()) << c.error;
     EXPECT_EQ(error, c.error);
+  }
+  // The limit is no guess: a full board of the longest times, with long names, stays well inside it.
+  GameRecord full{{}, std::string(256, 'b'), std::string(256, 'w')};
+  for (int32_t i = 0; i < 400; ++i) full.moves.push_back({{i % 20, i / 20}, 2147483647});
+  EXPECT_LT(WritePsq(full).size(), kPsqMaxBytes / 4);
+}
+
+TEST(Psq, AFileOfGigabytesIsRefusedWithoutBeingRead) {
+  const std::string path = (FreshFolder("huge") / "huge.psq").string();
+  std::ofstream(path) << "Piskvorky 20x20, 11:11, 0\r\n";
+  std::filesystem::resize_file(path, uint64_t{4} << 30);  // sparse: no disk is used
+  std::string error;
+  EXPECT_EQ(ReadSmallFile(path, kPsqMaxBytes, error), std::nullopt);
+  EXPECT_EQ(error, "larger than 65536 bytes");
+  std::filesystem::remove(path);
+}
+
+TEST(Psq, TheRecordFuzzersSeedsKeepItsPromises) {
+  size_t seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QUINTET_RECORD_CORPUS_DIR)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_EQ(fuzz::CheckRecord(FileText(entry.path().string())), "");
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5u);
+}
+
+TEST(Referee, FiveOrMoreInARowWins) {
+  struct RowCase {
+    const char* what;
+    std::vector<ProtocolSquare> black;  // the last one is played last
+    GameResult result;
+  };
+  const RowCase cases[] = {
+      {"five", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, GameResult::kBlackWins},
+      {"six, the gap filled", {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 0}, {3, 0}}, GameResult::kBlackWins},
+      {"four", {{0, 5}, {1, 6}, {2, 7}, {3, 8}}, GameResult::kGoesOn},
+  };
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Referee referee;
+    for (size_t i = 0; i < c.black.size(); ++i) {
+      const GameResult after = referee.Play(c.black[i]);
+      EXPECT_EQ(after, i + 1 == c.black.size() ? c.result : GameResult::kGoesOn);
+      if (i + 1 < c.black.size()) referee.Play({static_cast<int32_t>(3 * i), 12});  // white, spread out
+    }
   }
 }
 

@@ -1,17 +1,26 @@
-// A tiny brain for the tests of quintet-play. Its one argument chooses how it answers a move request:
+// A tiny brain for the tests of quintet-play. Its first argument chooses how it answers a move request:
 //   steady    the first free square, row by row from the top left corner
+//   slow      as steady, after 100 ms
+//   longline  a line of 100000 bytes
+//   slowstart as steady, but it reads nothing for its first 5 seconds
 //   occupied  the square the opponent has just played (10,10 when it opens)
 //   offboard  20,3
 //   garbage   an unreadable line
 //   crash     ends with exit code 3 instead
 //   silent    nothing at all
-// It answers START, TAKEBACK and RESTART with OK and ends on END or the end of its input.
+// It answers START, TAKEBACK and RESTART with OK and ends on END or the end of its input. A second
+// argument names a file that it writes its process id to, so a test can see that it has gone.
+
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -36,6 +45,8 @@ void Move(std::string_view mode) {
   if (mode == "garbage") return Reply("I resign?");
   if (mode == "crash") std::exit(3);
   if (mode == "silent") return;
+  if (mode == "longline") return Reply(std::string(100000, '7'));
+  if (mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
       if (taken[x][y]) continue;
@@ -49,6 +60,8 @@ void Move(std::string_view mode) {
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "steady";
+  if (argc > 2) std::ofstream(argv[2]) << getpid() << "\n";
+  if (mode == "slowstart") std::this_thread::sleep_for(std::chrono::seconds(5));
   bool board_mode = false;
   for (std::string line; std::getline(std::cin, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quintet {
+
+/// What became of a file that was to be written new.
+enum class NewFile { kWritten, kTaken, kFailed };
+
+/// Writes the bytes to a file that does not exist yet (POSIX only). The file is created exclusively, so a
+/// file of that name, even one made a moment ago by another program, is never overwritten: kTaken then.
+NewFile WriteNewFile(const std::string& path, std::string_view bytes);
+
+/// The whole file when it holds at most max_bytes; otherwise nothing, and the reason in error. A larger
+/// file is not read beyond max_bytes + 1.
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t max_bytes, std::string& error);
+
+}  // namespace quintet

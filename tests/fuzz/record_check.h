@@ -1,0 +1,42 @@
+#pragma once
+
+// Reads arbitrary bytes as a .psq record and checks what quintet-play relies on: a refusal names its
+// line (or the size), and an accepted record can be played move by move, shows no control characters
+// in its names, and is written back and read again unchanged. Shared by the libFuzzer target and the
+// seed replay test.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "play/game_record.h"
+#include "play/referee.h"
+
+namespace quintet::fuzz {
+
+/// The first broken promise, or an empty string.
+inline std::string CheckRecord(std::string_view bytes) {
+  std::string error;
+  const std::optional<GameRecord> record = ReadPsq(bytes, error);
+  if (!record) {
+    if (error.rfind("line ", 0) == 0 || error.rfind("larger than ", 0) == 0) return "";
+    return "refused without naming the line: \"" + error + "\"";
+  }
+  Referee referee;
+  for (const RecordedMove& move : record->moves) {
+    if (referee.Result() != GameResult::kGoesOn) return "a move after the end was accepted";
+    if (!referee.IsFree(move.square)) return "a taken or off-board square was accepted";
+    if (move.milliseconds < 0) return "a negative time was accepted";
+    referee.Play(move.square);
+  }
+  for (const std::string* name : {&record->black_name, &record->white_name}) {
+    if (HasControlCharacters(*name)) return "a name with control characters was accepted";
+  }
+  std::string again_error;
+  const std::optional<GameRecord> again = ReadPsq(WritePsq(*record), again_error);
+  if (!again) return "the record as written is refused: " + again_error;
+  if (*again != *record) return "the record as written reads back differently";
+  return "";
+}
+
+}  // namespace quintet::fuzz
