@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "search/minimax.h"
+#include "search/search_context.h"
 #include "search/transposition_table.h"
 #include "threats/search_position.h"
 
