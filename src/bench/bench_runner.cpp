@@ -10,13 +10,13 @@
 #include <string_view>
 #include <utility>
 
-#include "board/engine_state.h"
 #include "decision/think.h"
 #include "platform/line_io.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
 #include "search/candidates.h"
+#include "search/engine_state.h"
 #include "search/search_driver.h"
 
 namespace quintet {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/engine_state.h"
 #include "board/log.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
+#include "search/engine_state.h"
 
 namespace quintet::testing {
 
