@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "board/game_state.h"
 #include "platform/worker_launcher.h"
@@ -15,12 +16,14 @@ namespace quintet {
 /// and an inline launcher.
 struct EngineState : GameState {
   /// workers start the node-exact search's one worker per root and the pool's helpers; search_threads is
-  /// how many threads search a pruned decision, the calling thread included.
+  /// how many threads search a pruned decision, the calling thread included; table_memory is where the
+  /// table's memory comes from.
   EngineState(Clock& clock_source, RandomSource& random_source, WorkerLauncher& worker_launcher,
-              size_t table_bytes = TranspositionTable::kDefaultBytes, int32_t search_threads = HardwareThreadCount())
+              size_t table_bytes = TranspositionTable::kDefaultBytes, int32_t search_threads = HardwareThreadCount(),
+              TranspositionTable::MemorySource table_memory = AllocateLargeMemory)
       : GameState(clock_source, random_source),
         workers(worker_launcher),
-        table(table_bytes),
+        table(table_bytes, std::move(table_memory)),
         pool(worker_launcher, search_threads) {}
 
   WorkerLauncher& workers;

@@ -13,6 +13,7 @@
 #include "search/candidates.h"
 #include "search/minimax.h"
 #include "search/search_driver.h"
+#include "search/search_test_support.h"
 #include "support/test_support.h"
 #include "threats/search_position.h"
 #include "threats/threat_scan.h"
@@ -20,62 +21,12 @@
 namespace quintet {
 namespace {
 
+using testing::Decide;
+using testing::Decision;
+using testing::kNeverTimeUp;
+using testing::RandomQuietBoard;
+using testing::SquaresOf;
 using testing::TestEngine;
-using Squares = std::vector<std::pair<int32_t, int32_t>>;
-
-constexpr int32_t kNeverTimeUp = 1 << 30;
-
-Squares SquaresOf(const CandidateList& list) {
-  Squares squares;
-  for (const CandidateSquare& square : list) squares.emplace_back(square.x, square.y);
-  return squares;
-}
-
-/// A position the driver could be asked to search: 2 to 16 stones, BLACK's and WHITE's in turn, in a
-/// stretch of the board that often lies against an edge or in a corner, and neither colour with a four.
-Board RandomQuietBoard(std::mt19937& random) {
-  Counters counters;
-  ThreatList ignored;
-  for (;;) {
-    Board board;
-    ResetBoard(board);
-    const int32_t width = std::uniform_int_distribution<int32_t>(4, 8)(random);
-    const int32_t x0 = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast - width + 1)(random);
-    const int32_t y0 = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast - width + 1)(random);
-    std::uniform_int_distribution<int32_t> offset(0, width - 1);
-    const int32_t stones = std::uniform_int_distribution<int32_t>(2, 16)(random);
-    for (int32_t i = 0; i < stones; ++i) {
-      int32_t& cell = board.at(x0 + offset(random), y0 + offset(random));
-      if (cell == EMPTY) cell = i % 2 == 0 ? WHITE : BLACK;
-    }
-    if (ThreatScan(BLACK, board, ignored, 0, 1, counters) < 9 &&
-        ThreatScan(WHITE, board, ignored, 0, 1, counters) < 9) {
-      return board;
-    }
-  }
-}
-
-struct Decision {
-  std::string reply;
-  CandidateList best_list;
-  int64_t nodes;
-};
-
-/// One whole decision by the driver on the board at the depth limit, with the search that mode names and the
-/// draws scripted (TestEngine: the pool's helpers and the node-exact workers run inline).
-Decision Decide(TestEngine& engine, const Board& board, std::pair<int32_t, int32_t> recommended, SearchMode mode,
-                int32_t depth_limit, const std::vector<int32_t>& draws) {
-  EngineState& state = engine.state;
-  state.board = board;
-  state.settings.search_mode = mode;
-  state.settings.TimeoutTurn = kNeverTimeUp;
-  state.counters.MinMaxCount = 0;
-  for (int32_t draw : draws) engine.random.Push(draw);
-  Decision decision;
-  decision.reply = SearchBestMove(state, recommended.first, recommended.second, &decision.best_list, depth_limit);
-  decision.nodes = state.counters.MinMaxCount.load();
-  return decision;
-}
 
 TEST(PrunedSearch, OnAThousandRandomPositionsEveryDecisionEqualsTheNodeExactOne) {
   std::mt19937 random(12);
@@ -276,6 +227,35 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     EXPECT_GE(state.table.StoredEntries(), stored_in_time);
   }
   EXPECT_GE(cut_short, 35);
+}
+
+TEST(PrunedSearch, ALaterDecisionOfTheGameOnTheTableKeptFromTheOneBeforeEqualsTheNodeExactOne) {
+  // The second decision's root is the first one's plus the engine's move and a reply that the first search
+  // looked at: its table holds the positions below the new root, stored with more or fewer plies left than
+  // they have now. The key keeps those apart.
+  std::mt19937 random(44);
+  TestEngine exact_engine;
+  TestEngine pruned_engine;
+  int32_t second_decisions = 0;
+  for (int32_t game = 0; game < 60; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    const int32_t depth = 4 + game % 3;
+    const Board first_board = RandomQuietBoard(random);
+    const Decision first = Decide(pruned_engine, first_board, {1, 1}, SearchMode::kPruned, depth, {});
+    Board second_board = pruned_engine.state.board;  // with the engine's move written
+    CandidateList replies;
+    ListThreatCandidates(second_board, replies, pruned_engine.state.counters);
+    if (replies.empty()) continue;
+    const CandidateSquare reply = replies[static_cast<size_t>(game) % replies.size()];
+    second_board.at(reply.x, reply.y) = WHITE;
+
+    const Decision exact = Decide(exact_engine, second_board, {1, 1}, SearchMode::kNodeExact, depth, {});
+    const Decision pruned = Decide(pruned_engine, second_board, {1, 1}, SearchMode::kPruned, depth, {});
+    ASSERT_EQ(SquaresOf(pruned.best_list), SquaresOf(exact.best_list)) << "after " << first.reply;
+    ASSERT_EQ(pruned.reply, exact.reply);
+    ++second_decisions;
+  }
+  EXPECT_GE(second_decisions, 50);
 }
 
 TEST(RootQueue, EveryRootIsTakenOnceHoweverManyThreadsTake) {
