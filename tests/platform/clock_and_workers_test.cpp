@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/thread_count.h"
 #include "platform/worker_launcher.h"
 
 namespace quintet {
@@ -79,6 +82,23 @@ TEST(WorkerLaunchers, IdentifierZeroAndUnknownIdentifiersAreNotRunning) {
     EXPECT_FALSE(launcher->IsRunning(-1));
     EXPECT_FALSE(launcher->IsRunning(7));
   }
+}
+
+TEST(ProcessThreadCount, CountsAThreadWhileItLivesWhereTheSystemTells) {
+  const std::optional<int32_t> before = ProcessThreadCount();
+#ifdef __linux__
+  ASSERT_TRUE(before.has_value());
+#endif
+  if (!before) GTEST_SKIP() << "this system does not tell";
+  EXPECT_GE(*before, 1);
+  std::atomic<bool> release{false};
+  std::thread thread([&release] {
+    while (!release.load()) std::this_thread::yield();
+  });
+  EXPECT_EQ(ProcessThreadCount(), *before + 1);
+  release.store(true);
+  thread.join();
+  EXPECT_EQ(ProcessThreadCount(), before);
 }
 
 TEST(InlineLauncher, RunsEachWorkerToItsEndBeforeStartReturns) {
