@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -84,8 +85,26 @@ TEST(WorkerLaunchers, IdentifierZeroAndUnknownIdentifiersAreNotRunning) {
   }
 }
 
+/// The process's thread count once it reads `expected`: a joined thread leaves the system's count a moment
+/// after join returns. Gives up after many readings and returns the last.
+std::optional<int32_t> ThreadCountOnceItReads(int32_t expected) {
+  std::optional<int32_t> count = ProcessThreadCount();
+  for (int32_t i = 0; i < 100000 && count != expected; ++i) {
+    std::this_thread::yield();
+    count = ProcessThreadCount();
+  }
+  return count;
+}
+
 TEST(ProcessThreadCount, CountsAThreadWhileItLivesWhereTheSystemTells) {
-  const std::optional<int32_t> before = ProcessThreadCount();
+  // A thread started and ended first, so that threads a sanitizer starts with the first one are there already;
+  // the fewest of many readings, once that thread has left the count.
+  std::thread([] {}).join();
+  std::optional<int32_t> before = ProcessThreadCount();
+  for (int32_t i = 0; i < 1000 && before; ++i) {
+    std::this_thread::yield();
+    before = std::min(*before, ProcessThreadCount().value_or(*before));
+  }
 #ifdef __linux__
   ASSERT_TRUE(before.has_value());
 #endif
@@ -98,7 +117,7 @@ TEST(ProcessThreadCount, CountsAThreadWhileItLivesWhereTheSystemTells) {
   EXPECT_EQ(ProcessThreadCount(), *before + 1);
   release.store(true);
   thread.join();
-  EXPECT_EQ(ProcessThreadCount(), before);
+  EXPECT_EQ(ThreadCountOnceItReads(*before), before);
 }
 
 TEST(InlineLauncher, RunsEachWorkerToItsEndBeforeStartReturns) {
