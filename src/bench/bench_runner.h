@@ -80,8 +80,8 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
 
 /// Runs every position with the node-exact and then the pruned search, writes both searches' nodes and times
 /// and their ratios per position and in total, and checks that the best lists and the moves agree. The times per
-/// position run until the last search worker ended, leaving out the driver's polling (up to 20 ms a decision);
-/// the whole decisions' times are given in total.
+/// position run until the last root had its score, leaving out the node-exact driver's polling (up to 20 ms a
+/// decision); the whole decisions' times are given in total.
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
                               std::ostream& out);
 
