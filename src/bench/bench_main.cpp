@@ -13,7 +13,9 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
     "                     [--positions FILE | --write-suite]\n"
-    "  --threads          one thread per root candidate, as the engine plays (default)\n"
+    "  --threads          as the engine plays (default): the pruned search on one thread per core, the\n"
+    "                     node-exact one on a thread per root candidate; also prints each decision's time\n"
+    "                     beside its search's own and the threads alive after the run\n"
     "  --single           every root candidate in turn on one thread\n"
     "  --node-exact       the reference search (every root's exact score, no table) instead of the pruned one\n"
     "  --compare          node-exact and pruned search on every position: nodes, times, ratios, and a check\n"

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <utility>
 
-#include "board/engine_state.h"
 #include "decision/think.h"
 #include "platform/line_io.h"
 #include "platform/random_source.h"
+#include "platform/thread_count.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
 #include "search/candidates.h"
+#include "search/engine_state.h"
 #include "search/search_driver.h"
 
 namespace quintet {
@@ -39,6 +40,7 @@ class ClockWithoutPauses final : public Clock {
   explicit ClockWithoutPauses(Clock& clock) : clock_(clock) {}
   uint32_t TickCount() override { return clock_.TickCount(); }
   void Sleep(int32_t) override {}
+  int64_t Microseconds() override { return clock_.Microseconds(); }
 
  private:
   Clock& clock_;
@@ -51,8 +53,18 @@ std::string_view Trimmed(std::string_view line) {
   return line.substr(first, last - first + 1);
 }
 
-const char* ModeText(BenchMode mode) {
-  return mode == BenchMode::kSingle ? "single thread" : "one thread per root candidate";
+std::string ModeText(BenchMode mode, SearchMode search) {
+  if (mode == BenchMode::kSingle) return "single thread";
+  if (search == SearchMode::kNodeExact) return "one thread per root candidate";
+  const int32_t threads = HardwareThreadCount();
+  return std::to_string(threads) + " threads (the calling thread and " + std::to_string(threads - 1) + " kept)";
+}
+
+/// Microseconds as milliseconds with one decimal: "12.3".
+std::string Milliseconds(int64_t microseconds) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1) << static_cast<double>(microseconds) / 1000.0;
+  return text.str();
 }
 
 /// "12.3x": how many times the first figure is the second, one decimal.
@@ -68,8 +80,10 @@ bool SameSquares(const CandidateList& a, const CandidateList& b) {
                     [](const CandidateSquare& p, const CandidateSquare& q) { return p.x == q.x && p.y == q.y; });
 }
 
-/// Runs the workers on another launcher and notes when the last of them ended, so that a timing can leave out
-/// the driver's polling: on threads the driver notices the end only at its next 10 ms poll.
+/// Runs the workers on another launcher and notes when the last root of a decision had its score, so that a
+/// timing can leave out what the driver spends around the search: the node-exact driver notices its workers'
+/// end only at its next 10 ms poll. A worker's end is noted when it returns; in the pruned search the calling
+/// thread also searches, until it waits for the helpers (JoinAll).
 class EndNotingLauncher final : public WorkerLauncher {
  public:
   EndNotingLauncher(WorkerLauncher& inner, Clock& clock) : inner_(inner), clock_(clock) {}
@@ -78,31 +92,43 @@ class EndNotingLauncher final : public WorkerLauncher {
     started_ = true;
     return inner_.Start([this, entry = std::move(entry)] {
       entry();
-      const uint32_t now = clock_.TickCount();
-      uint32_t seen = last_end_.load(std::memory_order_relaxed);
-      while (static_cast<int32_t>(now - seen) > 0 &&
-             !last_end_.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
-      }
+      NoteEnd();
     });
   }
   bool IsRunning(int32_t id) const override { return inner_.IsRunning(id); }
-  void JoinAll() override { inner_.JoinAll(); }
-
-  /// From start to the end of the last worker, in milliseconds; nothing when no worker ran.
-  std::optional<int64_t> MillisecondsSince(uint32_t start) const {
-    if (!started_) return std::nullopt;
-    return static_cast<int32_t>(last_end_.load(std::memory_order_relaxed) - start);
+  void JoinAll() override {
+    if (caller_searches_) NoteEnd();
+    inner_.JoinAll();
   }
-  void Restart(uint32_t start) {
+
+  /// From start to the end of the last root, in the clock's microseconds; nothing when no worker ran.
+  std::optional<int64_t> MicrosecondsSince(int64_t start) const {
+    if (!started_) return std::nullopt;
+    return last_end_.load(std::memory_order_relaxed) - start;
+  }
+  /// Forgets the ends noted so far; caller_searches: the calling thread searches until JoinAll.
+  void Restart(int64_t start, bool caller_searches) {
+    timing_ = true;
     started_ = false;
+    caller_searches_ = caller_searches;
     last_end_.store(start, std::memory_order_relaxed);
   }
 
  private:
+  void NoteEnd() {
+    if (!timing_) return;  // the pool's start, before the first decision
+    const int64_t now = clock_.Microseconds();
+    int64_t seen = last_end_.load(std::memory_order_relaxed);
+    while (now > seen && !last_end_.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+    }
+  }
+
   WorkerLauncher& inner_;
   Clock& clock_;
+  bool timing_ = false;  // from the first Restart on
   bool started_ = false;
-  std::atomic<uint32_t> last_end_{0};
+  bool caller_searches_ = false;
+  std::atomic<int64_t> last_end_{0};
 };
 
 /// The squares in protocol coordinates: "[9,9 10,12]".
@@ -115,8 +141,14 @@ std::string SquaresText(const CandidateList& squares) {
   return text + "]";
 }
 
-/// The threads of every threaded bench decision, kept for the whole process as the engine keeps its own.
-ThreadLauncher& BenchThreads() {
+/// The threads of the threaded bench decisions, kept for the whole process as the engine keeps its own: the
+/// pruned search's pool, and apart from it the node-exact search's thread per root, so that the threads alive
+/// after a pruned run are the pool's.
+ThreadLauncher& PoolThreads() {
+  static ThreadLauncher threads;
+  return threads;
+}
+ThreadLauncher& RootThreads() {
   static ThreadLauncher threads;
   return threads;
 }
@@ -127,12 +159,16 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
                              BenchEvaluation evaluation) {
   SeededRandom random(kBenchSeed);
   InlineLauncher single;
-  EndNotingLauncher workers(mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : BenchThreads(), clock);
+  ThreadLauncher& threads = search_mode == SearchMode::kPruned ? PoolThreads() : RootThreads();
+  EndNotingLauncher workers(mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads, clock);
   EngineState state(clock, random, workers);
   state.settings.search_mode = search_mode;
   state.settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
-  // Taking the table's memory is the engine's start-up work, not the decision's.
-  if (search_mode == SearchMode::kPruned) state.table.Allocate();
+  // Taking the table's memory and starting the pool are the engine's start-up work, not the decision's.
+  if (search_mode == SearchMode::kPruned) {
+    state.table.Allocate();
+    state.pool.Prepare();
+  }
 
   BenchResult result;
   result.name = position.name;
@@ -140,14 +176,16 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
     return SearchBestMove(state, x, y, &result.best_list);
   };
   LastLineOutput output;
-  CommandLoop loop(state, output, [&state, &search, &result, &workers] {
+  CommandLoop loop(state, output, [&state, &search, &result, &workers, search_mode] {
     CandidateList roots;
     result.root_candidates = ListAdjacentCandidates(state.board, roots);
-    const uint32_t start = state.clock.TickCount();
-    workers.Restart(start);
+    const int64_t start = state.clock.Microseconds();
+    workers.Restart(start, search_mode == SearchMode::kPruned);
     std::string move = Think(state, search);
-    result.milliseconds = state.clock.TickCount() - start;
-    result.search_milliseconds = workers.MillisecondsSince(start).value_or(result.milliseconds);
+    result.microseconds = state.clock.Microseconds() - start;
+    result.search_microseconds = workers.MicrosecondsSince(start).value_or(result.microseconds);
+    result.milliseconds = (result.microseconds + 500) / 1000;
+    result.search_milliseconds = (result.search_microseconds + 500) / 1000;
     return move;
   });
 
@@ -162,19 +200,29 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
 
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
                      SearchMode search) {
-  out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode) << ", "
+  const bool threaded = mode == BenchMode::kThreads;
+  out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode, search) << ", "
       << (search == SearchMode::kPruned ? "pruned search" : "node-exact search") << "\n";
-  out << "   #  position              roots       nodes       ms  move\n";
+  out << (threaded ? "   #  position              roots       nodes  decision ms  search ms  move\n"
+                   : "   #  position              roots       nodes       ms  move\n");
 
   BenchTotals totals;
   const uint32_t start = clock.TickCount();
   for (size_t i = 0; i < positions.size(); ++i) {
     const BenchResult result = RunBenchPosition(positions[i], mode, clock, search);
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << result.name << std::right << std::setw(7)
-        << result.root_candidates << std::setw(12) << result.nodes << std::setw(9) << result.milliseconds << "  "
-        << result.move << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
+        << result.root_candidates << std::setw(12) << result.nodes;
+    if (threaded) {
+      out << std::setw(13) << Milliseconds(result.microseconds) << std::setw(11)
+          << Milliseconds(result.search_microseconds);
+    } else {
+      out << std::setw(9) << result.milliseconds;
+    }
+    out << "  " << result.move << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
     totals.nodes += result.nodes;
     totals.time_ran_out = totals.time_ran_out || result.time_ran_out;
+    totals.decision_microseconds += result.microseconds;
+    totals.search_microseconds += result.search_microseconds;
   }
   totals.milliseconds = clock.TickCount() - start;
   totals.nodes_per_second = totals.milliseconds > 0 ? totals.nodes * 1000 / totals.milliseconds : 0;
@@ -182,13 +230,28 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   out << "\nTotal nodes (signature): " << totals.nodes << "\n";
   out << "Total time (ms):         " << totals.milliseconds << "\n";
   out << "Nodes per second:        " << totals.nodes_per_second << "\n";
+  if (threaded) {
+    // What a manager waits for against what the search itself takes: the difference is the driver's waiting
+    // (its polling, for the node-exact search) and the move decision around the search.
+    out << "Decision time (ms):      " << Milliseconds(totals.decision_microseconds) << "\n";
+    out << "Search time (ms):        " << Milliseconds(totals.search_microseconds) << " (decisions take "
+        << Ratio(totals.decision_microseconds, totals.search_microseconds) << ")\n";
+    totals.threads_alive = ProcessThreadCount();
+    out << "Threads alive after the run: "
+        << (totals.threads_alive ? std::to_string(*totals.threads_alive) : std::string("unknown")) << " ("
+        << HardwareThreadCount() << " cores)\n";
+  }
   if (totals.time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
   return totals;
 }
 
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
                               std::ostream& out) {
-  out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode)
+  const std::string mode_text = mode == BenchMode::kSingle
+                                    ? ModeText(mode, SearchMode::kPruned)
+                                    : "threaded (node-exact: " + ModeText(mode, SearchMode::kNodeExact) +
+                                          "; pruned: " + ModeText(mode, SearchMode::kPruned) + ")";
+  out << "Quintet bench: " << positions.size() << " positions, " << mode_text
       << ", node-exact search against pruned search\n";
   out << "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
          "   best list\n";

@@ -21,7 +21,8 @@ struct BenchPosition {
 
 /// How the root candidates are searched.
 enum class BenchMode {
-  kThreads,  // the engine's own way: one thread per root candidate, all at once
+  kThreads,  // the engine's own way: the pruned search on a core's worth of threads, the node-exact one on
+             // one thread per root candidate
   kSingle,   // one root candidate after another on the calling thread
 };
 
@@ -37,8 +38,10 @@ struct BenchResult {
   int32_t root_candidates = 0;      // empty squares touching a stone: the searched root moves
   int64_t nodes = 0;                // Minimax calls of the decision
   int64_t milliseconds = 0;         // the whole decision, the driver's polling included
-  int64_t search_milliseconds = 0;  // from the decision's start until its last search worker ended
-  std::string move;                 // the reply, as the engine writes it
+  int64_t search_milliseconds = 0;  // from the decision's start until its last root had its score
+  int64_t microseconds = 0;         // the same two spans, finer
+  int64_t search_microseconds = 0;
+  std::string move;  // the reply, as the engine writes it
   bool time_ran_out = false;
   CandidateList best_list;  // the search's best list, in candidate order (empty when no search ran)
 };
@@ -50,6 +53,10 @@ struct BenchTotals {
   int64_t decision_milliseconds = 0;  // in a comparison, where milliseconds counts the searches only
   int64_t nodes_per_second = 0;
   bool time_ran_out = false;  // some search hit the time limit, so the nodes are no signature
+  // The threaded run's sums over its positions: whole decisions, and the searches until their last root.
+  int64_t decision_microseconds = 0;
+  int64_t search_microseconds = 0;
+  std::optional<int32_t> threads_alive;  // the process's threads after the threaded run, where the system tells
 };
 
 /// Totals of a run that benches every position with both searches.
@@ -66,14 +73,15 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
                              SearchMode search = SearchMode::kPruned,
                              BenchEvaluation evaluation = BenchEvaluation::kIncremental);
 
-/// Runs every position, writes one table line each and then the totals to out, and returns the totals.
+/// Runs every position, writes one table line each and then the totals to out, and returns the totals. A
+/// threaded run also gives each decision's time beside its search's own time, and the threads alive after it.
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
                      SearchMode search = SearchMode::kPruned);
 
 /// Runs every position with the node-exact and then the pruned search, writes both searches' nodes and times
 /// and their ratios per position and in total, and checks that the best lists and the moves agree. The times per
-/// position run until the last search worker ended, leaving out the driver's polling (up to 20 ms a decision);
-/// the whole decisions' times are given in total.
+/// position run until the last root had its score, leaving out the node-exact driver's polling (up to 20 ms a
+/// decision); the whole decisions' times are given in total.
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
                               std::ostream& out);
 

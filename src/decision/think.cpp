@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kCentre = 11;
 
 /// Logs every diagnostic counter with its label, then starts them all again from 0.
-void LogAndResetCounters(EngineState& state) {
+void LogAndResetCounters(GameState& state) {
   Counters& counters = state.counters;
   state.log("minmax count: " + std::to_string(counters.MinMaxCount.load()));
   state.log("mostinarow count: " + std::to_string(counters.MostInARowCount.load()));
@@ -95,7 +95,7 @@ bool MarkContestedSquare(ThreatList& black, ThreatList& white, int32_t chosen_co
   return false;
 }
 
-std::string Think(EngineState& state, const MoveSearch& search) {
+std::string Think(GameState& state, const MoveSearch& search) {
   LogAndResetCounters(state);
 
   ThreatList black;

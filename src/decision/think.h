@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "board/engine_state.h"
+#include "board/game_state.h"
 #include "threats/threat_recorder.h"
 
 namespace quintet {
@@ -27,6 +27,6 @@ bool MarkContestedSquare(ThreatList& black, ThreatList& white, int32_t chosen_co
 /// Chooses the engine's move on state.board, plays it and returns the reply text: at once when either
 /// colour has a four, otherwise through the search. With an empty chosen list the recommendation is the
 /// empty square nearest the centre (11, 11), or (11, 11) itself when the play area is full.
-std::string Think(EngineState& state, const MoveSearch& search);
+std::string Think(GameState& state, const MoveSearch& search);
 
 }  // namespace quintet

@@ -23,7 +23,7 @@ class WorkerLauncher {
   /// True while the worker runs; false once it has ended, and for the identifier 0.
   /// A false answer makes everything the worker wrote visible to the caller.
   virtual bool IsRunning(int32_t id) const = 0;
-  /// Waits for every started worker and forgets them.
+  /// Waits for every started worker and forgets them; everything they wrote is then visible to the caller.
   virtual void JoinAll() = 0;
 };
 

@@ -90,7 +90,7 @@ void CommandLoop::Run(LineInput& input) {
 }
 
 void CommandLoop::Start(std::string_view line) {
-  PrepareSearchMemory();
+  PrepareSearch();
   const std::string_view size = Field(line, ' ', 2);
   if (size.empty() || NumericValue(size) == kBoardSide) {
     output_.WriteLine("OK");
@@ -102,7 +102,7 @@ void CommandLoop::Start(std::string_view line) {
 }
 
 void CommandLoop::Restart(std::string_view) {
-  PrepareSearchMemory();
+  PrepareSearch();
   output_.WriteLine("OK");
   NewGame();
 }
@@ -175,10 +175,13 @@ void CommandLoop::NewGame() {
   board_ready_ = true;
 }
 
-void CommandLoop::PrepareSearchMemory() {
-  // Taken before the reply, while no clock runs: the first search would otherwise pay for it out of its turn
-  // (tens of milliseconds to fill the pages, far more under a sanitizer).
-  if (state_.settings.search_mode == SearchMode::kPruned) state_.table.Allocate();
+void CommandLoop::PrepareSearch() {
+  // Taken before the reply, while no clock runs: the first search would otherwise pay for them out of its turn
+  // (tens of milliseconds to fill the table's pages, far more under a sanitizer).
+  if (state_.settings.search_mode == SearchMode::kPruned) {
+    state_.table.Allocate();
+    state_.pool.Prepare();
+  }
 }
 
 void CommandLoop::EnsureBorderRing() {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "board/engine_state.h"
 #include "platform/line_io.h"
+#include "search/engine_state.h"
 
 namespace quintet {
 
@@ -46,8 +46,9 @@ class CommandLoop {
   void Done(std::string_view line);
   void StoneEntry(std::string_view line);
   void NewGame();
-  /// Takes the search's table memory if the search uses one and does not have it yet.
-  void PrepareSearchMemory();
+  /// Takes the search's table memory and starts the pool's threads if the search uses them and they are
+  /// not there yet.
+  void PrepareSearch();
   void EnsureBorderRing();
   void PlaceStone(std::string_view x_text, std::string_view y_text, int32_t colour);
   void ReplyWithMove();

@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <iostream>
 
-#include "board/engine_state.h"
 #include "decision/think.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
@@ -9,6 +8,7 @@
 #include "platform/standard_streams.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
+#include "search/engine_state.h"
 #include "search/search_driver.h"
 
 int main() {

@@ -8,6 +8,7 @@
 #include "board/settings.h"
 #include "search/candidates.h"
 #include "search/minimax.h"
+#include "search/search_context.h"
 #include "threats/search_position.h"
 #include "threats/threat_recorder.h"
 

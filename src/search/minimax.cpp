@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t kRootAlpha = -1000;
 constexpr int32_t kRootBeta = 1000;
-constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit
 
 /// One worker's node-exact search: plain fail-hard alpha-beta over the candidates in their listed order.
 class LineSearch : private LineSearchCore {
@@ -56,13 +55,6 @@ class LineSearch : private LineSearchCore {
 };
 
 }  // namespace
-
-bool TimeIsUp(const Settings& settings, Clock& clock) {
-  const uint32_t now = clock.TickCount();
-  const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
-  // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
-  return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
-}
 
 int32_t MakesFive(int32_t colour, const Board& board, int32_t x, int32_t y) {
   return FiveOrMoreThrough(board, colour, x, y) ? 1 : 0;

@@ -35,7 +35,9 @@ constexpr int32_t kRootMakesFive = 1 << 20;  // above any difference of severiti
 class PrunedLineSearch : private LineSearchCore {
  public:
   PrunedLineSearch(const SearchContext& context, const Board& board)
-      : LineSearchCore(context, board, false), shared_(*context.shared) {}
+      : LineSearchCore(context, board, false),
+        shared_(*context.shared),
+        table_(shared_.Table().Allocated() ? &shared_.Table() : nullptr) {}
 
   /// Scores the task's root; a score at or below the highest floor read is only an upper bound.
   void Root(SearchTask& task) {
@@ -62,9 +64,9 @@ class PrunedLineSearch : private LineSearchCore {
     ++counts_.MinMaxCount;
     const int32_t plies_left = depth_limit_ - (depth + 1);
     if (plies_left <= 0) return Leaf(x, y, colour, depth);
-    if (plies_left >= kFewestPliesForTable && plies_left <= ZobristKeys::kMaxPliesLeft) {
+    if (UsesTable(plies_left)) {
       // The probe comes after the stone is placed and measured: time enough to fetch its bucket.
-      shared_.Table().Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
+      table_->Prefetch(NodeKey(position_.key() ^ ZobristKeys::Stone(colour, x, y), colour, plies_left));
     }
     position_.Place(x, y, colour);
     const int32_t score = ScoreAfterMove(x, y, colour, depth + 1, alpha, beta);
@@ -75,6 +77,13 @@ class PrunedLineSearch : private LineSearchCore {
   /// The table's key of a node: the stones, the colour just placed and the plies left below it.
   static uint64_t NodeKey(uint64_t stones, int32_t colour, int32_t plies_left) {
     return stones ^ (colour == BLACK ? ZobristKeys::BlackPlacedLast() : 0) ^ ZobristKeys::PliesLeft(plies_left);
+  }
+
+  /// Whether a node with these plies left below it probes and stores. The plies left are part of the key, so
+  /// a search deeper than the keys reach goes without the table there; and so does every node when the
+  /// table's memory could not be had.
+  bool UsesTable(int32_t plies_left) const {
+    return table_ != nullptr && plies_left >= kFewestPliesForTable && plies_left <= ZobristKeys::kMaxPliesLeft;
   }
 
   int32_t ReadFloor() {
@@ -91,11 +100,10 @@ class PrunedLineSearch : private LineSearchCore {
     if (alpha >= beta) return beta;
 
     const int32_t plies_left = depth_limit_ - depth;
-    // The plies left are part of the key; a search deeper than the keys reach goes without the table there.
-    const bool use_table = plies_left >= kFewestPliesForTable && plies_left <= ZobristKeys::kMaxPliesLeft;
+    const bool use_table = UsesTable(plies_left);
     const uint64_t key = use_table ? NodeKey(position_.key(), colour, plies_left) : 0;
     CandidateSquare table_move{};
-    if (const auto entry = use_table ? shared_.Table().Probe(key) : std::nullopt) {
+    if (const auto entry = use_table ? table_->Probe(key) : std::nullopt) {
       if (entry->lower && entry->value >= beta) return beta;
       if (entry->upper && entry->value <= alpha) return alpha;
       if (entry->lower && entry->upper) return entry->value;
@@ -159,7 +167,7 @@ class PrunedLineSearch : private LineSearchCore {
       entry.plies_left = plies_left;
       entry.move_x = best_move.x;
       entry.move_y = best_move.y;
-      shared_.Table().Store(key, entry);
+      table_->Store(key, entry);
     }
     return result;
   }
@@ -217,6 +225,7 @@ class PrunedLineSearch : private LineSearchCore {
   }
 
   SharedSearch& shared_;
+  TranspositionTable* const table_;  // null when the table has no memory
   int32_t floor_ = SharedSearch::kFirstFloor;
   std::vector<int32_t> ranks_;
   std::vector<std::array<CandidateSquare, 2>> killers_;  // two per depth
@@ -230,14 +239,6 @@ void SharedSearch::ProveRootScore(int32_t score) {
   int32_t seen = floor_.load(std::memory_order_relaxed);
   while (seen < floor && !floor_.compare_exchange_weak(seen, floor, std::memory_order_relaxed)) {
   }
-}
-
-bool RootQueue::TryEnter() {
-  int32_t free = free_places_.load(std::memory_order_relaxed);
-  while (free > 0) {
-    if (free_places_.compare_exchange_weak(free, free - 1, std::memory_order_relaxed)) return true;
-  }
-  return false;
 }
 
 void RootQueue::Share(SearchTask* tasks, size_t count, const SearchPosition& root) {
@@ -260,16 +261,15 @@ SearchTask* RootQueue::Take() {
 }
 
 void PrunedSearchWorker(const SearchContext& context, const Board& board, SearchTask& task) {
-  RootQueue& roots = context.shared->Roots();
-  if (!roots.Shared()) {
-    PrunedLineSearch search(context, board);
-    search.Root(task);
-    return;
-  }
-  if (!roots.TryEnter()) return;
-  // One search for all the roots this worker takes: its killers and history carry from root to root.
   PrunedLineSearch search(context, board);
-  while (SearchTask* root = roots.Take()) search.Root(*root);
+  search.Root(task);
+}
+
+void SearchRoots(const SearchContext& context, RootQueue& roots) {
+  SearchTask* root = roots.Take();
+  if (root == nullptr) return;  // a thread that comes late has nothing to set up
+  PrunedLineSearch search(context, context.root_position->board());
+  for (; root != nullptr; root = roots.Take()) search.Root(*root);
 }
 
 }  // namespace quintet

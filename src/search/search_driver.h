@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "board/engine_state.h"
 #include "search/candidates.h"
-#include "search/minimax.h"
+#include "search/engine_state.h"
+#include "search/search_context.h"
 
 namespace quintet {
+
+/// Plies of a search line in every decision the engine plays.
+inline constexpr int32_t kSearchDepth = 7;
 
 /// Scores one root move into its task, on a worker of its own.
 using RootSearch = std::function<void(const SearchContext& context, const Board& board, SearchTask& task)>;
@@ -17,13 +20,16 @@ using RootSearch = std::function<void(const SearchContext& context, const Board&
 /// The root candidates whose score equals the best one (the highest, and at least -130), in candidate order.
 CandidateList FormBestList(const std::vector<SearchTask>& tasks);
 
-/// Scores every root candidate on a worker of its own, plays the recommended square (x, y) when it is
-/// among the best, else one of the best drawn at random, and returns the reply text. The roots are scored
-/// by the search that state.settings.search_mode names. When best_list is given, it receives the best list.
-std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list = nullptr);
+/// Scores every root candidate, plays the recommended square (x, y) when it is among the best, else one of
+/// the best drawn at random, and returns the reply text. state.settings.search_mode names the search: the
+/// pruned one runs on state.pool, the calling thread included, and its decision ends when its last root
+/// does; the node-exact reference starts one worker per root and polls them every 10 ms. When best_list is
+/// given, it receives the best list. depth_limit: the plies of a line (tests search shallower).
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list = nullptr,
+                           int32_t depth_limit = kSearchDepth);
 
-/// As above, with each root move scored by root_search; the context it receives carries the search's
-/// shared floor and table, which PrunedSearchWorker needs (with search_mode kPruned, so that the table is there).
+/// As the node-exact decision, with each root move scored by root_search on a worker of its own; the context
+/// it receives carries the decision's shared floor and table, which PrunedSearchWorker needs.
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search,
                            CandidateList* best_list = nullptr);
 

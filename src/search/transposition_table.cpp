@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <new>
+#include <utility>
 
 namespace quintet {
 namespace {
@@ -46,17 +47,23 @@ uint32_t GenerationOf(uint64_t data) { return static_cast<uint32_t>((data >> kGe
 
 }  // namespace
 
-TranspositionTable::TranspositionTable(size_t bytes)
-    : bucket_count_(std::bit_floor(std::max<size_t>(bytes / sizeof(Bucket), 1))) {}
+TranspositionTable::TranspositionTable(size_t bytes, MemorySource memory)
+    : wanted_buckets_(std::bit_floor(std::max<size_t>(bytes / sizeof(Bucket), 1))),
+      bucket_count_(wanted_buckets_),
+      memory_source_(std::move(memory)) {}
 
 void TranspositionTable::Allocate() {
   if (buckets_ != nullptr) return;
-  memory_ = AllocateLargeMemory(bucket_count_ * sizeof(Bucket));
-  // Short of memory the table makes do with less: it only saves work, it decides nothing.
-  while (!memory_ && bucket_count_ > 1) {
-    bucket_count_ /= 2;
-    memory_ = AllocateLargeMemory(bucket_count_ * sizeof(Bucket));
+  // Short of memory the table makes do with less, or with nothing: it only saves work, it decides nothing.
+  size_t count = wanted_buckets_;
+  LargeMemory memory = memory_source_(count * sizeof(Bucket));
+  while (!memory && count > 1) {
+    count /= 2;
+    memory = memory_source_(count * sizeof(Bucket));
   }
+  if (!memory) return;
+  memory_ = std::move(memory);
+  bucket_count_ = count;
   // Atomics and buckets are trivially destructible, so freeing the memory ends them.
   buckets_ = new (memory_.get()) Bucket[bucket_count_];
 }

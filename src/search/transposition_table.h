@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,15 +30,22 @@ class TranspositionTable {
  public:
   static constexpr size_t kDefaultBytes = size_t{64} << 20;
 
-  /// A table of at most `bytes` (rounded down to a power of two of buckets); its memory is taken by Allocate.
-  explicit TranspositionTable(size_t bytes = kDefaultBytes);
+  /// Where the table's memory comes from: a block of the given bytes aligned as AllocateLargeMemory aligns
+  /// it, or null when it cannot be had.
+  using MemorySource = std::function<LargeMemory(size_t bytes)>;
+
+  /// A table of at most `bytes` (rounded down to a power of two of buckets); its memory is taken by Allocate,
+  /// from `memory` (tests hand in one that fails).
+  explicit TranspositionTable(size_t bytes = kDefaultBytes, MemorySource memory = AllocateLargeMemory);
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
   /// Takes the table's memory, all entries empty, unless it already has it; fewer buckets when the memory
-  /// is short. Not while workers run.
+  /// is short, and none at all when not even one bucket's worth can be had (a later call tries again).
+  /// Not while workers run.
   void Allocate();
-  /// True once the table has its memory.
+  /// True once the table has its memory. Probe, Prefetch and Store need it; a search goes without the
+  /// table while it is false.
   bool Allocated() const { return buckets_ != nullptr; }
   /// Forgets every entry. Not while workers run.
   void Clear();
@@ -69,8 +77,8 @@ class TranspositionTable {
   /// The entry of a slot's words when they hold one stored under key; words of two different writes do not.
   static std::optional<TableEntry> DecodeSlot(const SlotWords& words, uint64_t key);
 
-  /// Bytes of the table's memory once allocated.
-  size_t Bytes() const { return bucket_count_ * sizeof(Bucket); }
+  /// Bytes of the table's memory; 0 until it has any.
+  size_t Bytes() const { return buckets_ != nullptr ? bucket_count_ * sizeof(Bucket) : 0; }
 
  private:
   static constexpr int32_t kEntriesPerBucket = 4;
@@ -85,7 +93,9 @@ class TranspositionTable {
   const Bucket& BucketOf(uint64_t key) const { return buckets_[key & (bucket_count_ - 1)]; }
   Bucket& BucketOf(uint64_t key) { return buckets_[key & (bucket_count_ - 1)]; }
 
-  size_t bucket_count_;
+  size_t wanted_buckets_;  // what the table asks for at each Allocate
+  size_t bucket_count_;    // what it has, once allocated
+  MemorySource memory_source_;
   LargeMemory memory_;
   Bucket* buckets_ = nullptr;  // bucket_count_ buckets in memory_, once allocated
   uint32_t generation_ = 0;

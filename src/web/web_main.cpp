@@ -2,7 +2,8 @@
 // from a Web Worker, plus the referee and the game records. Every export takes text and returns text
 // (JSON, or a record) that stays valid until the next call; the worker copies it out at once.
 //
-// The page has no threads to give: every root is searched on the calling thread, one after another.
+// The page has no threads to give: the search pool has the calling thread alone, which searches every
+// root in turn, and no worker is ever started.
 
 #include <emscripten/emscripten.h>
 
@@ -14,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "board/engine_state.h"
 #include "decision/think.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
@@ -23,6 +23,7 @@
 #include "play/game_record.h"
 #include "play/referee.h"
 #include "protocol/command_loop.h"
+#include "search/engine_state.h"
 #include "search/search_driver.h"
 
 namespace {
@@ -32,6 +33,7 @@ using quintet::ProtocolSquare;
 constexpr size_t kMostInputBytes = size_t{1} << 20;  // one call's text: a whole game is a few kilobytes
 constexpr size_t kMostLogMessages = 20000;           // kept per call; a timed-out search repeats itself
 constexpr size_t kTableBytes = size_t{32} << 20;     // memory is the page's, and a phone's
+constexpr int32_t kSearchThreads = 1;                // the calling thread alone: a page has no threads
 constexpr int32_t kMostJudgedMoves = 20 * 20 + 1;    // one past a full board, so that one is refused
 
 // ---- JSON text -------------------------------------------------------------------------------------
@@ -180,7 +182,7 @@ struct WebEngine {
   quintet::SystemClock clock;
   quintet::SeededRandom random;
   quintet::InlineLauncher workers;
-  quintet::EngineState state{clock, random, workers, kTableBytes};
+  quintet::EngineState state{clock, random, workers, kTableBytes, kSearchThreads};
   CollectedLog log;
   quintet::MoveSearch search = [this](int32_t x, int32_t y) { return quintet::SearchBestMove(state, x, y); };
   std::optional<quintet::CommandLoop> loop;

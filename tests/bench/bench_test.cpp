@@ -97,7 +97,7 @@ TEST(BenchSignature, PrunedSearchOnOneThreadVisitsARepeatableNodeCount) {
   ExpectSignature(BenchMode::kSingle, SearchMode::kPruned);
 }
 
-TEST(BenchSignature, PrunedSearchOnAThreadPerRootCandidateFindsTheSameBestListAndMove) {
+TEST(BenchSignature, PrunedSearchOnThePoolsThreadsFindsTheSameBestListAndMove) {
   ExpectSignature(BenchMode::kThreads, SearchMode::kPruned);
 }
 
@@ -223,6 +223,25 @@ TEST(BenchRun, PrintsATableAndTotalsAndFlagsASearchThatRanOutOfTime) {
   EXPECT_TRUE(cut.time_ran_out);
   EXPECT_NE(timed_out.str().find("TIME RAN OUT"), std::string::npos) << timed_out.str();
   EXPECT_NE(timed_out.str().find("Time ran out in a search: these nodes are no signature."), std::string::npos);
+}
+
+TEST(BenchRun, AThreadedRunGivesEachDecisionsTimeBesideItsSearchsAndTheThreadsAliveAfterIt) {
+  FakeClock clock;
+  std::ostringstream out;
+  const BenchTotals totals = RunBench(BenchSuitePositions({"self2/2"}), BenchMode::kThreads, clock, out);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("   #  position              roots       nodes  decision ms  search ms  move\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("   1  self2/2                  10"), std::string::npos) << text;
+  EXPECT_NE(text.find("          0.0        0.0  9,9\n"), std::string::npos) << text;  // the fake clock stands still
+  EXPECT_NE(text.find("Decision time (ms):      0.0\nSearch time (ms):        0.0 (decisions take -)\n"),
+            std::string::npos)
+      << text;
+  const std::string threads_line =
+      "Threads alive after the run: " +
+      (totals.threads_alive ? std::to_string(*totals.threads_alive) : std::string("unknown")) + " (";
+  EXPECT_NE(text.find(threads_line), std::string::npos) << text;
 }
 
 TEST(BenchRun, CompareRunsBothSearchesAndChecksTheirBestLists) {

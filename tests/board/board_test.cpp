@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "board/engine_state.h"
+#include "search/engine_state.h"
 #include "support/test_support.h"
 
 namespace quintet {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/engine_state.h"
 #include "decision/think.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
@@ -22,6 +21,7 @@
 #include "protocol/command_loop.h"
 #include "protocol/move_reply.h"
 #include "protocol/text_fields.h"
+#include "search/engine_state.h"
 #include "search/search_driver.h"
 
 namespace quintet::fuzz {

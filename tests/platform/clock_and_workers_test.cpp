@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/thread_count.h"
 #include "platform/worker_launcher.h"
 
 namespace quintet {
@@ -79,6 +83,41 @@ TEST(WorkerLaunchers, IdentifierZeroAndUnknownIdentifiersAreNotRunning) {
     EXPECT_FALSE(launcher->IsRunning(-1));
     EXPECT_FALSE(launcher->IsRunning(7));
   }
+}
+
+/// The process's thread count once it reads `expected`: a joined thread leaves the system's count a moment
+/// after join returns. Gives up after many readings and returns the last.
+std::optional<int32_t> ThreadCountOnceItReads(int32_t expected) {
+  std::optional<int32_t> count = ProcessThreadCount();
+  for (int32_t i = 0; i < 100000 && count != expected; ++i) {
+    std::this_thread::yield();
+    count = ProcessThreadCount();
+  }
+  return count;
+}
+
+TEST(ProcessThreadCount, CountsAThreadWhileItLivesWhereTheSystemTells) {
+  // A thread started and ended first, so that threads a sanitizer starts with the first one are there already;
+  // the fewest of many readings, once that thread has left the count.
+  std::thread([] {}).join();
+  std::optional<int32_t> before = ProcessThreadCount();
+  for (int32_t i = 0; i < 1000 && before; ++i) {
+    std::this_thread::yield();
+    before = std::min(*before, ProcessThreadCount().value_or(*before));
+  }
+#ifdef __linux__
+  ASSERT_TRUE(before.has_value());
+#endif
+  if (!before) GTEST_SKIP() << "this system does not tell";
+  EXPECT_GE(*before, 1);
+  std::atomic<bool> release{false};
+  std::thread thread([&release] {
+    while (!release.load()) std::this_thread::yield();
+  });
+  EXPECT_EQ(ProcessThreadCount(), *before + 1);
+  release.store(true);
+  thread.join();
+  EXPECT_EQ(ThreadCountOnceItReads(*before), before);
 }
 
 TEST(InlineLauncher, RunsEachWorkerToItsEndBeforeStartReturns) {

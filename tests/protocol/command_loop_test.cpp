@@ -207,36 +207,49 @@ TEST(CommandLoop, StartAndRestartEmptyThePlayAreaAndKeepSettingsAndTheTimeUpFlag
   }
 }
 
-TEST(CommandLoop, StartAndRestartTakeTheTableBeforeTheyAnswerAndOnlyForThePrunedSearch) {
-  // The table's memory must be in place before the manager's clock runs, not paid for in the first move.
-  struct TableCase {
+TEST(CommandLoop, StartAndRestartTakeTheTableAndStartThePoolBeforeTheyAnswerAndOnlyForThePrunedSearch) {
+  // The table's memory and the pool's threads must be in place before the manager's clock runs, not paid for
+  // in the first move; the threads are started once and kept.
+  struct PrepareCase {
     SearchMode mode;
     const char* first_line;
-    bool allocated;
+    bool prepared;
   };
-  const TableCase cases[] = {
+  const PrepareCase cases[] = {
       {SearchMode::kPruned, "START 20", true},    {SearchMode::kPruned, "RESTART", true},
       {SearchMode::kPruned, "START 15", true},    {SearchMode::kNodeExact, "START 20", false},
       {SearchMode::kNodeExact, "RESTART", false},
   };
-  for (const TableCase& c : cases) {
+  for (const PrepareCase& c : cases) {
     SCOPED_TRACE(c.first_line);
-    TestEngine engine;
-    engine.state.settings.search_mode = c.mode;
-    std::vector<bool> allocated_at_reply;
-    class TableWatch final : public LineOutput {
+    testing::FakeClock clock;
+    testing::ScriptedRandom random;
+    testing::CountingLauncher launcher;
+    EngineState state(clock, random, launcher, testing::kTestTableBytes, 3);
+    state.settings.search_mode = c.mode;
+    struct Seen {
+      bool allocated;
+      int32_t starts;
+      bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen_at_reply;
+    class PrepareWatch final : public LineOutput {
      public:
-      TableWatch(const TranspositionTable& table, std::vector<bool>& seen) : table_(table), seen_(seen) {}
-      void WriteLine(std::string_view) override { seen_.push_back(table_.Allocated()); }
+      PrepareWatch(const EngineState& state, const testing::CountingLauncher& launcher, std::vector<Seen>& seen)
+          : state_(state), launcher_(launcher), seen_(seen) {}
+      void WriteLine(std::string_view) override { seen_.push_back({state_.table.Allocated(), launcher_.starts}); }
 
      private:
-      const TranspositionTable& table_;
-      std::vector<bool>& seen_;
-    } output(engine.state.table, allocated_at_reply);
-    CommandLoop loop(engine.state, output, [] { return std::string("7,7"); });
-    ASSERT_FALSE(engine.state.table.Allocated());
+      const EngineState& state_;
+      const testing::CountingLauncher& launcher_;
+      std::vector<Seen>& seen_;
+    } output(state, launcher, seen_at_reply);
+    CommandLoop loop(state, output, [] { return std::string("7,7"); });
+    ASSERT_FALSE(state.table.Allocated());
     EXPECT_TRUE(loop.HandleLine(c.first_line));
-    EXPECT_EQ(allocated_at_reply, std::vector<bool>{c.allocated});
+    EXPECT_TRUE(loop.HandleLine("RESTART"));
+    const Seen prepared{c.prepared, c.prepared ? 2 : 0};
+    EXPECT_EQ(seen_at_reply, (std::vector<Seen>{prepared, prepared}));
   }
 }
 

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -14,7 +11,9 @@
 
 #include "board/zobrist.h"
 #include "search/candidates.h"
+#include "search/minimax.h"
 #include "search/search_driver.h"
+#include "search/search_test_support.h"
 #include "support/test_support.h"
 #include "threats/search_position.h"
 #include "threats/threat_scan.h"
@@ -22,68 +21,12 @@
 namespace quintet {
 namespace {
 
+using testing::Decide;
+using testing::Decision;
+using testing::kNeverTimeUp;
+using testing::RandomQuietBoard;
+using testing::SquaresOf;
 using testing::TestEngine;
-using Squares = std::vector<std::pair<int32_t, int32_t>>;
-
-constexpr int32_t kNeverTimeUp = 1 << 30;
-
-Squares SquaresOf(const CandidateList& list) {
-  Squares squares;
-  for (const CandidateSquare& square : list) squares.emplace_back(square.x, square.y);
-  return squares;
-}
-
-/// A position the driver could be asked to search: 2 to 16 stones, BLACK's and WHITE's in turn, in a
-/// stretch of the board that often lies against an edge or in a corner, and neither colour with a four.
-Board RandomQuietBoard(std::mt19937& random) {
-  Counters counters;
-  ThreatList ignored;
-  for (;;) {
-    Board board;
-    ResetBoard(board);
-    const int32_t width = std::uniform_int_distribution<int32_t>(4, 8)(random);
-    const int32_t x0 = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast - width + 1)(random);
-    const int32_t y0 = std::uniform_int_distribution<int32_t>(kPlayFirst, kPlayLast - width + 1)(random);
-    std::uniform_int_distribution<int32_t> offset(0, width - 1);
-    const int32_t stones = std::uniform_int_distribution<int32_t>(2, 16)(random);
-    for (int32_t i = 0; i < stones; ++i) {
-      int32_t& cell = board.at(x0 + offset(random), y0 + offset(random));
-      if (cell == EMPTY) cell = i % 2 == 0 ? WHITE : BLACK;
-    }
-    if (ThreatScan(BLACK, board, ignored, 0, 1, counters) < 9 &&
-        ThreatScan(WHITE, board, ignored, 0, 1, counters) < 9) {
-      return board;
-    }
-  }
-}
-
-/// Scores the roots at a reduced depth limit: the driver sets 7, so each worker sets the limit first.
-RootSearch AtDepth(int32_t depth_limit, void (*worker)(const SearchContext&, const Board&, SearchTask&)) {
-  return [depth_limit, worker](const SearchContext& context, const Board& board, SearchTask& task) {
-    context.settings.DepthLimit = depth_limit;
-    worker(context, board, task);
-  };
-}
-
-struct Decision {
-  std::string reply;
-  CandidateList best_list;
-  int64_t nodes;
-};
-
-/// One whole decision by the driver on the board, workers inline, the draws scripted.
-Decision Decide(TestEngine& engine, const Board& board, std::pair<int32_t, int32_t> recommended,
-                const RootSearch& root_search, const std::vector<int32_t>& draws) {
-  EngineState& state = engine.state;
-  state.board = board;
-  state.settings.TimeoutTurn = kNeverTimeUp;
-  state.counters.MinMaxCount = 0;
-  for (int32_t draw : draws) engine.random.Push(draw);
-  Decision decision;
-  decision.reply = SearchBestMove(state, recommended.first, recommended.second, root_search, &decision.best_list);
-  decision.nodes = state.counters.MinMaxCount.load();
-  return decision;
-}
 
 TEST(PrunedSearch, OnAThousandRandomPositionsEveryDecisionEqualsTheNodeExactOne) {
   std::mt19937 random(12);
@@ -102,8 +45,8 @@ TEST(PrunedSearch, OnAThousandRandomPositionsEveryDecisionEqualsTheNodeExactOne)
     const std::vector<int32_t> draws = {static_cast<int32_t>(random() % 64)};
     SCOPED_TRACE("position " + std::to_string(i) + ", depth " + std::to_string(depth));
 
-    const Decision exact = Decide(exact_engine, board, recommended, AtDepth(depth, SearchWorker), draws);
-    const Decision pruned = Decide(pruned_engine, board, recommended, AtDepth(depth, PrunedSearchWorker), draws);
+    const Decision exact = Decide(exact_engine, board, recommended, SearchMode::kNodeExact, depth, draws);
+    const Decision pruned = Decide(pruned_engine, board, recommended, SearchMode::kPruned, depth, draws);
     ASSERT_EQ(SquaresOf(pruned.best_list), SquaresOf(exact.best_list));
     ASSERT_EQ(pruned.reply, exact.reply);
     exact_nodes += exact.nodes;
@@ -269,7 +212,7 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     EngineState state(clock, scripted, workers, testing::kTestTableBytes);
     state.board = board;
     state.settings.TimeoutTurn = 1000;
-    SearchBestMove(state, 1, 1, AtDepth(5, PrunedSearchWorker));
+    SearchBestMove(state, 1, 1, nullptr, 5);
     cut_short += state.settings.TimeUpFlag.load();
     const size_t stored_in_time = state.table.StoredEntries();
 
@@ -278,84 +221,64 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     state.settings.TimeoutTurn = kNeverTimeUp;
     clock = RunningOutClock(1 << 30);
     CandidateList pruned_list;
-    SearchBestMove(state, 1, 1, AtDepth(5, PrunedSearchWorker), &pruned_list);
-    const Decision exact = Decide(exact_engine, board, {1, 1}, AtDepth(5, SearchWorker), {});
+    SearchBestMove(state, 1, 1, &pruned_list, 5);
+    const Decision exact = Decide(exact_engine, board, {1, 1}, SearchMode::kNodeExact, 5, {});
     ASSERT_EQ(SquaresOf(pruned_list), SquaresOf(exact.best_list));
     EXPECT_GE(state.table.StoredEntries(), stored_in_time);
   }
   EXPECT_GE(cut_short, 35);
 }
 
-TEST(RootQueue, EveryRootIsSearchedOnceAndNeverByMoreWorkersThanPlaces) {
-  for (const int32_t places : {1, 2, 3}) {
-    SCOPED_TRACE(places);
-    RootQueue queue(places);
-    std::vector<SearchTask> roots;
-    for (int32_t i = 0; i < 30; ++i) roots.push_back({3 + i % 10, 3 + i / 10, 0});
-    queue.Share(roots.data(), roots.size(), SearchPosition(testing::DrawBoard({})));
-    std::atomic<int32_t> searching{0};
-    std::atomic<int32_t> most_searching{0};
-    std::vector<std::thread> workers;
-    for (int32_t i = 0; i < 12; ++i) {
-      workers.emplace_back([&] {
-        if (!queue.TryEnter()) return;
-        while (SearchTask* root = queue.Take()) {
-          const int32_t now = searching.fetch_add(1) + 1;
-          int32_t seen = most_searching.load();
-          while (seen < now && !most_searching.compare_exchange_weak(seen, now)) {
-          }
-          std::this_thread::sleep_for(std::chrono::microseconds(300));  // long enough for the others to arrive
-          ++root->score;
-          searching.fetch_sub(1);
-        }
-      });
-    }
-    for (std::thread& worker : workers) worker.join();
-    for (const SearchTask& root : roots) EXPECT_EQ(root.score, 1);
-    EXPECT_LE(most_searching.load(), places);
-    EXPECT_EQ(queue.Take(), nullptr);
+TEST(PrunedSearch, ALaterDecisionOfTheGameOnTheTableKeptFromTheOneBeforeEqualsTheNodeExactOne) {
+  // The second decision's root is the first one's plus the engine's move and a reply that the first search
+  // looked at: its table holds the positions below the new root, stored with more or fewer plies left than
+  // they have now. The key keeps those apart.
+  std::mt19937 random(44);
+  TestEngine exact_engine;
+  TestEngine pruned_engine;
+  int32_t second_decisions = 0;
+  for (int32_t game = 0; game < 60; ++game) {
+    SCOPED_TRACE("game " + std::to_string(game));
+    const int32_t depth = 4 + game % 3;
+    const Board first_board = RandomQuietBoard(random);
+    const Decision first = Decide(pruned_engine, first_board, {1, 1}, SearchMode::kPruned, depth, {});
+    Board second_board = pruned_engine.state.board;  // with the engine's move written
+    CandidateList replies;
+    ListThreatCandidates(second_board, replies, pruned_engine.state.counters);
+    if (replies.empty()) continue;
+    const CandidateSquare reply = replies[static_cast<size_t>(game) % replies.size()];
+    second_board.at(reply.x, reply.y) = WHITE;
+
+    const Decision exact = Decide(exact_engine, second_board, {1, 1}, SearchMode::kNodeExact, depth, {});
+    const Decision pruned = Decide(pruned_engine, second_board, {1, 1}, SearchMode::kPruned, depth, {});
+    ASSERT_EQ(SquaresOf(pruned.best_list), SquaresOf(exact.best_list)) << "after " << first.reply;
+    ASSERT_EQ(pruned.reply, exact.reply);
+    ++second_decisions;
   }
+  EXPECT_GE(second_decisions, 50);
 }
 
-/// Runs each worker at once on the caller's thread, except the second, which never starts (identifier 0).
-class SecondNeverStartsLauncher final : public WorkerLauncher {
- public:
-  int32_t Start(std::function<void()> entry) override {
-    if (++started_ == 2) return 0;
-    entry();
-    return started_;
+TEST(RootQueue, EveryRootIsTakenOnceHoweverManyThreadsTake) {
+  RootQueue queue;
+  std::vector<SearchTask> roots;
+  for (int32_t i = 0; i < 300; ++i) roots.push_back({1 + i % 20, 1 + i / 20, 0});
+  queue.Share(roots.data(), roots.size(), SearchPosition(testing::DrawBoard({})));
+  std::vector<std::thread> threads;
+  for (int32_t i = 0; i < 8; ++i) {
+    threads.emplace_back([&queue] {
+      while (SearchTask* root = queue.Take()) ++root->score;
+    });
   }
-  bool IsRunning(int32_t) const override { return false; }
-  void JoinAll() override {}
-
- private:
-  int32_t started_ = 0;
-};
-
-TEST(RootQueue, ARootWhoseWorkerNeverStartedIsStillSearched) {
-  std::mt19937 random(91);
-  TestEngine exact_engine;
-  for (int32_t i = 0; i < 20; ++i) {
-    SCOPED_TRACE(i);
-    const Board board = RandomQuietBoard(random);
-    testing::FakeClock clock;
-    testing::ScriptedRandom scripted;
-    SecondNeverStartsLauncher workers;
-    EngineState state(clock, scripted, workers, testing::kTestTableBytes);
-    state.board = board;
-    state.settings.TimeoutTurn = kNeverTimeUp;
-    CandidateList pruned_list;
-    SearchBestMove(state, 1, 1, AtDepth(3, PrunedSearchWorker), &pruned_list);
-    const Decision exact = Decide(exact_engine, board, {1, 1}, AtDepth(3, SearchWorker), {});
-    EXPECT_EQ(SquaresOf(pruned_list), SquaresOf(exact.best_list));
-  }
+  for (std::thread& thread : threads) thread.join();
+  for (const SearchTask& root : roots) EXPECT_EQ(root.score, 1);
+  EXPECT_EQ(queue.Take(), nullptr);
 }
 
 TEST(RootQueue, TakesTheRootsBestFirstByTheirValueAfterTheMove) {
   // BLACK has four in a row on row 1 (x 1 to 4): x 5 makes five, x 6 only a lone stone beside it.
   const Board board = testing::DrawBoard({"XXXX.."});
   std::vector<SearchTask> roots = {{10, 10, 0}, {6, 1, 0}, {5, 1, 0}, {12, 12, 0}};
-  RootQueue queue(1);
+  RootQueue queue;
   queue.Share(roots.data(), roots.size(), SearchPosition(board));
   EXPECT_EQ(queue.Take(), &roots[2]);  // the five
   // The rest are equal after the move, and keep their candidate order.

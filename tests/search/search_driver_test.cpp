@@ -42,63 +42,83 @@ const std::vector<std::string> kOpenTwoScores = {
 // After the scores: the time, the search's size (each root's node found the time up) and the best list.
 const std::vector<std::string> kOpenTwoSummary = {"TIME: 0", "Nodes: 10", "Depth: 7", "Time up: 1", "Best: 9,10 12,10"};
 
+/// Both searches, with the sleeps each makes while it waits: the node-exact driver polls its workers every
+/// 10 ms and sleeps once more after the last has ended; the pruned decision waits without sleeping.
+struct ModeCase {
+  const char* name;
+  SearchMode mode;
+  std::vector<int32_t> sleeps;
+};
+const std::vector<ModeCase> kModes = {
+    {"node-exact", SearchMode::kNodeExact, {10}},
+    {"pruned", SearchMode::kPruned, {}},
+};
+
 TEST(SearchBestMove, WithNoTimeEveryRootIsScoredByItsStaticValueAndLaterSearchesListThreats) {
-  TestEngine engine;
-  EngineState& state = engine.state;
-  DrawOpenTwo(state.board);
-  engine.random.Push(1);
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine;
+    EngineState& state = engine.state;
+    state.settings.search_mode = c.mode;
+    DrawOpenTwo(state.board);
+    engine.random.Push(1);
 
-  EXPECT_EQ(SearchBestMove(state, 9, 9), "11,9");
+    EXPECT_EQ(SearchBestMove(state, 9, 9), "11,9");
 
-  std::vector<std::string> expected = kOpenTwoScores;
-  expected.insert(expected.end(), kOpenTwoSummary.begin(), kOpenTwoSummary.end());
-  expected.push_back("Recursed 12,10 2 2");
-  EXPECT_EQ(WithoutTimeUp(engine.log.Messages()), expected);
-  EXPECT_EQ(engine.log.Messages().size(), expected.size() + 10);  // every root node found the time up
-  EXPECT_EQ(state.counters.MinMaxCount.load(), 10);
-  EXPECT_EQ(state.counters.DbgGen3Count.load(), 0);
-  EXPECT_EQ(state.settings.DepthLimit, 7);
-  EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
-  EXPECT_EQ(state.board.at(12, 10), BLACK);
-  EXPECT_EQ(state.board.at(9, 9), EMPTY);
-  EXPECT_EQ(engine.random.draw_maxima, std::vector<int32_t>{1});
-  EXPECT_EQ(engine.clock.Sleeps(), std::vector<int32_t>{10});
+    std::vector<std::string> expected = kOpenTwoScores;
+    expected.insert(expected.end(), kOpenTwoSummary.begin(), kOpenTwoSummary.end());
+    expected.push_back("Recursed 12,10 2 2");
+    EXPECT_EQ(WithoutTimeUp(engine.log.Messages()), expected);
+    EXPECT_EQ(engine.log.Messages().size(), expected.size() + 10);  // every root node found the time up
+    EXPECT_EQ(state.counters.MinMaxCount.load(), 10);
+    EXPECT_EQ(state.counters.DbgGen3Count.load(), 0);
+    EXPECT_EQ(state.settings.DepthLimit, 7);
+    EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
+    EXPECT_EQ(state.board.at(12, 10), BLACK);
+    EXPECT_EQ(state.board.at(9, 9), EMPTY);
+    EXPECT_EQ(engine.random.draw_maxima, std::vector<int32_t>{1});
+    EXPECT_EQ(engine.clock.Sleeps(), c.sleeps);
 
-  // A new game keeps the flag, and the next search takes only the threat squares as its roots.
-  ResetBoard(state.board);
-  EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
-  DrawOpenTwo(state.board);
-  LogRecorder second;
-  second.AttachTo(state.log);
-  EXPECT_EQ(SearchBestMove(state, 9, 10), "8,9");
-  EXPECT_EQ(WithoutTimeUp(second.Messages()),
-            (std::vector<std::string>{"- 9,10 8", "- 12,10 8", "TIME: 0", "Nodes: 2", "Depth: 7", "Time up: 1",
-                                      "Best: 9,10 12,10", "Matched 9,10"}));
-  EXPECT_EQ(state.counters.DbgGen3Count.load(), 1);
-  EXPECT_EQ(engine.random.draw_maxima, std::vector<int32_t>{1});
+    // A new game keeps the flag, and the next search takes only the threat squares as its roots.
+    ResetBoard(state.board);
+    EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
+    DrawOpenTwo(state.board);
+    LogRecorder second;
+    second.AttachTo(state.log);
+    EXPECT_EQ(SearchBestMove(state, 9, 10), "8,9");
+    EXPECT_EQ(WithoutTimeUp(second.Messages()),
+              (std::vector<std::string>{"- 9,10 8", "- 12,10 8", "TIME: 0", "Nodes: 2", "Depth: 7", "Time up: 1",
+                                        "Best: 9,10 12,10", "Matched 9,10"}));
+    EXPECT_EQ(state.counters.DbgGen3Count.load(), 1);
+    EXPECT_EQ(engine.random.draw_maxima, std::vector<int32_t>{1});
+  }
 }
 
 TEST(SearchBestMove, WorkerThreadsGiveTheSameScoresAsInlineWorkers) {
-  FakeClock clock;
-  ScriptedRandom random{1};
-  ThreadLauncher threads;
-  EngineState state{clock, random, threads, testing::kTestTableBytes};
-  LogRecorder log;
-  log.AttachTo(state.log);
-  ResetBoard(state.board);
-  DrawOpenTwo(state.board);
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    ScriptedRandom random{1};
+    ThreadLauncher threads;
+    EngineState state{clock, random, threads, testing::kTestTableBytes, 4};
+    state.settings.search_mode = c.mode;
+    LogRecorder log;
+    log.AttachTo(state.log);
+    ResetBoard(state.board);
+    DrawOpenTwo(state.board);
 
-  EXPECT_EQ(SearchBestMove(state, 9, 9), "11,9");
+    EXPECT_EQ(SearchBestMove(state, 9, 9), "11,9");
 
-  std::vector<std::string> expected = kOpenTwoScores;
-  expected.insert(expected.end(), kOpenTwoSummary.begin(), kOpenTwoSummary.end());
-  expected.push_back("Recursed 12,10 2 2");
-  EXPECT_EQ(WithoutTimeUp(log.Messages()), expected);
-  EXPECT_EQ(state.counters.MinMaxCount.load(), 10);
-  EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
-  const std::vector<int32_t> sleeps = clock.Sleeps();
-  EXPECT_FALSE(sleeps.empty());
-  EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(), [](int32_t ms) { return ms == 10; }));
+    std::vector<std::string> expected = kOpenTwoScores;
+    expected.insert(expected.end(), kOpenTwoSummary.begin(), kOpenTwoSummary.end());
+    expected.push_back("Recursed 12,10 2 2");
+    EXPECT_EQ(WithoutTimeUp(log.Messages()), expected);
+    EXPECT_EQ(state.counters.MinMaxCount.load(), 10);
+    EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
+    const std::vector<int32_t> sleeps = clock.Sleeps();
+    EXPECT_EQ(sleeps.empty(), c.sleeps.empty());
+    EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(), [](int32_t ms) { return ms == 10; }));
+  }
 }
 
 struct DeepSearch {
@@ -284,13 +304,17 @@ TEST(SearchBestMove, LogsEveryScoreTheTimeTakenAndTheBestList) {
 }
 
 TEST(SearchBestMove, WithoutCandidatesPlaysTheRecommendedSquare) {
-  TestEngine engine;
-  EXPECT_EQ(SearchBestMove(engine.state, 10, 10), "9,9");
-  EXPECT_EQ(engine.state.board.at(10, 10), BLACK);
-  EXPECT_EQ(engine.log.Messages(),
-            (std::vector<std::string>{"TIME: 0", "Nodes: 0", "Depth: 7", "Time up: 0", "Best:", "Tmpcount = 0 10,10"}));
-  EXPECT_EQ(engine.clock.Sleeps(), std::vector<int32_t>{10});
-  EXPECT_TRUE(engine.random.draw_maxima.empty());
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine;
+    engine.state.settings.search_mode = c.mode;
+    EXPECT_EQ(SearchBestMove(engine.state, 10, 10), "9,9");
+    EXPECT_EQ(engine.state.board.at(10, 10), BLACK);
+    EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"TIME: 0", "Nodes: 0", "Depth: 7", "Time up: 0",
+                                                               "Best:", "Tmpcount = 0 10,10"}));
+    EXPECT_EQ(engine.clock.Sleeps(), c.sleeps);
+    EXPECT_TRUE(engine.random.draw_maxima.empty());
+  }
 }
 
 TEST(SearchBestMove, ARecommendedSquareOffThePlayAreaIsAnsweredButNotWritten) {

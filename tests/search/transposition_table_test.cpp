@@ -5,7 +5,10 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/large_memory.h"
 
 namespace quintet {
 namespace {
@@ -115,6 +118,50 @@ TEST(TranspositionTable, ThreadsWritingOneBucketAtOnceNeverProbeAMixedEntry) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_FALSE(mixed.load());
+}
+
+struct MemoryCase {
+  const char* name;
+  size_t limit;  // the largest block the memory source hands out
+  size_t bytes;  // what the table then has
+};
+
+TEST(TranspositionTable, TakesWhatMemoryItCanAndWithoutAnyStaysEmptyUntilALaterAllocateFindsSome) {
+  // clang-format off
+  const std::vector<MemoryCase> cases = {
+      {"all it asks for", kTableBytes, kTableBytes},
+      {"a quarter of it", kTableBytes / 4 + 1000, kTableBytes / 4},
+      {"none", 0, 0},
+  };
+  // clang-format on
+  for (const MemoryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t limit = c.limit;
+    std::vector<size_t> asked;
+    TranspositionTable table(kTableBytes, [&limit, &asked](size_t bytes) {
+      asked.push_back(bytes);
+      return bytes <= limit ? AllocateLargeMemory(bytes) : LargeMemory();
+    });
+    table.Allocate();
+    EXPECT_EQ(table.Allocated(), c.bytes > 0);
+    EXPECT_EQ(table.Bytes(), c.bytes);
+    EXPECT_EQ(asked.front(), kTableBytes);
+    EXPECT_EQ(asked.back(), c.bytes > 0 ? c.bytes : 64u) << "halves down to one bucket";
+    table.Clear();
+    EXPECT_EQ(table.StoredEntries(), 0u);
+    if (table.Allocated()) {
+      table.Store(KeyInBucketFive(0), Entry(3, true, true, 4));
+      ExpectEntry(table.Probe(KeyInBucketFive(0)), Entry(3, true, true, 4));
+    }
+
+    // Once memory can be had, the next Allocate takes all the table asked for at first.
+    limit = kTableBytes;
+    asked.clear();
+    table.Allocate();
+    EXPECT_TRUE(table.Allocated());
+    EXPECT_EQ(table.Bytes(), c.bytes > 0 ? c.bytes : kTableBytes);
+    EXPECT_EQ(asked.size(), c.bytes > 0 ? 0u : 1u);
+  }
 }
 
 }  // namespace

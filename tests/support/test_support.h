@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -10,11 +11,11 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/engine_state.h"
 #include "board/log.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
+#include "search/engine_state.h"
 
 namespace quintet::testing {
 
@@ -75,6 +76,27 @@ Board DrawBoard(std::initializer_list<std::string_view> rows, int32_t left = 1, 
 
 /// Draws rows onto an existing board, as DrawBoard does.
 void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_t left = 1, int32_t top = 1);
+
+/// Runs each worker to its end inside Start, as InlineLauncher does, or refuses every start (identifier 0);
+/// counts the starts asked for. Main thread only.
+class CountingLauncher final : public WorkerLauncher {
+ public:
+  explicit CountingLauncher(bool refuse_every_start = false) : refuse_(refuse_every_start) {}
+  int32_t Start(std::function<void()> entry) override {
+    ++starts;
+    if (refuse_) return 0;
+    entry();
+    return starts;
+  }
+  bool IsRunning(int32_t) const override { return false; }
+  void JoinAll() override { ++joins; }
+
+  int32_t starts = 0;
+  int32_t joins = 0;
+
+ private:
+  bool refuse_;
+};
 
 /// Bytes of the search table in test engines: room enough for the small searches of a test.
 inline constexpr size_t kTestTableBytes = size_t{1} << 20;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quintet {
+
+/// The threads of this process alive right now, as the operating system counts them (the calling thread
+/// included); nothing where the system does not tell.
+std::optional<int32_t> ProcessThreadCount();
+
+}  // namespace quintet

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "board/game_state.h"
+#include "platform/worker_launcher.h"
+#include "search/search_pool.h"
+#include "search/transposition_table.h"
+
+namespace quintet {
+
+/// Everything the engine keeps for the life of the process: the game, and the search's workers, pool and
+/// table. Created once, passed by reference. Tests build their own with a fake clock, a scripted generator
+/// and an inline launcher.
+struct EngineState : GameState {
+  /// workers start the node-exact search's one worker per root and the pool's helpers; search_threads is
+  /// how many threads search a pruned decision, the calling thread included; table_memory is where the
+  /// table's memory comes from.
+  EngineState(Clock& clock_source, RandomSource& random_source, WorkerLauncher& worker_launcher,
+              size_t table_bytes = TranspositionTable::kDefaultBytes, int32_t search_threads = HardwareThreadCount(),
+              TranspositionTable::MemorySource table_memory = AllocateLargeMemory)
+      : GameState(clock_source, random_source),
+        workers(worker_launcher),
+        table(table_bytes, std::move(table_memory)),
+        pool(worker_launcher, search_threads) {}
+
+  WorkerLauncher& workers;
+  TranspositionTable table;  // the pruned search's, kept from decision to decision; memory taken at START
+  SearchPool pool;           // the pruned search's threads, started at START and kept
+};
+
+}  // namespace quintet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "board/log.h"
+#include "board/settings.h"
+#include "platform/clock.h"
+
+namespace quintet {
+
+class SearchPosition;
+class SharedSearch;
+
+/// One root move of a decision: the driver writes x and y, the search writes score and bound.
+struct SearchTask {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t score = 0;
+  int32_t bound = 0;  // 1 when score is only an upper bound: the root was proven out of the best list
+};
+
+/// What every node of a search reads and shares, whichever search it is.
+struct SearchContext {
+  Settings& settings;
+  Counters& counters;
+  const Log& log;
+  Clock& clock;
+  SharedSearch* shared = nullptr;  // the pruned search's shared table and floor; a time-up is noted there
+  // The board the workers search from, measured once for the decision: each worker copies it instead of
+  // measuring the board again. Null when each worker is to measure its board itself.
+  const SearchPosition* root_position = nullptr;
+};
+
+/// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus 300.
+bool TimeIsUp(const Settings& settings, Clock& clock);
+
+}  // namespace quintet
