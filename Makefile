@@ -83,3 +83,23 @@ format:
 
 format-check:
 	clang-format --dry-run --Werror $(FORMAT_FILES)
+
+# The browser page (README, "Playing in the browser"): `make web` writes the site to dist/web/.
+# web-serve serves it on this machine only; web-test drives it in Debian's chromium, headless, with
+# playwright-core from web/package-lock.json; web-screenshot takes docs/web-screenshot.png again.
+WEB_PORT ?= 8020
+
+.PHONY: web-serve web-test web-screenshot web-node-modules
+
+web-serve: web
+	@echo "Quintet in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory dist/web
+
+web-node-modules:
+	test -d web/node_modules/playwright-core || (cd web && npm ci --no-audit --no-fund)
+
+web-test: web web-node-modules
+	cd web && node --test tests/
+
+web-screenshot: web web-node-modules
+	cd web && node tests/screenshot.js ../docs/web-screenshot.png
