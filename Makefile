@@ -84,9 +84,41 @@ format:
 format-check:
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 
-# The browser page (README, "Playing in the browser"): `make web` writes the site to dist/web/.
-# web-serve serves it on this machine only; web-test drives it in Debian's chromium, headless, with
-# playwright-core from web/package-lock.json; web-screenshot takes docs/web-screenshot.png again.
+# The browser build (README, "In the browser"): the engine compiled to WebAssembly with emscripten into
+# build-web/, and the site in dist/web/ (the page's files from web/ and the engine module), which must
+# stay under 2 MB. Emscripten's optimiser runs on node and takes its parser from Debian's node packages.
+WEB_BUILD_DIR := build-web
+WEB_DIST := dist/web
+WEB_LIMIT := 2097152
+export NODE_PATH ?= /usr/share/nodejs
+
+.PHONY: web web-engine test-web-bench test-web-engine
+
+web-engine:
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUINTET_BUILD_TESTS=OFF
+	cmake --build $(WEB_BUILD_DIR) -j2
+
+web: web-engine
+	rm -rf $(WEB_DIST)
+	mkdir -p $(WEB_DIST)
+	find web -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.css' \) -exec cp {} $(WEB_DIST)/ \;
+	cp $(WEB_BUILD_DIR)/quintet-engine.js $(WEB_BUILD_DIR)/quintet-engine.wasm $(WEB_DIST)/
+	@size=$$(du -sb $(WEB_DIST) | cut -f1); echo "$(WEB_DIST): $$size bytes"; \
+	  test $$size -lt $(WEB_LIMIT) || { echo "$(WEB_DIST) is over 2 MB"; exit 1; }
+
+# The WebAssembly bench must count the same nodes as the native one: the port is exact.
+test-web-bench: web-engine
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD_DIR) -j2 --target quintet-bench
+	tests/bench/web_bench_check.sh ./$(BUILD_DIR)/quintet-bench $(WEB_BUILD_DIR)/quintet-bench.js
+
+# The engine module under node, without a browser: protocol lines in, replies and decisions out.
+test-web-engine: web-engine
+	node tests/web/engine_module_test.mjs $(WEB_BUILD_DIR)/quintet-engine.js
+
+# The page itself: web-serve serves dist/web on this machine only; web-test drives the page in Debian's
+# chromium, headless, with playwright-core from web/package-lock.json; web-screenshot takes
+# docs/web-screenshot.png again.
 WEB_PORT ?= 8020
 
 .PHONY: web-serve web-test web-screenshot web-node-modules

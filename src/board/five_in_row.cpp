@@ -34,6 +34,20 @@ int32_t LongestRunThrough(const Board& board, int32_t x, int32_t y) {
   return longest;
 }
 
+std::vector<BoardSquare> LongestLineThrough(const Board& board, int32_t x, int32_t y) {
+  std::vector<BoardSquare> line;
+  if (!InPlayArea(x, y) || !IsStone(board.at(x, y))) return line;
+  const int32_t stone = board.at(x, y);
+  for (const Step& step : kLines) {
+    const int32_t back = CountFrom(board, stone, x, y, -step.dx, -step.dy);
+    const int32_t run = 1 + back + CountFrom(board, stone, x, y, step.dx, step.dy);
+    if (run <= static_cast<int32_t>(line.size())) continue;
+    line.clear();
+    for (int32_t i = 0; i < run; ++i) line.push_back({x + (i - back) * step.dx, y + (i - back) * step.dy});
+  }
+  return line;
+}
+
 bool FiveOrMoreThrough(const Board& board, int32_t colour, int32_t x, int32_t y) {
   return InPlayArea(x, y) && board.at(x, y) == colour && LongestRunThrough(board, x, y) >= kFive;
 }

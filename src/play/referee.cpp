@@ -54,6 +54,16 @@ std::vector<ProtocolSquare> Referee::FreeNeighbours() const {
   return squares;
 }
 
+std::vector<ProtocolSquare> Referee::WinningLine() const {
+  std::vector<ProtocolSquare> line;
+  if (result_ != GameResult::kBlackWins && result_ != GameResult::kWhiteWins) return line;
+  const ProtocolSquare last = moves_.back();
+  for (const BoardSquare& square : LongestLineThrough(board_, last.x + 1, last.y + 1)) {
+    line.push_back({square.x - 1, square.y - 1});
+  }
+  return line;
+}
+
 GameResult Referee::Judge(ProtocolSquare last) const {
   const int32_t colour = StoneAt(last);
   if (FiveOrMoreThrough(board_, colour, last.x + 1, last.y + 1)) {

@@ -44,6 +44,9 @@ class Referee {
 
   GameResult Result() const { return result_; }
 
+  /// The winning line (five or more, through the last move) once a side has won; empty otherwise.
+  std::vector<ProtocolSquare> WinningLine() const;
+
  private:
   GameResult Judge(ProtocolSquare last) const;
 

@@ -195,9 +195,13 @@ void CommandLoop::PlaceStone(std::string_view x_text, std::string_view y_text, i
 
 void CommandLoop::ReplyWithMove() { output_.WriteLine(decide_()); }
 
-int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide) {
+void StartEngine(EngineState& state) {
   state.random.Seed(state.clock.TickCount());
   state.log("started");
+}
+
+int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide) {
+  StartEngine(state);
   CommandLoop loop(state, output, std::move(decide));
   loop.Run(input);
   state.log("bye");

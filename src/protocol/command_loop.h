@@ -65,6 +65,9 @@ bool IsCommandLine(std::string_view line);
 /// The name of every command the loop knows, END included, in the order the loop matches them.
 std::vector<std::string_view> CommandNames();
 
+/// The engine's start-up before its first line: seeds the generator from the clock and logs "started".
+void StartEngine(EngineState& state);
+
 /// Runs the engine process on the given streams until END or the end of input; returns the exit code.
 int RunEngine(EngineState& state, LineInput& input, LineOutput& output, MoveDecision decide);
 

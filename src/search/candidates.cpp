@@ -93,8 +93,10 @@ int32_t ListThreatCandidates(const SearchPosition& position, CandidateList& list
                              ListedCells& black_cells, ListedCells& white_cells) {
   ++counts.DbgGen3Count;
   counts.MostInARowCount += 2;
-  if (!black_cells) black_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
-  if (!white_cells) white_cells = std::make_unique_for_overwrite<uint16_t[]>(SearchPosition::kMostListedCells);
+  // Left uninitialised, as the listing writes each cell before reading it (plain new: not every C++
+  // library has make_unique_for_overwrite).
+  if (!black_cells) black_cells.reset(new uint16_t[SearchPosition::kMostListedCells]);
+  if (!white_cells) white_cells.reset(new uint16_t[SearchPosition::kMostListedCells]);
   auto [black_count, white_count] = position.ListThreatCellsOfBoth(0, black_cells.get(), white_cells.get());
   if (black_count + white_count < 4) {
     ++counts.DbgGen3_2Count;
