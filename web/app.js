@@ -360,7 +360,7 @@ function renderMoveList() {
       button.setAttribute('aria-current', 'step');
     }
     Object.assign(button.dataset, { x: m.x, y: m.y, ms: m.ms, by: m.by, index: i + 1 });
-    const seconds = m.by === 'record' && !m.ms ? '' : ` ${(m.ms / 1000).toFixed(1)}s`;
+    const seconds = m.by === 'record' && !m.ms ? '' : ` ${(m.ms / 1000).toFixed(m.ms < 1000 ? 2 : 1)}s`;
     button.textContent = `${squareName(m)}${seconds}`;
     button.title = `${i + 1}. ${colourOfMove(i)} ${squareName(m)} (${m.by})`;
     button.addEventListener('click', () => {

@@ -51,6 +51,7 @@ function firstFree(moves) {
 
 // Clicks a square, waits for the engine's answer and checks it: a new square on the board, in time.
 async function playAndCheckReply(page, square) {
+  const turnMs = Number(await page.inputValue('#time'));
   const shown = Number(await page.getAttribute('#board', 'data-moves'));
   await clickSquare(page, square);
   await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n, shown);
@@ -62,7 +63,7 @@ async function playAndCheckReply(page, square) {
     assert.equal(reply.by, 'engine');
     assert.ok(reply.x >= 0 && reply.x < 20 && reply.y >= 0 && reply.y < 20, `reply ${key(reply)} is on the board`);
     assert.ok(!moves.slice(0, -1).some((m) => key(m) === key(reply)), `reply ${key(reply)} is on a free square`);
-    assert.ok(reply.ms <= TIME_MS + SLACK_MS, `reply ${key(reply)} took ${reply.ms} ms`);
+    assert.ok(reply.ms <= turnMs + SLACK_MS, `reply ${key(reply)} took ${reply.ms} ms`);
   }
   return moves;
 }
@@ -84,23 +85,26 @@ describe('playing against the engine', () => {
   });
 
   test('the engine view lists the root candidates of a searched move and draws them', async () => {
-    const page = await open();
+    // The default second per move: shorter searches may run out of time before they have a best list.
+    const page = await open({});
     let moves = [];
-    for (let turn = 0; turn < 12; ++turn) {
+    const searchedWithChoice = async () =>
+      (await page.getAttribute('#view-rule', 'data-rule')) === 'search' &&
+      (await page.locator('#candidates li').count()) >= 2;
+    for (let turn = 0; turn < 12 && !(await searchedWithChoice()); ++turn) {
       moves = await playAndCheckReply(page, firstFree(moves));
-      if ((await page.getAttribute('#view-rule', 'data-rule')) === 'search') break;
     }
-    assert.equal(await page.getAttribute('#view-rule', 'data-rule'), 'search', 'some reply was searched');
+    assert.ok(await searchedWithChoice(), 'some reply was searched among several candidates');
     const candidates = await page.$$eval('#candidates li', (items) =>
       items.map((li) => ({ square: li.dataset.square, score: li.querySelector('.score').textContent })),
     );
-    assert.ok(candidates.length >= 2, 'several root candidates');
     for (const { square, score } of candidates) {
       assert.match(square, /^[a-t]([1-9]|1[0-9]|20)$/);
       assert.match(score, /^[≥≤]?-?\d+$/);
     }
     assert.equal(await page.locator('.heat-cell').count(), candidates.length, 'one heat cell per candidate');
     assert.ok((await page.locator('#candidates li.best').count()) >= 1, 'the best list is marked');
+    assert.equal(await page.locator('#candidates li.played').count(), 1, 'the move played is a candidate');
     assert.match(await page.textContent('#view-nodes'), /^[\d,]+$/);
   });
 
