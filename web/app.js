@@ -113,12 +113,17 @@ async function engineTurn({ fromShown = false } = {}) {
   const move = { x: Number(parsed[1]), y: Number(parsed[2]) };
   const verdict = await app.engine.judge([...game.squares(moves), move]);
   if (epoch !== app.epoch) return render();
+  // The user may have stepped through the game meanwhile; the reply belongs at its end.
+  const following = game.atEnd;
+  const shownBefore = game.shown;
+  game.stepTo(moves.length);
   if (!verdict.ok) {
     stopWatching();
     showMessage(`The engine's move ${reply} is not legal (${verdict.error}); the game stops here.`);
     return;
   }
   game.play({ ...move, ms, by: 'engine', view: answer.view, log: answer.log }, verdict);
+  if (!following) game.stepTo(shownBefore);
   app.known = { count: game.moves.length, colour: engineColour };
   app.turnStarted = performance.now();
   render();
@@ -135,9 +140,10 @@ async function humanMove(square) {
   const { game } = app;
   if (app.thinking || !app.engine || !isHumanTurn() || !positionGoesOn()) return;
   const epoch = app.epoch;
+  const shown = game.shown;
   const moves = game.withMove(square);
   const verdict = await app.engine.judge(game.squares(moves));
-  if (epoch !== app.epoch || app.thinking) return;
+  if (epoch !== app.epoch || app.thinking || game.shown !== shown) return;
   if (!verdict.ok) {
     showMessage(`${squareName(square)} cannot be played: ${verdict.error}`);
     return;
@@ -363,10 +369,7 @@ function renderMoveList() {
     const seconds = m.by === 'record' && !m.ms ? '' : ` ${(m.ms / 1000).toFixed(m.ms < 1000 ? 2 : 1)}s`;
     button.textContent = `${squareName(m)}${seconds}`;
     button.title = `${i + 1}. ${colourOfMove(i)} ${squareName(m)} (${m.by})`;
-    button.addEventListener('click', () => {
-      game.stepTo(i + 1);
-      render();
-    });
+    button.addEventListener('click', () => step(i + 1));
     item.append(button);
     list.append(item);
   });
@@ -408,6 +411,8 @@ function render() {
 function step(n) {
   app.game.stepTo(n);
   render();
+  // Watching goes on once the view is back at the end.
+  if (app.mode === 'watch' && app.watching) engineTurn();
 }
 
 function boardKey(event) {
