@@ -110,12 +110,12 @@ std::string Think(EngineState& state, const MoveSearch& search) {
   ThreatList& chosen = own_list ? black : white;
   int32_t x = 0;
   int32_t y = 0;
+  int32_t mode = PICK_PLAIN;
   if (chosen.empty()) {
     // Only a colour without a scoring run lists nothing, so the position is quiet and this only
     // recommends a square to the search.
     NearestEmptyToCentre(state.board, x, y);
   } else {
-    int32_t mode = PICK_PLAIN;
     if (MarkRepeatedSquares(state.board, chosen)) {
       mode = PICK_REPEATED;
     } else if (MarkContestedSquare(black, white, own_list ? BLACK : WHITE)) {
@@ -124,7 +124,16 @@ std::string Think(EngineState& state, const MoveSearch& search) {
     PickThreatSquare(chosen, mode, state.random, x, y);
   }
 
-  if (quiet) return search(x, y);
+  const std::string square = std::to_string(x) + "," + std::to_string(y);
+  if (quiet) {
+    // Which tier recommends the square: 0 none (nearest the centre), 1 the own list, 2 the opponent's;
+    // then the picker's mode.
+    const int32_t list = chosen.empty() ? 0 : (own_list ? 1 : 2);
+    state.log("Tier: " + std::to_string(list) + " " + std::to_string(mode) + " " + square);
+    return search(x, y);
+  }
+  // Only a four makes the position loud; the own list is taken whenever the engine has one.
+  state.log((own_list ? "Own four: " : "Opponent four: ") + square);
   state.log("Not Recursed");
   state.board.at(x, y) = BLACK;
   return MoveText(x, y);

@@ -114,6 +114,7 @@ void CommandLoop::Begin(std::string_view) {
   EnsureBorderRing();
   output_.WriteLine("10,10");
   state_.board.at(11, 11) = BLACK;
+  state_.log("Opening: 11,11");
   state_.clock.Sleep(kBeginPause);
 }
 

@@ -11,11 +11,12 @@ namespace quintet {
 
 class SearchPosition;
 
-/// One root move handed to a worker: the driver writes x and y, the worker writes score.
+/// One root move handed to a worker: the driver writes x and y, the worker writes score and bound.
 struct SearchTask {
   int32_t x = 0;
   int32_t y = 0;
   int32_t score = 0;
+  int32_t bound = 0;  // 1 when score is only an upper bound: the root was proven out of the best list
 };
 
 class SharedSearch;

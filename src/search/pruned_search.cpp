@@ -37,7 +37,10 @@ class PrunedLineSearch : private LineSearchCore {
   PrunedLineSearch(const SearchContext& context, const Board& board)
       : LineSearchCore(context, board, false), shared_(*context.shared) {}
 
-  int32_t Root(int32_t x, int32_t y) {
+  /// Scores the task's root; a score at or below the highest floor read is only an upper bound.
+  void Root(SearchTask& task) {
+    const int32_t x = task.x;
+    const int32_t y = task.y;
     floor_ = shared_.Floor();
     int32_t score = 0;
     if (floor_ == SharedSearch::kFirstFloor) {
@@ -50,7 +53,8 @@ class PrunedLineSearch : private LineSearchCore {
       if (score >= beta) score = Node(x, y, BLACK, 0, ReadFloor(), kRootBeta);
     }
     if (score > floor_ && !shared_.TimeRanOut()) shared_.ProveRootScore(score);
-    return score;
+    task.score = score;
+    task.bound = score > floor_ ? 0 : 1;
   }
 
  private:
@@ -259,13 +263,13 @@ void PrunedSearchWorker(const SearchContext& context, const Board& board, Search
   RootQueue& roots = context.shared->Roots();
   if (!roots.Shared()) {
     PrunedLineSearch search(context, board);
-    task.score = search.Root(task.x, task.y);
+    search.Root(task);
     return;
   }
   if (!roots.TryEnter()) return;
   // One search for all the roots this worker takes: its killers and history carry from root to root.
   PrunedLineSearch search(context, board);
-  while (SearchTask* root = roots.Take()) root->score = search.Root(root->x, root->y);
+  while (SearchTask* root = roots.Take()) search.Root(*root);
 }
 
 }  // namespace quintet

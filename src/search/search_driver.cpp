@@ -36,6 +36,7 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateLi
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search,
                            CandidateList* best_list_out) {
   const uint32_t start_tick = state.clock.TickCount();
+  const auto start_nodes = static_cast<uint32_t>(state.counters.MinMaxCount.load(std::memory_order_relaxed));
 
   CandidateList candidates;
   const int32_t n = state.settings.TimeUpFlag.load(std::memory_order_relaxed) == 1
@@ -78,10 +79,19 @@ std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootS
 
   for (const SearchTask& task : tasks) {
     state.log("- " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
+    if (task.bound == 1) state.log("Upper bound: " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
   }
   state.log("TIME: " + std::to_string(state.clock.TickCount() - start_tick));
 
   const CandidateList best_list = FormBestList(tasks);
+  // What a face shows of the decision: the search's size and the squares it found best.
+  const auto end_nodes = static_cast<uint32_t>(state.counters.MinMaxCount.load(std::memory_order_relaxed));
+  state.log("Nodes: " + std::to_string(end_nodes - start_nodes));
+  state.log("Depth: " + std::to_string(state.settings.DepthLimit));
+  state.log("Time up: " + std::to_string(shared.TimeRanOut() ? 1 : 0));
+  std::string best_text = "Best:";
+  for (const CandidateSquare& square : best_list) best_text += " " + SquareText(square.x, square.y);
+  state.log(best_text);
   if (best_list_out != nullptr) *best_list_out = best_list;
   const auto m = static_cast<int32_t>(best_list.size());
 

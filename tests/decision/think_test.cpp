@@ -35,14 +35,16 @@ struct RecordingSearch {
   }
 };
 
-std::vector<std::string> DecisionLog(int32_t black_severity, int32_t white_severity, bool searched) {
+/// The messages of one decision; rule is the one that names what decided (a four, or the tier's square).
+std::vector<std::string> DecisionLog(int32_t black_severity, int32_t white_severity, const std::string& rule) {
   std::vector<std::string> log = {"minmax count: 0",
                                   "mostinarow count: 0",
                                   "DbgGen3Count count: 0",
                                   "DbgGen3_2Count count: 0",
                                   "White Sev: " + std::to_string(white_severity),
-                                  "Black Sev: " + std::to_string(black_severity)};
-  if (!searched) log.push_back("Not Recursed");
+                                  "Black Sev: " + std::to_string(black_severity),
+                                  rule};
+  if (!rule.starts_with("Tier: ")) log.push_back("Not Recursed");
   return log;
 }
 
@@ -55,6 +57,9 @@ struct DecisionCase {
   std::vector<int32_t> draw_maxima;  // and are made over these ranges
   bool searched;                     // quiet: the square goes to the search; else Think plays it
   Square square;
+  // What the log names as deciding: a four (own or the opponent's), or the tier's list (0 none, 1 own,
+  // 2 the opponent's) and the picker's mode.
+  std::string rule;
 };
 
 void ExpectDecision(const DecisionCase& c) {
@@ -68,7 +73,7 @@ void ExpectDecision(const DecisionCase& c) {
   const std::string reply = Think(engine.state, search.AsSearch());
 
   const auto [x, y] = c.square;
-  EXPECT_EQ(engine.log.Messages(), DecisionLog(c.black_severity, c.white_severity, c.searched));
+  EXPECT_EQ(engine.log.Messages(), DecisionLog(c.black_severity, c.white_severity, c.rule));
   EXPECT_EQ(engine.random.draw_maxima, c.draw_maxima);
   if (c.searched) {
     EXPECT_EQ(search.calls, std::vector<Square>{c.square});
@@ -86,25 +91,25 @@ TEST(Think, RuleTiersChooseTheListAndWhetherToSearch) {
   // clang-format off
   const std::vector<DecisionCase> cases = {
       {"10/10: own open four beats the opponent's, played at once",
-       {"", "", "", "", "", "", "", ".......XXXX.", ".......OOOO."}, 10, 10, {1}, {1}, false, {12, 8}},
+       {"", "", "", "", "", "", "", ".......XXXX.", ".......OOOO."}, 10, 10, {1}, {1}, false, {12, 8}, "Own four: 12,8"},
       {"9/10: own four beats the opponent's open four, played at once",
-       {"XXXX......", "", "", "", "", "..OOOO...."}, 9, 10, {}, {0}, false, {5, 1}},
+       {"XXXX......", "", "", "", "", "..OOOO...."}, 9, 10, {}, {0}, false, {5, 1}, "Own four: 5,1"},
       {"8/9: the opponent's four is blocked, played at once",
-       {"OOOO......", "", "", "", "", "..XXX....."}, 8, 9, {}, {0}, false, {5, 1}},
+       {"OOOO......", "", "", "", "", "..XXX....."}, 8, 9, {}, {0}, false, {5, 1}, "Opponent four: 5,1"},
       {"7/8: the opponent's open three gives the recommendation",
-       {"XXX.......", "", "", "", "", "..OOO....."}, 7, 8, {1}, {1}, true, {6, 6}},
+       {"XXX.......", "", "", "", "", "..OOO....."}, 7, 8, {1}, {1}, true, {6, 6}, "Tier: 2 0 6,6"},
       {"8/8: a tie goes to the own list",
-       {"", "..XXX.....", "", "", "", "..OOO....."}, 8, 8, {1}, {1}, true, {6, 2}},
+       {"", "..XXX.....", "", "", "", "..OOO....."}, 8, 8, {1}, {1}, true, {6, 2}, "Tier: 1 0 6,2"},
       {"4/4: a tie goes to the own list",
-       {"", "", "..X.....", "", "", "", "", ".......O"}, 4, 4, {5}, {7}, true, {4, 4}},
+       {"", "", "..X.....", "", "", "", "", ".......O"}, 4, 4, {5}, {7}, true, {4, 4}, "Tier: 1 0 4,4"},
       {"0/4: the opponent's lone open stone gives the recommendation",
-       {"", "", "", "", "", "", "", "", "", ".........O"}, 0, 4, {3}, {7}, true, {10, 11}},
+       {"", "", "", "", "", "", "", "", "", ".........O"}, 0, 4, {3}, {7}, true, {10, 11}, "Tier: 2 0 10,11"},
       {"5/7: a closed three of the opponent's leaves the own list",
-       {"XX........", "", "", "", "", "OOO......."}, 5, 7, {}, {0}, true, {3, 1}},
-      {"0/3: the own list is empty, the centre is recommended", {"O"}, 0, 3, {}, {}, true, {11, 11}},
-      {"0/5: the own list is empty, the centre is recommended", {"OO"}, 0, 5, {}, {}, true, {11, 11}},
-      {"0/6: the own list is empty, the centre is recommended", {"", "", "..OO"}, 0, 6, {}, {}, true, {11, 11}},
-      {"0/7: the own list is empty, the centre is recommended", {"OOO"}, 0, 7, {}, {}, true, {11, 11}},
+       {"XX........", "", "", "", "", "OOO......."}, 5, 7, {}, {0}, true, {3, 1}, "Tier: 1 0 3,1"},
+      {"0/3: the own list is empty, the centre is recommended", {"O"}, 0, 3, {}, {}, true, {11, 11}, "Tier: 0 0 11,11"},
+      {"0/5: the own list is empty, the centre is recommended", {"OO"}, 0, 5, {}, {}, true, {11, 11}, "Tier: 0 0 11,11"},
+      {"0/6: the own list is empty, the centre is recommended", {"", "", "..OO"}, 0, 6, {}, {}, true, {11, 11}, "Tier: 0 0 11,11"},
+      {"0/7: the own list is empty, the centre is recommended", {"OOO"}, 0, 7, {}, {}, true, {11, 11}, "Tier: 0 0 11,11"},
   };
   // clang-format on
   for (const DecisionCase& c : cases) ExpectDecision(c);
@@ -117,17 +122,17 @@ TEST(Think, MarkedSquaresDecideThePickersPool) {
   const std::vector<DecisionCase> cases = {
       {"repeated: every copy of the squares with most neighbours is drawn among",
        {"", "", "", "", "....X", "......X", "", "", "", "", "", "", "", "", "..............O"}, 4, 4, {2}, {3},
-       true, {6, 6}},
+       true, {6, 6}, "Tier: 1 3 6,6"},
       {"shared: only the first pair is marked, so the pool holds one square",
-       {"", "", "", "", "....X", "......O"}, 4, 4, {}, {0}, true, {6, 5}},
+       {"", "", "", "", "....X", "......O"}, 4, 4, {}, {0}, true, {6, 5}, "Tier: 1 4 6,5"},
       {"a repeated square outranks a shared one",
-       {"", "", "", "........O", "....X", "......X"}, 4, 4, {0}, {3}, true, {6, 5}},
+       {"", "", "", "........O", "....X", "......X"}, 4, 4, {0}, {3}, true, {6, 5}, "Tier: 1 3 6,5"},
       // The engine's lone corner stone rates 3, so the opponent's list is chosen: the marks must be
       // made on that list, or the pool is empty and the draw is made over the whole list.
       {"opponent's list chosen: its own repeats are drawn among",
-       {"X", "", "", "", "....O", "......O"}, 3, 4, {2}, {3}, true, {6, 6}},
+       {"X", "", "", "", "....O", "......O"}, 3, 4, {2}, {3}, true, {6, 6}, "Tier: 2 3 6,6"},
       {"opponent's list chosen: the shared square is marked on it",
-       {"X", "", "..O"}, 3, 4, {}, {0}, true, {2, 2}},
+       {"X", "", "..O"}, 3, 4, {}, {0}, true, {2, 2}, "Tier: 2 4 2,2"},
   };
   // clang-format on
   for (const DecisionCase& c : cases) ExpectDecision(c);
@@ -178,7 +183,7 @@ TEST(Think, FullPlayAreaRecommendsTheCentreAndWritesNothing) {
   RecordingSearch search;
   Think(engine.state, search.AsSearch());
   EXPECT_EQ(search.calls, std::vector<Square>{Square(11, 11)});
-  EXPECT_EQ(engine.log.Messages(), DecisionLog(0, 0, true));
+  EXPECT_EQ(engine.log.Messages(), DecisionLog(0, 0, "Tier: 0 0 11,11"));
   EXPECT_EQ(engine.state.board.cells, before.cells);
 }
 

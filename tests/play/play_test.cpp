@@ -254,9 +254,41 @@ TEST(Referee, AFullBoardWithoutFiveIsADrawAndEndsTheGame) {
     const GameResult after = referee.Play(white[i]);
     ASSERT_EQ(after, i + 1 == white.size() ? GameResult::kDraw : GameResult::kGoesOn);
   }
+  EXPECT_TRUE(referee.WinningLine().empty());
   EXPECT_TRUE(referee.TakeBack());
   EXPECT_EQ(referee.Result(), GameResult::kGoesOn);
   EXPECT_EQ(referee.ToMove(), WHITE);
+}
+
+TEST(Referee, NamesTheWinningLineThroughTheLastMoveFromEndToEnd) {
+  struct LineCase {
+    std::string name;
+    std::vector<ProtocolSquare> black;  // white answers each on row 19, one square apart
+    std::vector<ProtocolSquare> line;
+  };
+  // clang-format off
+  const std::vector<LineCase> cases = {
+      {"a row closed in its middle", {{3, 4}, {4, 4}, {6, 4}, {7, 4}, {5, 4}},
+       {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}},
+      {"six on a diagonal, against the board's edge", {{0, 5}, {1, 4}, {2, 3}, {4, 1}, {5, 0}, {3, 2}},
+       {{5, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4}, {0, 5}}},
+      {"the longer of two lines through the last move", {{8, 9}, {8, 10}, {8, 11}, {9, 8}, {10, 8}, {11, 8},
+       {12, 8}, {8, 8}}, {{8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8}}},
+  };
+  // clang-format on
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Referee referee;
+    for (size_t i = 0; i < c.black.size(); ++i) {
+      EXPECT_TRUE(referee.WinningLine().empty());
+      referee.Play(c.black[i]);
+      if (i + 1 < c.black.size()) referee.Play({static_cast<int32_t>(2 * i), 19});
+    }
+    EXPECT_EQ(referee.Result(), GameResult::kBlackWins);
+    EXPECT_EQ(referee.WinningLine(), c.line);
+    EXPECT_TRUE(referee.TakeBack());
+    EXPECT_TRUE(referee.WinningLine().empty());
+  }
 }
 
 }  // namespace

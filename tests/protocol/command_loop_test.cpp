@@ -386,7 +386,8 @@ TEST(RunEngine, SeedsLogsAndStopsAtEndWithoutReadingFurther) {
   EXPECT_EQ(output.lines, (std::vector<std::string>{"OK", "10,10"}));
   EXPECT_EQ(input.LinesRead(), 3u);
   EXPECT_EQ(engine.random.seeds, (std::vector<uint32_t>{4242}));
-  EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"started", "bye"}));
+  // The opening move is the loop's own decision, and the log says so.
+  EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"started", "Opening: 11,11", "bye"}));
 }
 
 TEST(RunEngine, EndOfInputEndsCleanlyAndNothingIsWrittenUnasked) {

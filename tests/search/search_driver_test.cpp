@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ const std::vector<std::string> kOpenTwoScores = {
     "- 11,9 6", "- 11,11 6", "- 12,9 6",  "- 12,10 8", "- 12,11 6",
 };
 // clang-format on
+// After the scores: the time, the search's size (each root's node found the time up) and the best list.
+const std::vector<std::string> kOpenTwoSummary = {"TIME: 0", "Nodes: 10", "Depth: 7", "Time up: 1", "Best: 9,10 12,10"};
 
 TEST(SearchBestMove, WithNoTimeEveryRootIsScoredByItsStaticValueAndLaterSearchesListThreats) {
   TestEngine engine;
@@ -48,7 +51,8 @@ TEST(SearchBestMove, WithNoTimeEveryRootIsScoredByItsStaticValueAndLaterSearches
   EXPECT_EQ(SearchBestMove(state, 9, 9), "11,9");
 
   std::vector<std::string> expected = kOpenTwoScores;
-  expected.insert(expected.end(), {"TIME: 0", "Recursed 12,10 2 2"});
+  expected.insert(expected.end(), kOpenTwoSummary.begin(), kOpenTwoSummary.end());
+  expected.push_back("Recursed 12,10 2 2");
   EXPECT_EQ(WithoutTimeUp(engine.log.Messages()), expected);
   EXPECT_EQ(engine.log.Messages().size(), expected.size() + 10);  // every root node found the time up
   EXPECT_EQ(state.counters.MinMaxCount.load(), 10);
@@ -68,7 +72,8 @@ TEST(SearchBestMove, WithNoTimeEveryRootIsScoredByItsStaticValueAndLaterSearches
   second.AttachTo(state.log);
   EXPECT_EQ(SearchBestMove(state, 9, 10), "8,9");
   EXPECT_EQ(WithoutTimeUp(second.Messages()),
-            (std::vector<std::string>{"- 9,10 8", "- 12,10 8", "TIME: 0", "Matched 9,10"}));
+            (std::vector<std::string>{"- 9,10 8", "- 12,10 8", "TIME: 0", "Nodes: 2", "Depth: 7", "Time up: 1",
+                                      "Best: 9,10 12,10", "Matched 9,10"}));
   EXPECT_EQ(state.counters.DbgGen3Count.load(), 1);
   EXPECT_EQ(engine.random.draw_maxima, std::vector<int32_t>{1});
 }
@@ -86,7 +91,8 @@ TEST(SearchBestMove, WorkerThreadsGiveTheSameScoresAsInlineWorkers) {
   EXPECT_EQ(SearchBestMove(state, 9, 9), "11,9");
 
   std::vector<std::string> expected = kOpenTwoScores;
-  expected.insert(expected.end(), {"TIME: 0", "Recursed 12,10 2 2"});
+  expected.insert(expected.end(), kOpenTwoSummary.begin(), kOpenTwoSummary.end());
+  expected.push_back("Recursed 12,10 2 2");
   EXPECT_EQ(WithoutTimeUp(log.Messages()), expected);
   EXPECT_EQ(state.counters.MinMaxCount.load(), 10);
   EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
@@ -161,6 +167,52 @@ TEST(SearchBestMove, ThePrunedSearchFindsTheSameBestListFromFewerNodesOnThreadsA
   }
 }
 
+/// Every root's score by square, as the driver logs them, and the squares it logs as only a bound.
+struct LoggedRoots {
+  std::map<Square, int32_t> scores;
+  std::map<Square, int32_t> bounds;
+};
+
+LoggedRoots ReadLoggedRoots(const std::vector<std::string>& messages) {
+  LoggedRoots roots;
+  for (const std::string& message : messages) {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t score = 0;
+    if (std::sscanf(message.c_str(), "- %d,%d %d", &x, &y, &score) == 3) roots.scores[{x, y}] = score;
+    if (std::sscanf(message.c_str(), "Upper bound: %d,%d %d", &x, &y, &score) == 3) roots.bounds[{x, y}] = score;
+  }
+  return roots;
+}
+
+TEST(SearchBestMove, ThePrunedSearchLogsWhichRootScoresAreOnlyBounds) {
+  InlineLauncher reference_workers;
+  InlineLauncher pruned_workers;
+  const DeepSearch reference = SearchCornerThree(reference_workers, SearchMode::kNodeExact);
+  const DeepSearch pruned = SearchCornerThree(pruned_workers, SearchMode::kPruned);
+  const LoggedRoots exact = ReadLoggedRoots(reference.messages);
+  const LoggedRoots searched = ReadLoggedRoots(pruned.messages);
+
+  // The reference proves every score; the pruned search only those that can be among the best.
+  EXPECT_TRUE(exact.bounds.empty());
+  ASSERT_EQ(searched.scores.size(), exact.scores.size());
+  EXPECT_FALSE(searched.bounds.empty());
+  for (const auto& [square, score] : searched.scores) {
+    SCOPED_TRACE(::testing::Message() << square.first << "," << square.second);
+    const auto bound = searched.bounds.find(square);
+    if (bound == searched.bounds.end()) {
+      EXPECT_EQ(score, exact.scores.at(square));
+    } else {
+      EXPECT_EQ(bound->second, score);
+      EXPECT_LE(exact.scores.at(square), score);
+      EXPECT_LT(score, 0);  // below the block's proven 0: out of the best list
+    }
+  }
+  EXPECT_EQ(std::count(pruned.messages.begin(), pruned.messages.end(), "Best: 5,2"), 1);
+  EXPECT_EQ(std::count(pruned.messages.begin(), pruned.messages.end(), "Nodes: " + std::to_string(pruned.nodes)), 1);
+  EXPECT_EQ(std::count(pruned.messages.begin(), pruned.messages.end(), "Time up: 0"), 1);
+}
+
 /// Root scores by square; squares not in the table score 0.
 RootSearch ScoresBySquare(std::map<Square, int32_t> scores) {
   return [scores = std::move(scores)](const SearchContext&, const Board&, SearchTask& task) {
@@ -217,7 +269,7 @@ TEST(SearchBestMove, PlaysTheRecommendedSquareWhenItIsAmongTheBestElseDrawsOne) 
   }
 }
 
-TEST(SearchBestMove, LogsEveryScoreAndTheTimeTaken) {
+TEST(SearchBestMove, LogsEveryScoreTheTimeTakenAndTheBestList) {
   TestEngine engine;
   DrawOnto(engine.state.board, {"X"}, 2, 2);
   const RootSearch slow = [&engine](const SearchContext&, const Board&, SearchTask& task) {
@@ -227,14 +279,16 @@ TEST(SearchBestMove, LogsEveryScoreAndTheTimeTaken) {
   engine.random.Push(0);
   EXPECT_EQ(SearchBestMove(engine.state, 2, 3, slow), "2,1");
   EXPECT_EQ(engine.log.Messages(),
-            (std::vector<std::string>{"- 2,3 -1", "- 3,2 1", "- 3,3 0", "TIME: 45", "Recursed 3,2 1 1"}));
+            (std::vector<std::string>{"- 2,3 -1", "- 3,2 1", "- 3,3 0", "TIME: 45", "Nodes: 0", "Depth: 7",
+                                      "Time up: 0", "Best: 3,2", "Recursed 3,2 1 1"}));
 }
 
 TEST(SearchBestMove, WithoutCandidatesPlaysTheRecommendedSquare) {
   TestEngine engine;
   EXPECT_EQ(SearchBestMove(engine.state, 10, 10), "9,9");
   EXPECT_EQ(engine.state.board.at(10, 10), BLACK);
-  EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"TIME: 0", "Tmpcount = 0 10,10"}));
+  EXPECT_EQ(engine.log.Messages(),
+            (std::vector<std::string>{"TIME: 0", "Nodes: 0", "Depth: 7", "Time up: 0", "Best:", "Tmpcount = 0 10,10"}));
   EXPECT_EQ(engine.clock.Sleeps(), std::vector<int32_t>{10});
   EXPECT_TRUE(engine.random.draw_maxima.empty());
 }

@@ -6,6 +6,8 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
+import { parseDecision } from '../../web/engine.js';
+
 const modulePath = path.resolve(process.argv[2] ?? 'build-web/quintet-engine.js');
 const require = createRequire(import.meta.url);
 const createQuintetEngine = require(modulePath);
@@ -38,6 +40,9 @@ check('START and BEGIN answer as the console engine does, BEGIN with the opening
   assert.deepEqual(answer.replies, ['OK', '10,10']);
   assert.equal(answer.decision.line, 'BEGIN');
   assert.ok(answer.decision.log.includes('Opening: 11,11'), answer.decision.log.join('\n'));
+  const view = parseDecision(answer.decision);
+  assert.equal(view.rule, 'opening');
+  assert.deepEqual(view.move, { x: 10, y: 10 });
 });
 
 check('a searched TURN reports its roots, best list, nodes and depth', () => {
@@ -49,13 +54,42 @@ check('a searched TURN reports its roots, best list, nodes and depth', () => {
   assert.ok(log.some((m) => m.startsWith('Best: ')), log.join('\n'));
   assert.ok(log.includes('Depth: 7'), log.join('\n'));
   assert.ok(log.some((m) => /^Nodes: [1-9]\d*$/.test(m)), log.join('\n'));
+
+  const view = parseDecision(answer.decision);
+  assert.equal(view.rule, 'search');
+  assert.equal(view.roots.length, log.filter((m) => m.startsWith('- ')).length);
+  assert.ok(view.roots.every((r) => r.x >= 0 && r.x < 20 && r.y >= 0 && r.y < 20 && Number.isInteger(r.score)));
+  assert.ok(view.best.length >= 1);
+  const [x, y] = answer.replies[0].split(',').map(Number);
+  assert.deepEqual(view.move, { x, y });
+  assert.equal(view.depth, 7);
+  assert.ok(view.nodes > 0);
 });
 
 check('a four is blocked at once, without a search', () => {
   const answer = send(['RESTART', 'BOARD', '5,5,2', '6,5,2', '7,5,2', '8,5,2', '10,10,1', '10,11,1', '12,12,1', 'DONE']);
-  assert.deepEqual(answer.replies, ['OK', '9,5']);
-  assert.ok(answer.decision.log.includes('Opponent four: 10,6'), answer.decision.log.join('\n'));
-  assert.ok(!answer.decision.log.some((m) => m.startsWith('- ')));
+  assert.equal(answer.replies[0], 'OK');
+  assert.ok(['4,5', '9,5'].includes(answer.replies[1]), answer.replies[1]);
+  const [x, y] = answer.replies[1].split(',').map(Number);
+  assert.ok(answer.decision.log.includes(`Opponent four: ${x + 1},${y + 1}`), answer.decision.log.join('\n'));
+  const view = parseDecision(answer.decision);
+  assert.equal(view.rule, 'block-four');
+  assert.deepEqual(view.roots, []);
+});
+
+check('a pruned root that is only a bound is shown as one', () => {
+  const view = parseDecision({
+    line: 'TURN 9,9',
+    reply: '9,8',
+    log: ['White Sev: 4', 'Black Sev: 4', 'Tier: 1 0 10,9', '- 10,9 2', '- 11,11 -1', 'Upper bound: 11,11 -1',
+      'TIME: 12', 'Nodes: 345', 'Depth: 7', 'Time up: 0', 'Best: 10,9', 'Matched 10,9'],
+  });
+  assert.deepEqual(view.roots, [{ x: 9, y: 8, score: 2, bound: 'exact' }, { x: 10, y: 10, score: -1, bound: 'upper' }]);
+  assert.deepEqual(view.best, [{ x: 9, y: 8 }]);
+  assert.equal(view.rule, 'search');
+  assert.equal(view.ms, 12);
+  assert.equal(view.nodes, 345);
+  assert.equal(view.timeUp, false);
 });
 
 check('lines without a reply, an unknown command and END change nothing and answer nothing', () => {
