@@ -17,14 +17,18 @@ const PLAN = [
   { x: 12, y: 10 },
   { x: 8, y: 8 },
   { x: 10, y: 12 },
+  { x: 12, y: 12 },
+  { x: 7, y: 11 },
+  { x: 11, y: 11 },
+  { x: 6, y: 8 },
+  { x: 13, y: 9 },
 ];
 
 const site = await serveSite();
 const browser = await launchBrowser();
 try {
-  const { page, problems } = await openPage(browser.context, site.origin, { timeMs: 300 });
+  const { page, problems } = await openPage(browser.context, site.origin, { timeMs: 1000 });
   await page.setViewportSize({ width, height });
-  let searched = 0;
   for (const square of PLAN) {
     const taken = new Set((await movesOf(page)).map((m) => `${m.x},${m.y}`));
     if (taken.has(`${square.x},${square.y}`)) continue;
@@ -33,8 +37,10 @@ try {
     await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n + 1, shown);
     await waitForTurn(page);
     if ((await page.getAttribute('body', 'data-state')) === 'over') break;
-    if ((await page.getAttribute('#view-rule', 'data-rule')) === 'search') searched += 1;
-    if (searched >= 3) break;
+    // Enough stones for a game in progress, and a search with a wide choice to show.
+    const searched = (await page.getAttribute('#view-rule', 'data-rule')) === 'search';
+    const candidates = await page.locator('#candidates li').count();
+    if (shown >= 10 && searched && candidates >= 8) break;
   }
   await page.mouse.move(0, 0);
   await page.screenshot({ path: out });
