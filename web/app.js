@@ -58,7 +58,7 @@ function turnLines(moves, engineColour) {
   const lines = [`INFO timeout_turn ${app.timeMs}`];
   const { count, colour } = app.known;
   if (moves.length === 0) {
-    if (count !== 0) lines.push('RESTART');
+    if (count !== 0) lines.push(app.started ? 'RESTART' : 'START 20');
     lines.push('BEGIN');
   } else if (count === moves.length - 1 && (colour === engineColour || count === 0)) {
     const last = moves[moves.length - 1];
@@ -95,24 +95,27 @@ async function engineTurn({ fromShown = false } = {}) {
     return;
   }
   const ms = Math.round(performance.now() - started);
-  app.thinking = false;
   app.started = true;
-  if (epoch !== app.epoch) {
-    // The game was replaced while the engine thought; the page that replaced it resets the engine.
-    render();
-    return;
-  }
-  const reply = answer.replies[answer.replies.length - 1] ?? '(nothing)';
-  const parsed = MOVE_REPLY.exec(reply);
   app.known = { count: -1, colour: null };
+  // The game was replaced while the engine thought; the page that replaced it resets the engine.
+  const replaced = () => {
+    app.thinking = false;
+    render();
+  };
+  if (epoch !== app.epoch) return replaced();
+  // The move is the last reply; MESSAGE and DEBUG lines may come before it.
+  const reply = answer.replies.filter((r) => !/^(MESSAGE|DEBUG)\b/.test(r)).pop() ?? '(nothing)';
+  const parsed = MOVE_REPLY.exec(reply);
   if (!parsed) {
+    app.thinking = false;
     stopWatching();
     showMessage(`The engine answered "${reply}" instead of a move; the game stops here.`);
     return;
   }
   const move = { x: Number(parsed[1]), y: Number(parsed[2]) };
   const verdict = await app.engine.judge([...game.squares(moves), move]);
-  if (epoch !== app.epoch) return render();
+  if (epoch !== app.epoch) return replaced();
+  app.thinking = false;
   // The user may have stepped through the game meanwhile; the reply belongs at its end.
   const following = game.atEnd;
   const shownBefore = game.shown;

@@ -126,7 +126,7 @@ describe('playing against the engine', () => {
 
     // The engine took the stones back too: the same squares are free to play again.
     let moves = await playAndCheckReply(page, first[0]);
-    moves = await playAndCheckReply(page, first[1]);
+    moves = await playAndCheckReply(page, moves.some((m) => key(m) === key(first[1])) ? firstFree(moves) : first[1]);
     assert.equal(moves.length, 4);
     await page.click('#undo');
     await waitForTurn(page);
