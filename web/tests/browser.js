@@ -111,6 +111,19 @@ export async function clickSquare(page, { x, y }) {
   await page.mouse.click(box.x + point.x * unit, box.y + point.y * unit);
 }
 
+/// Taps protocol square (x, y) with a finger, as a phone's touch screen does.
+export async function tapSquare(page, { x, y }) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  const box = await page.locator('#board svg').boundingBox();
+  const unit = box.width / BOARD_EXTENT;
+  const point = pointOf({ x, y });
+  const touch = { x: box.x + point.x * unit, y: box.y + point.y * unit };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
 /// Waits until the engine has answered and the page is ready for input (or the game is over).
 export function waitForTurn(page, timeout = 20_000) {
   return page.waitForSelector('body[data-state="ready"], body[data-state="over"]', { timeout });

@@ -5,7 +5,7 @@
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
+import { clickSquare, launchBrowser, movesOf, openPage, serveSite, tapSquare, waitForTurn } from './browser.js';
 
 // Short turns keep the run fast; the page adds the worker's messaging on top of the engine's own time.
 const TIME_MS = 100;
@@ -237,5 +237,18 @@ describe('the page itself', () => {
     const files = new Set(site.requests);
     for (const name of ['/index.html', '/app.js', '/engine.js', '/style.css']) assert.ok(files.has(name), name);
     for (const request of files) assert.match(request, /^\/[\w.-]+$/, `${request} lies in the site's folder`);
+  });
+
+  test('on a phone-sized screen the board fits and a tap plays', async () => {
+    const page = await open();
+    await page.setViewportSize({ width: 390, height: 844 });
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+    assert.equal(widths[0], widths[1], 'nothing wider than the screen');
+    const board = await page.locator('#board svg').boundingBox();
+    assert.ok(board.width >= 350 && board.x >= 0 && board.x + board.width <= 390, `board ${JSON.stringify(board)}`);
+    await tapSquare(page, { x: 9, y: 9 });
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
+    await waitForTurn(page);
+    assert.equal(key((await movesOf(page))[0]), '9,9');
   });
 });
