@@ -263,7 +263,7 @@ function goButton() {
   if (app.mode === 'watch') {
     app.watching = !app.watching;
     render();
-    if (app.watching) engineTurn();
+    if (app.watching) engineTurn({ fromShown: true });
   } else {
     engineTurn({ fromShown: true });
   }
@@ -308,7 +308,11 @@ function statusText() {
   if (game.over) return `${RESULT_TEXT[game.verdict.result]} after ${game.moves.length} moves.`;
   const side = game.toMove === BLACK ? 'Black' : 'White';
   if (app.thinking) return `${side} to move: the engine is thinking…`;
-  if (!game.atEnd) return `Move ${game.shown} of ${game.moves.length}, ${side.toLowerCase()} to move. Play here to go on from this position.`;
+  if (!game.atEnd) {
+    const where = `Move ${game.shown} of ${game.moves.length}, ${side.toLowerCase()} to move.`;
+    if (app.mode !== 'watch') return `${where} Play here to go on from this position.`;
+    return app.watching ? where : `${where} "Watch on" goes on from here.`;
+  }
   if (isHumanTurn()) return `${side} to move: your turn.`;
   if (app.mode === 'watch') return app.watching ? `${side} to move.` : `${side} to move: watching paused.`;
   return `${side} to move: the engine's turn (press "Engine moves").`;
@@ -394,8 +398,9 @@ function render() {
   const busy = app.thinking || !app.engine;
   $('undo').disabled = busy || !undoable();
   $('go').disabled =
-    !app.engine || (app.mode !== 'watch' && (busy || isHumanTurn() || !positionGoesOn()));
-  $('go').textContent = app.mode === 'watch' ? (app.watching ? 'Pause' : 'Watch on') : 'Engine moves';
+    !app.engine || !positionGoesOn() || (app.mode !== 'watch' && (busy || isHumanTurn()));
+  $('go').textContent =
+    app.mode === 'watch' ? (app.watching && positionGoesOn() ? 'Pause' : 'Watch on') : 'Engine moves';
   $('save').disabled = !app.engine;
   $('new-game').disabled = !app.engine;
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
