@@ -107,12 +107,11 @@ class CollectedLog {
     repeats_ = 0;
   }
 
-  /// The messages so far; a repeated message is followed by "repeated N more times".
+  /// How many messages are kept so far; a repeated one is followed by "repeated N more times".
   size_t Count() {
     CloseRepeats();
     return messages_.size();
   }
-  const std::vector<std::string>& Messages() { return messages_; }
 
   /// Takes every message out, with a last note of any left out.
   std::vector<std::string> Take() {
@@ -120,7 +119,9 @@ class CollectedLog {
     if (left_out_ > 0) messages_.push_back("left out " + std::to_string(left_out_));
     left_out_ = 0;
     repeats_ = -1;
-    return std::move(messages_);
+    std::vector<std::string> taken;
+    taken.swap(messages_);
+    return taken;
   }
 
  private:
