@@ -3,7 +3,7 @@
 
 import { Engine } from './engine.js';
 import { SIZE, listenForSquares, renderBoard, scoreText, squareName } from './board-view.js';
-import { BLACK, WHITE, Game, colourOfMove, otherColour } from './game.js';
+import { BLACK, WHITE, Game, colourOfMove } from './game.js';
 import { downloadRecord, listenForRecordFiles, readRecordFile } from './records.js';
 
 const $ = (id) => document.getElementById(id);
@@ -169,7 +169,14 @@ async function newGame() {
   app.turnStarted = performance.now();
   render();
   const epoch = app.epoch;
-  const { replies } = await app.engine.send([app.started ? 'RESTART' : 'START 20']);
+  let replies;
+  try {
+    ({ replies } = await app.engine.send([app.started ? 'RESTART' : 'START 20']));
+  } catch (error) {
+    app.known = { count: -1, colour: null };
+    showMessage(`The engine failed: ${error.message}`);
+    return;
+  }
   app.started = true;
   if (epoch !== app.epoch) return;
   app.known = replies[0] === 'OK' ? { count: 0, colour: null } : { count: -1, colour: null };
@@ -182,11 +189,9 @@ async function undo() {
   const { game } = app;
   if (app.thinking || !undoable()) return;
   game.stepTo(game.moves.length);
-  const taken = [];
   const lines = [];
   const takeOne = () => {
     const move = game.popMove();
-    taken.push(move);
     if (app.known.count === game.moves.length + 1) {
       lines.push(`TAKEBACK ${move.x},${move.y}`);
       app.known = { ...app.known, count: game.moves.length };
@@ -207,9 +212,17 @@ async function undo() {
   if (lines.length === 0) return;
   app.thinking = true;
   const epoch = app.epoch;
-  const { replies } = await app.engine.send(lines);
+  let replies = [];
+  try {
+    ({ replies } = await app.engine.send(lines));
+  } catch (error) {
+    app.message = { text: `The engine failed: ${error.message}`, kind: 'error' };
+  }
   app.thinking = false;
-  if (epoch === app.epoch && !replies.every((r) => r === 'OK')) app.known = { count: -1, colour: null };
+  // An engine that did not take the moves back gets the whole position before its next move.
+  if (epoch === app.epoch && !(replies.length === lines.length && replies.every((r) => r === 'OK'))) {
+    app.known = { count: -1, colour: null };
+  }
   render();
 }
 
@@ -219,14 +232,16 @@ function undoable() {
   return moves.some((_, i) => colourOfMove(i) === app.mode);
 }
 
+// The players' names: a record's own, or who plays each colour here.
+function playerName(colour) {
+  return app.game.names[colour] || (app.mode === colour ? 'human' : 'Quintet');
+}
+
 async function saveRecord() {
-  const { game } = app;
-  const name = (colour) =>
-    game.names[colour] || (app.mode === colour ? 'human' : 'Quintet');
   const text = await app.engine.writeRecord({
-    moves: game.moves.map(({ x, y, ms }) => ({ x, y, ms })),
-    black: name(BLACK),
-    white: name(WHITE),
+    moves: app.game.moves.map(({ x, y, ms }) => ({ x, y, ms })),
+    black: playerName(BLACK),
+    white: playerName(WHITE),
   });
   downloadRecord(text);
 }
@@ -406,6 +421,7 @@ function render() {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
+  $('players').textContent = `Black: ${playerName(BLACK)} · White: ${playerName(WHITE)}`;
   const message = $('message');
   message.hidden = !app.message;
   message.textContent = app.message?.text ?? '';
