@@ -313,7 +313,7 @@ function boardState() {
     numbers: $('show-numbers').checked,
     heat,
     cursor: app.boardFocused ? app.cursor : null,
-    label: `Board after ${shown.length} moves`,
+    label: `Board after ${shown.length} moves${app.boardFocused ? `, cursor at ${squareName(app.cursor)}` : ''}`,
   };
 }
 
