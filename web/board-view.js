@@ -101,6 +101,13 @@ export function renderBoard({ stones = [], last = null, five = [], numbers = fal
     GRID,
     heatLayer(heat),
   ];
+  // Under the stones, so that it shows between them.
+  if (five.length > 0) {
+    const ends = [...five].sort((a, b) => a.x - b.x || a.y - b.y);
+    const a = ends[0];
+    const b = ends[ends.length - 1];
+    parts.push(`<line class="five-line" x1="${at(a.x)}" y1="${at(a.y)}" x2="${at(b.x)}" y2="${at(b.y)}"/>`);
+  }
   const winning = new Set(five.map((s) => s.x * SIZE + s.y));
   stones.forEach((s, i) => {
     const key = s.x * SIZE + s.y;
@@ -113,12 +120,6 @@ export function renderBoard({ stones = [], last = null, five = [], numbers = fal
       parts.push(`<text class="stone-number number-on-${s.colour}" x="${at(s.x)}" y="${at(s.y)}">${i + 1}</text>`);
     }
   });
-  if (five.length > 0) {
-    const ends = [...five].sort((a, b) => a.x - b.x || a.y - b.y);
-    const a = ends[0];
-    const b = ends[ends.length - 1];
-    parts.push(`<line class="five-line" x1="${at(a.x)}" y1="${at(a.y)}" x2="${at(b.x)}" y2="${at(b.y)}"/>`);
-  }
   if (last && !numbers) {
     const colour = stones.length > 0 ? stones[stones.length - 1].colour : 'black';
     parts.push(`<circle class="last-mark last-on-${colour}" cx="${at(last.x)}" cy="${at(last.y)}" r="${CELL * 0.14}"/>`);

@@ -36,7 +36,12 @@ try {
     await clickSquare(page, square);
     await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n + 1, shown);
     await waitForTurn(page);
-    if ((await page.getAttribute('body', 'data-state')) === 'over') break;
+    if ((await page.getAttribute('body', 'data-state')) === 'over') {
+      // A game in play makes the better picture: back to the engine's move before its win.
+      await page.click('#undo');
+      await waitForTurn(page);
+      break;
+    }
     // Enough stones for a game in progress, and a search with a wide choice to show.
     const searched = (await page.getAttribute('#view-rule', 'data-rule')) === 'search';
     const candidates = await page.locator('#candidates li').count();
