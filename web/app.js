@@ -338,7 +338,11 @@ function renderEngineView() {
   const view = found?.move.view;
   $('view-move').textContent = found ? squareName(found.move) : '';
   $('view-stats').hidden = !view || view.rule !== 'search';
-  $('view-log').textContent = found?.move.log?.join('\n') ?? '';
+  // A search cut short can log thousands of lines: written again only when the move changes.
+  if (renderEngineView.logOf !== found?.move) {
+    renderEngineView.logOf = found?.move;
+    $('view-log').textContent = found?.move.log?.join('\n') ?? '';
+  }
   const list = $('candidates');
   list.replaceChildren();
   if (!found) {
