@@ -137,3 +137,23 @@ test-web-bench: web-engine
 # The engine module under node, without a browser: protocol lines in, replies and decisions out.
 test-web-engine: web-engine
 	node tests/web/engine_module_test.mjs $(WEB_BUILD_DIR)/quintet-engine.js
+
+# The page itself: web-serve serves dist/web on this machine only; web-test drives the page in Debian's
+# chromium, headless, with playwright-core from web/package-lock.json; web-screenshot takes
+# docs/web-screenshot.png again.
+WEB_PORT ?= 8020
+
+.PHONY: web-serve web-test web-screenshot web-node-modules
+
+web-serve: web
+	@echo "Quintet in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory dist/web
+
+web-node-modules:
+	test -d web/node_modules/playwright-core || (cd web && npm ci --no-audit --no-fund)
+
+web-test: web web-node-modules
+	cd web && node --test tests/
+
+web-screenshot: web web-node-modules
+	cd web && node tests/screenshot.js ../docs/web-screenshot.png

@@ -1,0 +1,254 @@
+// The page in a real browser against the real engine build: games played by clicks, undo and new
+// game, records saved and opened, the engine's view, refused records, and a page that stays inside
+// its folder without errors.
+
+import { after, afterEach, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { clickSquare, launchBrowser, movesOf, openPage, serveSite, tapSquare, waitForTurn } from './browser.js';
+
+// Short turns keep the run fast; the page adds the worker's messaging on top of the engine's own time.
+const TIME_MS = 100;
+const SLACK_MS = 700;
+
+let site;
+let browser;
+let current;
+
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+afterEach(async () => {
+  if (!current) return;
+  const { page, problems } = current;
+  current = null;
+  await page.close();
+  assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
+});
+
+async function open(options = { timeMs: TIME_MS }) {
+  current = await openPage(browser.context, site.origin, options);
+  return current.page;
+}
+
+const key = ({ x, y }) => `${x},${y}`;
+
+// The human's choice in these games: the first free point in reading order, which the engine beats.
+function firstFree(moves) {
+  const taken = new Set(moves.map(key));
+  for (let y = 0; y < 20; ++y) {
+    for (let x = 0; x < 20; ++x) if (!taken.has(key({ x, y }))) return { x, y };
+  }
+  return null;
+}
+
+// Clicks a square, waits for the engine's answer and checks it: a new square on the board, in time.
+async function playAndCheckReply(page, square) {
+  const turnMs = Number(await page.inputValue('#time'));
+  const shown = Number(await page.getAttribute('#board', 'data-moves'));
+  await clickSquare(page, square);
+  await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n, shown);
+  await waitForTurn(page);
+  const moves = await movesOf(page);
+  assert.equal(moves[shown] && key(moves[shown]), key(square), 'the click played its square');
+  if (moves.length === shown + 2) {
+    const reply = moves[shown + 1];
+    assert.equal(reply.by, 'engine');
+    assert.ok(reply.x >= 0 && reply.x < 20 && reply.y >= 0 && reply.y < 20, `reply ${key(reply)} is on the board`);
+    assert.ok(!moves.slice(0, -1).some((m) => key(m) === key(reply)), `reply ${key(reply)} is on a free square`);
+    assert.ok(reply.ms <= turnMs + SLACK_MS, `reply ${key(reply)} took ${reply.ms} ms`);
+  }
+  return moves;
+}
+
+describe('playing against the engine', () => {
+  test('a whole game played by clicks ends with the winning five marked', async () => {
+    const page = await open();
+    let moves = [];
+    while ((await page.getAttribute('body', 'data-state')) !== 'over') {
+      assert.ok(moves.length < 120, 'the game ends');
+      moves = await playAndCheckReply(page, firstFree(moves));
+    }
+    const status = await page.textContent('#status');
+    assert.match(status, /(Black|White) wins/);
+    assert.ok((await page.locator('.stone-five').count()) >= 5, 'the winning line is marked');
+    // A finished game takes no more moves.
+    await clickSquare(page, firstFree(moves));
+    assert.equal((await movesOf(page)).length, moves.length);
+  });
+
+  test('the engine view lists the root candidates of a searched move and draws them', async () => {
+    // The default second per move: shorter searches may run out of time before they have a best list.
+    const page = await open({});
+    let moves = [];
+    const searchedWithChoice = async () =>
+      (await page.getAttribute('#view-rule', 'data-rule')) === 'search' &&
+      (await page.locator('#candidates li').count()) >= 2;
+    for (let turn = 0; turn < 12 && !(await searchedWithChoice()); ++turn) {
+      moves = await playAndCheckReply(page, firstFree(moves));
+    }
+    assert.ok(await searchedWithChoice(), 'some reply was searched among several candidates');
+    const candidates = await page.$$eval('#candidates li', (items) =>
+      items.map((li) => ({ square: li.dataset.square, score: li.querySelector('.score').textContent })),
+    );
+    for (const { square, score } of candidates) {
+      assert.match(square, /^[a-t]([1-9]|1[0-9]|20)$/);
+      assert.match(score, /^[≥≤]?-?\d+$/);
+    }
+    assert.equal(await page.locator('.heat-cell').count(), candidates.length, 'one heat cell per candidate');
+    assert.ok((await page.locator('#candidates li.best').count()) >= 1, 'the best list is marked');
+    assert.equal(await page.locator('#candidates li.played').count(), 1, 'the move played is a candidate');
+    assert.match(await page.textContent('#view-nodes'), /^[\d,]+$/);
+  });
+
+  test('undo takes back a move and its reply, keys play, and new game clears the board', async () => {
+    const page = await open();
+    // The keyboard: the cursor starts at j10, one step right is k10 (10,10).
+    await page.focus('#board');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    await waitForTurn(page);
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
+    const first = await movesOf(page);
+    assert.equal(key(first[0]), '10,10');
+
+    await page.click('#undo');
+    await waitForTurn(page);
+    assert.deepEqual(await movesOf(page), []);
+    assert.equal(await page.locator('.stone').count(), 0);
+
+    // The engine took the stones back too: the same squares are free to play again.
+    let moves = await playAndCheckReply(page, first[0]);
+    moves = await playAndCheckReply(page, moves.some((m) => key(m) === key(first[1])) ? firstFree(moves) : first[1]);
+    assert.equal(moves.length, 4);
+    await page.click('#undo');
+    await waitForTurn(page);
+    assert.deepEqual((await movesOf(page)).map(key), moves.slice(0, 2).map(key));
+
+    await page.click('#new-game');
+    await waitForTurn(page);
+    assert.deepEqual(await movesOf(page), []);
+    assert.equal(await page.locator('.stone').count(), 0);
+    await playAndCheckReply(page, { x: 3, y: 3 });
+  });
+
+  test('stepping back and playing from there resends the position', async () => {
+    const page = await open();
+    let moves = [];
+    for (let turn = 0; turn < 3; ++turn) moves = await playAndCheckReply(page, firstFree(moves));
+    await page.click('#step-back');
+    await page.click('#step-back');
+    assert.equal(await page.textContent('#step-where'), `Move ${moves.length - 2} of ${moves.length}`);
+    assert.equal(await page.locator('.stone').count(), moves.length - 2);
+    // Black to move again at move 4: a different square, and the engine answers from that position.
+    const after = await playAndCheckReply(page, { x: 15, y: 15 });
+    assert.equal(after.length, moves.length);
+    assert.deepEqual(after.slice(0, 4).map(key), moves.slice(0, 4).map(key));
+  });
+});
+
+describe('records', () => {
+  test('a saved .psq opens again to the same position', async () => {
+    const page = await open();
+    let moves = [];
+    for (let turn = 0; turn < 3; ++turn) moves = await playAndCheckReply(page, firstFree(moves));
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+    assert.match(download.suggestedFilename(), /^quintet-\d{8}-\d{6}\.psq$/);
+    const text = await readFile(await download.path(), 'utf8');
+    assert.match(text, /^Piskvorky 20x20, 11:11, 0\r\n/);
+
+    await page.click('#new-game');
+    await waitForTurn(page);
+    assert.equal(await page.locator('.stone').count(), 0);
+    await page.setInputFiles('#open-file', { name: 'saved.psq', mimeType: 'text/plain', buffer: Buffer.from(text) });
+    await page.waitForSelector('#message[data-kind="info"]');
+    assert.deepEqual((await movesOf(page)).map(key), moves.map(key));
+    assert.equal(await page.locator('.stone').count(), moves.length);
+    assert.equal(await page.textContent('#step-where'), `Move ${moves.length} of ${moves.length}`);
+
+    // Play on from the opened record: the engine gets the whole position and answers it.
+    const after = await playAndCheckReply(page, firstFree(moves));
+    assert.equal(after.length, moves.length + 2);
+  });
+
+  const malformed = [
+    { name: 'not-a-record.psq', text: 'hello\r\n' },
+    { name: 'bad-move.psq', text: 'Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n10,x1,0\r\n-1\r\n' },
+    { name: 'twice.psq', text: 'Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n11,11,0\r\n10,10,0\r\n-1\r\n' },
+    { name: 'off-board.psq', text: 'Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n21,3,0\r\n-1\r\n' },
+  ];
+
+  test('a malformed record is refused with a message and changes nothing', async () => {
+    const page = await open();
+    let moves = [];
+    for (let turn = 0; turn < 2; ++turn) moves = await playAndCheckReply(page, firstFree(moves));
+    for (const [i, { name, text }] of malformed.entries()) {
+      const file = { name, mimeType: 'text/plain', buffer: Buffer.from(text) };
+      if (i % 2 === 0) {
+        await page.setInputFiles('#open-file', file);
+      } else {
+        // Dropped on the board instead of picked.
+        const transfer = await page.evaluateHandle(
+          ({ name, text }) => {
+            const data = new DataTransfer();
+            data.items.add(new File([text], name, { type: 'text/plain' }));
+            return data;
+          },
+          { name, text },
+        );
+        await page.dispatchEvent('#board', 'drop', { dataTransfer: transfer });
+      }
+      await page.waitForSelector('#message:not([hidden])');
+      const message = await page.textContent('#message');
+      assert.match(message, new RegExp(`^${name.replace('.', '\\.')} was not opened: .+`), message);
+      assert.equal(await page.getAttribute('#message', 'data-kind'), 'error');
+      assert.deepEqual(await movesOf(page), moves, `${name} changed nothing`);
+      await page.evaluate(() => document.querySelector('#message').setAttribute('hidden', ''));
+    }
+    // The game goes on as it was.
+    const after = await playAndCheckReply(page, firstFree(moves));
+    assert.equal(after.length, moves.length + 2);
+  });
+});
+
+describe('the page itself', () => {
+  test('loads only files of its own folder, and the engine plays white and itself', async () => {
+    const page = await open();
+    await page.selectOption('#mode', 'white');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 1);
+    await waitForTurn(page);
+    assert.equal((await movesOf(page))[0].by, 'engine');
+    await page.selectOption('#mode', 'watch');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length >= 4, null, {
+      timeout: 20_000,
+    });
+    await page.click('#go'); // pause
+    await waitForTurn(page);
+    const moves = await movesOf(page);
+    assert.ok(moves.every((m) => m.by === 'engine'));
+    assert.equal(new Set(moves.map(key)).size, moves.length, 'no square played twice');
+    const files = new Set(site.requests);
+    for (const name of ['/index.html', '/app.js', '/engine.js', '/style.css']) assert.ok(files.has(name), name);
+    for (const request of files) assert.match(request, /^\/[\w.-]+$/, `${request} lies in the site's folder`);
+  });
+
+  test('on a phone-sized screen the board fits and a tap plays', async () => {
+    const page = await open();
+    await page.setViewportSize({ width: 390, height: 844 });
+    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
+    assert.equal(widths[0], widths[1], 'nothing wider than the screen');
+    const board = await page.locator('#board svg').boundingBox();
+    assert.ok(board.width >= 350 && board.x >= 0 && board.x + board.width <= 390, `board ${JSON.stringify(board)}`);
+    await tapSquare(page, { x: 9, y: 9 });
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
+    await waitForTurn(page);
+    assert.equal(key((await movesOf(page))[0]), '9,9');
+  });
+});
