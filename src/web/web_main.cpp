@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
 #include "decision/think.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
@@ -34,7 +35,7 @@ constexpr size_t kMostInputBytes = size_t{1} << 20;  // one call's text: a whole
 constexpr size_t kMostLogMessages = 20000;           // kept per call; a timed-out search repeats itself
 constexpr size_t kTableBytes = size_t{32} << 20;     // memory is the page's, and a phone's
 constexpr int32_t kSearchThreads = 1;                // the calling thread alone: a page has no threads
-constexpr int32_t kMostJudgedMoves = 20 * 20 + 1;    // one past a full board, so that one is refused
+constexpr int32_t kMostJudgedMoves = quintet::kBoardSide * quintet::kBoardSide + 1;  // one past a full board
 
 // ---- JSON text -------------------------------------------------------------------------------------
 
@@ -268,10 +269,9 @@ std::string Judge(std::string_view text) {
   quintet::Referee referee;
   for (size_t i = 0; i < moves->size(); ++i) {
     const ProtocolSquare square = (*moves)[i];
-    const std::string move =
-        "move " + std::to_string(i + 1) + " (" + std::to_string(square.x) + "," + std::to_string(square.y) + "): ";
+    const std::string move = "move " + std::to_string(i + 1) + " (" + quintet::SquareText(square.x, square.y) + "): ";
     if (referee.Result() != quintet::GameResult::kGoesOn) return ErrorJson(move + "the game has ended");
-    if (square.x < 0 || square.x >= 20 || square.y < 0 || square.y >= 20) {
+    if (square.x < 0 || square.x >= quintet::kBoardSide || square.y < 0 || square.y >= quintet::kBoardSide) {
       return ErrorJson(move + "off the board");
     }
     if (!referee.IsFree(square)) return ErrorJson(move + "the square is taken");
