@@ -50,6 +50,14 @@ PlayOptions ShortGame(PlayerCommand black, PlayerCommand white, const std::strin
 /// True when this process has no child left, not even one that has ended unreaped.
 bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 
+/// Plays the options' games with nobody at the keyboard, the screen thrown away and the real clock.
+std::vector<GameSummary> PlayUnattended(const PlayOptions& options) {
+  std::istringstream no_person;
+  std::ostringstream screen;
+  SystemClock clock;
+  return PlayGames(options, no_person, screen, clock);
+}
+
 std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
@@ -88,10 +96,7 @@ TEST(PlayGames, ABrainThatBreaksTheRulesLosesWithTheReasonShown) {
 
 TEST(PlayGames, QuintetBeatsTheScriptedBrainAndTheRecordReadsBack) {
   const PlayOptions options = ShortGame(Quintet(), Scripted("steady"), "complete.psq");
-  std::istringstream no_person;
-  std::ostringstream screen;
-  SystemClock clock;
-  const std::vector<GameSummary> games = PlayGames(options, no_person, screen, clock);
+  const std::vector<GameSummary> games = PlayUnattended(options);
   ASSERT_EQ(games.size(), 1u);
   const GameSummary& game = games[0];
   EXPECT_EQ(game.result, GameResult::kBlackWins);
@@ -133,10 +138,7 @@ TEST(PlayGames, UndoTakesBackThePersonsMoveAndTheBrainsAnswer) {
 TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {
   PlayOptions options = ShortGame(Scripted("steady"), Scripted("garbage"), "series.psq");
   options.games = 2;
-  std::istringstream no_person;
-  std::ostringstream screen;
-  SystemClock clock;
-  const std::vector<GameSummary> games = PlayGames(options, no_person, screen, clock);
+  const std::vector<GameSummary> games = PlayUnattended(options);
   ASSERT_EQ(games.size(), 2u);
   EXPECT_EQ(games[0].result, GameResult::kBlackWins);  // the garbage brain plays white, then black
   EXPECT_EQ(games[1].result, GameResult::kWhiteWins);
@@ -194,10 +196,7 @@ TEST(PlayGames, RecordsOfGamesAndNewStartsShareOneNumberingAndNeverOverwrite) {
 TEST(PlayGames, EachRecordedTimeIsThatMovesOwn) {
   // The slow brain waits 100 ms before each reply: a running total would pass the limit by white's fourth.
   const PlayOptions options = ShortGame(Quintet(), Scripted("slow"), "times.psq");
-  std::istringstream no_person;
-  std::ostringstream screen;
-  SystemClock clock;
-  const std::vector<GameSummary> games = PlayGames(options, no_person, screen, clock);
+  const std::vector<GameSummary> games = PlayUnattended(options);
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].result, GameResult::kBlackWins) << games[0].reason;
   const std::vector<RecordedMove>& moves = games[0].record.moves;
@@ -247,10 +246,7 @@ TEST(PlayGames, ARecordIsContinuedWhenOpenAndReplayedWhenFinished) {
   const GameRecord open{{{{9, 9}, 5}, {{0, 0}, 6}, {{10, 9}, 7}}, "a", "b"};
   PlayOptions options = ShortGame(Scripted("steady"), Scripted("steady"), "continued.psq");
   options.from = open;
-  std::istringstream no_person;
-  std::ostringstream screen;
-  SystemClock clock;
-  const std::vector<GameSummary> continued = PlayGames(options, no_person, screen, clock);
+  const std::vector<GameSummary> continued = PlayUnattended(options);
   ASSERT_EQ(continued.size(), 1u);
   EXPECT_NE(continued[0].result, GameResult::kGoesOn) << continued[0].reason;
   ASSERT_GT(continued[0].record.moves.size(), 3u);
@@ -266,7 +262,7 @@ TEST(PlayGames, ARecordIsContinuedWhenOpenAndReplayedWhenFinished) {
   }
   options = ShortGame({false, {"/nonexistent/brain"}}, {false, {"/nonexistent/brain"}}, "replayed.psq");
   options.from = finished;
-  const std::vector<GameSummary> replayed = PlayGames(options, no_person, screen, clock);
+  const std::vector<GameSummary> replayed = PlayUnattended(options);
   ASSERT_EQ(replayed.size(), 1u);
   EXPECT_EQ(replayed[0].result, GameResult::kBlackWins);
   EXPECT_EQ(replayed[0].reason, "Black (a) wins: five in a row");
