@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -28,9 +29,21 @@ namespace {
 PlayerCommand Scripted(const char* mode) { return {false, {QUINTET_SCRIPTED_BRAIN_PATH, mode}}; }
 PlayerCommand Quintet() { return {false, {QUINTET_ENGINE_PATH}}; }
 
-/// An empty folder of the test's own: records are never overwritten, so each run needs a fresh one.
+/// This run's folder for records: the process id keeps two builds' test runs at the same time apart.
+std::filesystem::path RunFolder() {
+  return std::filesystem::path(::testing::TempDir()) / ("quintet-play-" + std::to_string(getpid()));
+}
+
+/// Removes this run's records once every test has run.
+class RecordFolderCleanup final : public ::testing::Environment {
+ public:
+  void TearDown() override { std::filesystem::remove_all(RunFolder()); }
+};
+const auto* const kRecordFolderCleanup = ::testing::AddGlobalTestEnvironment(new RecordFolderCleanup);
+
+/// An empty folder of the test's own: records are never overwritten, so each test needs a fresh one.
 std::filesystem::path FreshFolder(const std::string& name) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("quintet-play-" + name);
+  const std::filesystem::path folder = RunFolder() / name;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
