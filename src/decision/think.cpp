@@ -124,7 +124,7 @@ std::string Think(GameState& state, const MoveSearch& search) {
     PickThreatSquare(chosen, mode, state.random, x, y);
   }
 
-  const std::string square = std::to_string(x) + "," + std::to_string(y);
+  const std::string square = SquareText(x, y);
   if (quiet) {
     // Which tier recommends the square: 0 none (nearest the centre), 1 the own list, 2 the opponent's;
     // then the picker's mode.
