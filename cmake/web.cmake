@@ -1,16 +1,12 @@
 # The browser build (emscripten): the engine module that the page's worker loads, and the bench for node.
 # Both run on one thread; the page's worker drives the same command loop as the console engine.
 
-# The referee and the game records are portable; the rest of the terminal tool stays out.
-add_library(quintet_web STATIC src/play/referee.cpp src/play/game_record.cpp)
-target_link_libraries(quintet_web PUBLIC quintet_engine)
-
 # Linked with the prebuilt system libraries only (the emscripten cache here is read-only).
 set(QUINTET_WEB_MEMORY 67108864)  # the table's 32 MB and the rest, without growing
 set(QUINTET_WEB_EXPORTS
     _quintet_send,_quintet_judge,_quintet_write_record,_quintet_read_record,_malloc,_free)
 add_executable(quintet-engine src/web/web_main.cpp)
-target_link_libraries(quintet-engine PRIVATE quintet_web)
+target_link_libraries(quintet-engine PRIVATE quintet_engine)
 target_link_options(quintet-engine PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createQuintetEngine
   -sENVIRONMENT=web,worker,node

@@ -162,8 +162,8 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
   ThreadLauncher& threads = search_mode == SearchMode::kPruned ? PoolThreads() : RootThreads();
   EndNotingLauncher workers(mode == BenchMode::kSingle ? static_cast<WorkerLauncher&>(single) : threads, clock);
   EngineState state(clock, random, workers);
-  state.settings.search_mode = search_mode;
-  state.settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
+  state.search_settings.search_mode = search_mode;
+  state.search_settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
   // Taking the table's memory and starting the pool are the engine's start-up work, not the decision's.
   if (search_mode == SearchMode::kPruned) {
     state.table.Allocate();
@@ -181,7 +181,7 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
     result.root_candidates = ListAdjacentCandidates(state.board, roots);
     const int64_t start = state.clock.Microseconds();
     workers.Restart(start, search_mode == SearchMode::kPruned);
-    std::string move = Think(state, search);
+    std::string move = Think(state, search, &state.last_decision);
     result.microseconds = state.clock.Microseconds() - start;
     result.search_microseconds = workers.MicrosecondsSince(start).value_or(result.microseconds);
     result.milliseconds = (result.microseconds + 500) / 1000;

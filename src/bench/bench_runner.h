@@ -10,6 +10,7 @@
 #include "board/settings.h"
 #include "platform/clock.h"
 #include "search/candidates.h"
+#include "search/search_settings.h"
 
 namespace quintet {
 

@@ -5,23 +5,13 @@
 
 namespace quintet {
 
-/// How the search driver scores the root moves.
-enum class SearchMode {
-  kPruned,     // shared floor, transposition table and move ordering: the same best list from fewer nodes
-  kNodeExact,  // every root's exact score, candidate order, full windows, no table: the reference
-};
-
-/// Time and search settings shared by the command loop and the search.
+/// The turn's time and the search's depth, shared by the command loop and the search.
 struct Settings {
   int32_t TimeoutTurn = 0;    // milliseconds a turn may take, from INFO timeout_turn
   int32_t TurnStartTick = 0;  // tick count when the current decision began
   int32_t DepthLimit = 0;     // plies of a search line, set by the search driver
-  SearchMode search_mode = SearchMode::kPruned;
   // Set by any worker whose search ran out of time; never cleared. Workers share it.
   std::atomic<int32_t> TimeUpFlag{0};
-  // 1: the search rescans the whole board at every node instead of keeping its threat state up to date
-  // as it goes (the node-exact search only). Both visit the same nodes; the bench compares their speed.
-  int32_t RescanEveryNode = 0;
 };
 
 /// Diagnostic counters, incremented by the search workers at once; their values only reach the log.

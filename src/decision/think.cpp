@@ -95,8 +95,11 @@ bool MarkContestedSquare(ThreatList& black, ThreatList& white, int32_t chosen_co
   return false;
 }
 
-std::string Think(GameState& state, const MoveSearch& search) {
+std::string Think(GameState& state, const MoveSearch& search, DecisionRecord* record) {
   LogAndResetCounters(state);
+  DecisionRecord unused;
+  DecisionRecord& decision = record != nullptr ? *record : unused;
+  decision = DecisionRecord{};
 
   ThreatList black;
   ThreatList white;
@@ -105,6 +108,8 @@ std::string Think(GameState& state, const MoveSearch& search) {
   state.log("White Sev: " + std::to_string(white_severity));
   state.log("Black Sev: " + std::to_string(black_severity));
   const bool quiet = black_severity < 9 && white_severity < 9;
+  decision.own_severity = black_severity;
+  decision.opponent_severity = white_severity;
 
   const bool own_list = TakeOwnList(black_severity, white_severity);
   ThreatList& chosen = own_list ? black : white;
@@ -130,12 +135,17 @@ std::string Think(GameState& state, const MoveSearch& search) {
     // then the picker's mode.
     const int32_t list = chosen.empty() ? 0 : (own_list ? 1 : 2);
     state.log("Tier: " + std::to_string(list) + " " + std::to_string(mode) + " " + square);
+    decision.rule = DecisionRule::kSearch;
+    decision.recommended = {x - 1, y - 1};
+    decision.recommended_list = list;
     return search(x, y);
   }
   // Only a four makes the position loud; the own list is taken whenever the engine has one.
   state.log((own_list ? "Own four: " : "Opponent four: ") + square);
   state.log("Not Recursed");
   state.board.at(x, y) = BLACK;
+  decision.rule = own_list ? DecisionRule::kOwnFive : DecisionRule::kBlockFour;
+  decision.move = {x - 1, y - 1};
   return MoveText(x, y);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/game_state.h"
+#include "decision/decision_record.h"
 #include "threats/threat_recorder.h"
 
 namespace quintet {
@@ -26,7 +27,9 @@ bool MarkContestedSquare(ThreatList& black, ThreatList& white, int32_t chosen_co
 
 /// Chooses the engine's move on state.board, plays it and returns the reply text: at once when either
 /// colour has a four, otherwise through the search. With an empty chosen list the recommendation is the
-/// empty square nearest the centre (11, 11), or (11, 11) itself when the play area is full.
-std::string Think(GameState& state, const MoveSearch& search);
+/// empty square nearest the centre (11, 11), or (11, 11) itself when the play area is full. When record is
+/// given it is filled with the rule and the move; a quiet position's search completes it (the search driver
+/// fills its engine's last_decision, which is what the faces pass here).
+std::string Think(GameState& state, const MoveSearch& search, DecisionRecord* record = nullptr);
 
 }  // namespace quintet

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/game_record.h"
+#include "game/referee.h"
 #include "platform/clock.h"
 #include "play/brain.h"
-#include "play/game_record.h"
-#include "play/referee.h"
 
 namespace quintet {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game_record.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal.h"
-#include "play/game_record.h"
 #include "play/match.h"
 
 namespace {

@@ -114,6 +114,9 @@ void CommandLoop::Begin(std::string_view) {
   output_.WriteLine("10,10");
   state_.board.at(11, 11) = BLACK;
   state_.log("Opening: 11,11");
+  state_.last_decision = DecisionRecord{};
+  state_.last_decision.rule = DecisionRule::kOpening;
+  state_.last_decision.move = {10, 10};
   state_.clock.Sleep(kBeginPause);
 }
 
@@ -178,7 +181,7 @@ void CommandLoop::NewGame() {
 void CommandLoop::PrepareSearch() {
   // Taken before the reply, while no clock runs: the first search would otherwise pay for them out of its turn
   // (tens of milliseconds to fill the table's pages, far more under a sanitizer).
-  if (state_.settings.search_mode == SearchMode::kPruned) {
+  if (state_.search_settings.search_mode == SearchMode::kPruned) {
     state_.table.Allocate();
     state_.pool.Prepare();
   }

@@ -20,5 +20,6 @@ int main() {
   quintet::StreamLineInput input(std::cin);
   quintet::StreamLineOutput output(std::cout);
   const quintet::MoveSearch search = [&state](int32_t x, int32_t y) { return quintet::SearchBestMove(state, x, y); };
-  return quintet::RunEngine(state, input, output, [&state, &search] { return quintet::Think(state, search); });
+  return quintet::RunEngine(state, input, output,
+                            [&state, &search] { return quintet::Think(state, search, &state.last_decision); });
 }

@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "board/game_state.h"
+#include "decision/decision_record.h"
 #include "platform/worker_launcher.h"
 #include "search/search_pool.h"
+#include "search/search_settings.h"
 #include "search/transposition_table.h"
 
 namespace quintet {
@@ -27,8 +29,11 @@ struct EngineState : GameState {
         pool(worker_launcher, search_threads) {}
 
   WorkerLauncher& workers;
+  SearchSettings search_settings;
   TranspositionTable table;  // the pruned search's, kept from decision to decision; memory taken at START
   SearchPool pool;           // the pruned search's threads, started at START and kept
+  // The last decision as data: the move decision fills it when handed it, and the search driver always.
+  DecisionRecord last_decision;
 };
 
 }  // namespace quintet

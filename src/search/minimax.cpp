@@ -16,7 +16,7 @@ constexpr int32_t kRootBeta = 1000;
 class LineSearch : private LineSearchCore {
  public:
   LineSearch(const SearchContext& context, const Board& board)
-      : LineSearchCore(context, board, context.settings.RescanEveryNode != 0) {}
+      : LineSearchCore(context, board, context.RescanEveryNode != 0) {}
 
   /// Scores the position after the colour plays (x, y); the position is as before when it returns.
   int32_t Node(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {

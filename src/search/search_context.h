@@ -29,6 +29,8 @@ struct SearchContext {
   // The board the workers search from, measured once for the decision: each worker copies it instead of
   // measuring the board again. Null when each worker is to measure its board itself.
   const SearchPosition* root_position = nullptr;
+  // 1: each node rescans its whole board (the node-exact search only), as SearchSettings says.
+  int32_t RescanEveryNode = 0;
 };
 
 /// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus 300.

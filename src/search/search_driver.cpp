@@ -81,6 +81,20 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
     state.log("Recursed " + SquareText(play_x, play_y) + " " + std::to_string(m) + " " + std::to_string(r + 1));
   }
 
+  DecisionRecord& record = state.last_decision;
+  record.rule = recommended_is_best || m == 0 ? DecisionRule::kThreatSquare : DecisionRule::kSearch;
+  record.move = {play_x - 1, play_y - 1};
+  record.searched = true;
+  record.candidates.clear();
+  for (const SearchTask& task : tasks)
+    record.candidates.push_back({{task.x - 1, task.y - 1}, task.score, task.bound == 0});
+  record.best.clear();
+  for (const CandidateSquare& square : best_list) record.best.push_back({square.x - 1, square.y - 1});
+  record.depth = state.settings.DepthLimit;
+  record.nodes = end_nodes - start.nodes;
+  record.milliseconds = state.clock.TickCount() - start.tick;
+  record.time_ran_out = time_ran_out;
+
   // A recommended square off the play area (none could be picked) is answered but never written.
   if (InPlayArea(play_x, play_y)) state.board.at(play_x, play_y) = BLACK;
   return MoveText(play_x, play_y);
@@ -115,7 +129,13 @@ std::string SearchEachRootOnAWorker(EngineState& state, int32_t x, int32_t y, co
   state.table.NewDecision();
   const SearchPosition root_position(state.board);
   SharedSearch shared(state.table);
-  const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared, &root_position};
+  const SearchContext context{state.settings,
+                              state.counters,
+                              state.log,
+                              state.clock,
+                              &shared,
+                              &root_position,
+                              state.search_settings.RescanEveryNode};
 
   for (size_t i = 0; i < tasks.size(); ++i) {
     SearchTask& task = tasks[i];
@@ -148,7 +168,8 @@ CandidateList FormBestList(const std::vector<SearchTask>& tasks) {
 }
 
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list, int32_t depth_limit) {
-  if (state.settings.search_mode == SearchMode::kPruned) return SearchOnPool(state, x, y, best_list, depth_limit);
+  if (state.search_settings.search_mode == SearchMode::kPruned)
+    return SearchOnPool(state, x, y, best_list, depth_limit);
   return SearchEachRootOnAWorker(state, x, y, SearchWorker, best_list, depth_limit);
 }
 

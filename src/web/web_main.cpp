@@ -17,12 +17,12 @@
 
 #include "board/board.h"
 #include "decision/think.h"
+#include "game/game_record.h"
+#include "game/referee.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
-#include "play/game_record.h"
-#include "play/referee.h"
 #include "protocol/command_loop.h"
 #include "search/engine_state.h"
 #include "search/search_driver.h"
@@ -192,7 +192,7 @@ struct WebEngine {
   WebEngine() {
     state.log.Attach([this](std::string_view message) { log.Add(message); });
     quintet::StartEngine(state);
-    loop.emplace(state, output, [this] { return quintet::Think(state, search); });
+    loop.emplace(state, output, [this] { return quintet::Think(state, search, &state.last_decision); });
     log.Take();  // "started" belongs to no call
   }
 

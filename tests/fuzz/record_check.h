@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "play/game_record.h"
-#include "play/referee.h"
+#include "game/game_record.h"
+#include "game/referee.h"
 
 namespace quintet::fuzz {
 

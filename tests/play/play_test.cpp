@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "fuzz/record_check.h"
+#include "game/game_record.h"
+#include "game/referee.h"
 #include "platform/child_process.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "play/board_view.h"
-#include "play/game_record.h"
 #include "play/match.h"
-#include "play/referee.h"
 
 namespace quintet {
 namespace {
@@ -386,83 +386,6 @@ TEST(DrawGameBoard, DrawsCoordinatesStonesAndTheLastMove) {
   EXPECT_EQ(DrawGameBoard(referee, false), expected);
 }
 
-TEST(TypedSquares, NamesAndProtocolCoordinatesBothWork) {
-  struct TypedCase {
-    const char* text;
-    std::optional<ProtocolSquare> square;
-  };
-  const std::optional<ProtocolSquare> none;
-  // clang-format off
-  const TypedCase cases[] = {
-      {"a20", ProtocolSquare{0, 0}},  {"t1", ProtocolSquare{19, 19}}, {"K10", ProtocolSquare{10, 10}},
-      {" h8 ", ProtocolSquare{7, 12}}, {"7,12", ProtocolSquare{7, 12}}, {"19,0", ProtocolSquare{19, 0}},
-      {"u1", none}, {"a0", none}, {"a21", none}, {"20,1", none}, {"h", none}, {"", none}, {"8h", none},
-  };
-  // clang-format on
-  for (const TypedCase& c : cases) {
-    EXPECT_EQ(ParseTypedSquare(c.text), c.square) << c.text;
-    if (c.square) {
-      EXPECT_EQ(ParseTypedSquare(SquareName(*c.square)), c.square) << c.text;
-    }
-  }
-}
-
-TEST(Psq, WritesTheGomocupRecordAndReadsItBack) {
-  const GameRecord record{{{{9, 9}, 0}, {{10, 9}, 1520}, {{0, 19}, 7}}, "human", "pbrain-quintet"};
-  const std::string text = WritePsq(record);
-  EXPECT_EQ(text, "Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n11,10,1520\r\n1,20,7\r\nhuman\r\npbrain-quintet\r\n-1\r\n");
-  std::string error;
-  EXPECT_EQ(ReadPsq(text, error), std::optional<GameRecord>(record));
-
-  // LF line ends and moves without times are read too; names may be missing.
-  const std::optional<GameRecord> bare = ReadPsq("Piskvorky 20x20, 11:11, 0\n10,10\n11,10\n-1\n", error);
-  ASSERT_TRUE(bare.has_value());
-  EXPECT_EQ(bare->moves.size(), 2u);
-  EXPECT_EQ(bare->black_name, "");
-}
-
-TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
-  const std::string header = "Piskvorky 20x20, 11:11, 0\r\n";
-  // Black's five along the top row (1,1 to 5,1), white's stones on the second row between.
-  const std::string five = "1,1\r\n1,2\r\n2,1\r\n2,2\r\n3,1\r\n3,2\r\n4,1\r\n4,2\r\n5,1\r\n";
-  struct BadCase {
-    std::string text;
-    std::string error;
-  };
-  const BadCase cases[] = {
-      {"", "line 1: not a 20x20 Piskvorky record"},
-      {"10,10,0\r\n11,10,0\r\n", "line 1: not a 20x20 Piskvorky record"},
-      {"Piskvorky 15x15, 8:8, 0\r\n8,8,0\r\n", "line 1: not a 20x20 Piskvorky record"},
-      {std::string("\x00\x01\xfe\xff binary", 11), "line 1: not a 20x20 Piskvorky record"},
-      {header + "10,10,0\r\n21,3,0\r\n", "line 3: not a move: 21,3,0"},
-      {header + "0,5,0\r\n", "line 2: not a move: 0,5,0"},
-      {header + "99999999999999999999,1\r\n", "line 2: not a move: 99999999999999999999,1"},
-      {header + "1,1,4294967296\r\n", "line 2: not a move: 1,1,4294967296"},
-      {header + "1,1,-5\r\n", "line 2: not a move: 1,1,-5"},
-      {header + "-3,4\r\n", "line 2: not a move: -3,4"},
-      {header + "10,\r\n", "line 2: not a move: 10,"},
-      {header + "10,10,5,\r\n", "line 2: not a move: 10,10,5,"},
-      {header + std::string("10,1\x00\x1b", 6) + "\r\n", "line 2: not a move: 10,1??"},
-      {header + "9," + std::string(100, '9') + "\r\n", "line 2: not a move: 9," + std::string(38, '9') + "..."},
-      {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square 10,10 is taken already, on line 2"},
-      {header + five + "6,1\r\n", "line 11: the move 6,1 comes after the game ended on line 10"},
-      {header + "10,10\r\n\x1b]0;owned\x07\r\n", "line 3: a name with control characters: ?]0;owned?"},
-      {header + "10,10\r\nx\r\n\xc2\x9bJ\r\n", "line 4: a name with control characters: ??J"},
-      {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},
-      {header + "10,10\r\n\r\n11,10\r\n", "line 4: a move after the players' names: 11,10"},
-      {header + std::string(kPsqMaxBytes, '\n'), "larger than 65536 bytes: not a game record"},
-  };
-  for (const BadCase& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ReadPsq(c.text, error).has_value()) << c.error;
-    EXPECT_EQ(error, c.error);
-  }
-  // The limit is no guess: a full board of the longest times, with long names, stays well inside it.
-  GameRecord full{{}, std::string(256, 'b'), std::string(256, 'w')};
-  for (int32_t i = 0; i < 400; ++i) full.moves.push_back({{i % 20, i / 20}, 2147483647});
-  EXPECT_LT(WritePsq(full).size(), kPsqMaxBytes / 4);
-}
-
 TEST(Psq, AFileOfGigabytesIsRefusedWithoutBeingRead) {
   const std::string path = (FreshFolder("huge") / "huge.psq").string();
   std::ofstream(path) << "Piskvorky 20x20, 11:11, 0\r\n";
@@ -481,78 +404,6 @@ TEST(Psq, TheRecordFuzzersSeedsKeepItsPromises) {
     ++seeds;
   }
   EXPECT_GE(seeds, 5u);
-}
-
-TEST(Referee, FiveOrMoreInARowWins) {
-  struct RowCase {
-    const char* what;
-    std::vector<ProtocolSquare> black;  // the last one is played last
-    GameResult result;
-  };
-  const RowCase cases[] = {
-      {"five", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, GameResult::kBlackWins},
-      {"six, the gap filled", {{0, 0}, {1, 0}, {2, 0}, {4, 0}, {5, 0}, {3, 0}}, GameResult::kBlackWins},
-      {"four", {{0, 5}, {1, 6}, {2, 7}, {3, 8}}, GameResult::kGoesOn},
-  };
-  for (const RowCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    Referee referee;
-    for (size_t i = 0; i < c.black.size(); ++i) {
-      const GameResult after = referee.Play(c.black[i]);
-      EXPECT_EQ(after, i + 1 == c.black.size() ? c.result : GameResult::kGoesOn);
-      if (i + 1 < c.black.size()) referee.Play({static_cast<int32_t>(3 * i), 12});  // white, spread out
-    }
-  }
-}
-
-TEST(Referee, AFullBoardWithoutFiveIsADrawAndEndsTheGame) {
-  // Pairs of equal stones along each row, shifted by one pair from row to row: no line longer than two.
-  std::vector<ProtocolSquare> black;
-  std::vector<ProtocolSquare> white;
-  for (int32_t y = 0; y < 20; ++y) {
-    for (int32_t x = 0; x < 20; ++x) ((x / 2 + y) % 2 == 0 ? black : white).push_back({x, y});
-  }
-  Referee referee;
-  for (size_t i = 0; i < black.size(); ++i) {
-    ASSERT_EQ(referee.Play(black[i]), GameResult::kGoesOn);
-    const GameResult after = referee.Play(white[i]);
-    ASSERT_EQ(after, i + 1 == white.size() ? GameResult::kDraw : GameResult::kGoesOn);
-  }
-  EXPECT_TRUE(referee.WinningLine().empty());
-  EXPECT_TRUE(referee.TakeBack());
-  EXPECT_EQ(referee.Result(), GameResult::kGoesOn);
-  EXPECT_EQ(referee.ToMove(), WHITE);
-}
-
-TEST(Referee, NamesTheWinningLineThroughTheLastMoveFromEndToEnd) {
-  struct LineCase {
-    std::string name;
-    std::vector<ProtocolSquare> black;  // white answers each on row 19, one square apart
-    std::vector<ProtocolSquare> line;
-  };
-  // clang-format off
-  const std::vector<LineCase> cases = {
-      {"a row closed in its middle", {{3, 4}, {4, 4}, {6, 4}, {7, 4}, {5, 4}},
-       {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}}},
-      {"six on a diagonal, against the board's edge", {{0, 5}, {1, 4}, {2, 3}, {4, 1}, {5, 0}, {3, 2}},
-       {{5, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4}, {0, 5}}},
-      {"the longer of two lines through the last move", {{8, 9}, {8, 10}, {8, 11}, {9, 8}, {10, 8}, {11, 8},
-       {12, 8}, {8, 8}}, {{8, 8}, {9, 8}, {10, 8}, {11, 8}, {12, 8}}},
-  };
-  // clang-format on
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Referee referee;
-    for (size_t i = 0; i < c.black.size(); ++i) {
-      EXPECT_TRUE(referee.WinningLine().empty());
-      referee.Play(c.black[i]);
-      if (i + 1 < c.black.size()) referee.Play({static_cast<int32_t>(2 * i), 19});
-    }
-    EXPECT_EQ(referee.Result(), GameResult::kBlackWins);
-    EXPECT_EQ(referee.WinningLine(), c.line);
-    EXPECT_TRUE(referee.TakeBack());
-    EXPECT_TRUE(referee.WinningLine().empty());
-  }
 }
 
 }  // namespace

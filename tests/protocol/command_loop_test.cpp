@@ -226,7 +226,7 @@ TEST(CommandLoop, StartAndRestartTakeTheTableAndStartThePoolBeforeTheyAnswerAndO
     testing::ScriptedRandom random;
     testing::CountingLauncher launcher;
     EngineState state(clock, random, launcher, testing::kTestTableBytes, 3);
-    state.settings.search_mode = c.mode;
+    state.search_settings.search_mode = c.mode;
     struct Seen {
       bool allocated;
       int32_t starts;

@@ -9,8 +9,8 @@
 
 #include "board/board.h"
 #include "engine_command.h"
+#include "game/referee.h"
 #include "platform/child_process.h"
-#include "play/referee.h"
 #include "protocol/move_reply.h"
 
 namespace quintet::testing {

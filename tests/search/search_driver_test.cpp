@@ -59,7 +59,7 @@ TEST(SearchBestMove, WithNoTimeEveryRootIsScoredByItsStaticValueAndLaterSearches
     SCOPED_TRACE(c.name);
     TestEngine engine;
     EngineState& state = engine.state;
-    state.settings.search_mode = c.mode;
+    state.search_settings.search_mode = c.mode;
     DrawOpenTwo(state.board);
     engine.random.Push(1);
 
@@ -101,7 +101,7 @@ TEST(SearchBestMove, WorkerThreadsGiveTheSameScoresAsInlineWorkers) {
     ScriptedRandom random{1};
     ThreadLauncher threads;
     EngineState state{clock, random, threads, testing::kTestTableBytes, 4};
-    state.settings.search_mode = c.mode;
+    state.search_settings.search_mode = c.mode;
     LogRecorder log;
     log.AttachTo(state.log);
     ResetBoard(state.board);
@@ -134,7 +134,7 @@ DeepSearch SearchCornerThree(WorkerLauncher& workers, SearchMode mode) {
   FakeClock clock(5000);
   ScriptedRandom random;
   EngineState state{clock, random, workers, testing::kTestTableBytes};
-  state.settings.search_mode = mode;
+  state.search_settings.search_mode = mode;
   LogRecorder log;
   log.AttachTo(state.log);
   ResetBoard(state.board);
@@ -307,7 +307,7 @@ TEST(SearchBestMove, WithoutCandidatesPlaysTheRecommendedSquare) {
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.name);
     TestEngine engine;
-    engine.state.settings.search_mode = c.mode;
+    engine.state.search_settings.search_mode = c.mode;
     EXPECT_EQ(SearchBestMove(engine.state, 10, 10), "9,9");
     EXPECT_EQ(engine.state.board.at(10, 10), BLACK);
     EXPECT_EQ(engine.log.Messages(), (std::vector<std::string>{"TIME: 0", "Nodes: 0", "Depth: 7", "Time up: 0",

@@ -61,7 +61,7 @@ struct Decision {
 inline Decision Decide(EngineState& state, const Board& board, std::pair<int32_t, int32_t> recommended, SearchMode mode,
                        int32_t depth_limit) {
   state.board = board;
-  state.settings.search_mode = mode;
+  state.search_settings.search_mode = mode;
   state.settings.TimeoutTurn = kNeverTimeUp;
   state.counters.MinMaxCount = 0;
   Decision decision;

@@ -1,9 +1,9 @@
-#include "play/game_record.h"
+#include "game/game_record.h"
 
 #include <charconv>
 
 #include "board/board.h"
-#include "play/referee.h"
+#include "game/referee.h"
 
 namespace quintet {
 namespace {

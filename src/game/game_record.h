@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/move_reply.h"
+#include "board/protocol_square.h"
 
 namespace quintet {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "protocol/move_reply.h"
+#include "board/protocol_square.h"
 
 namespace quintet {
 

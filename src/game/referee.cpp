@@ -1,4 +1,4 @@
-#include "play/referee.h"
+#include "game/referee.h"
 
 #include "board/five_in_row.h"
 

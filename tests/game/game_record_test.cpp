@@ -1,0 +1,69 @@
+#include "game/game_record.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quintet {
+namespace {
+
+TEST(Psq, WritesTheGomocupRecordAndReadsItBack) {
+  const GameRecord record{{{{9, 9}, 0}, {{10, 9}, 1520}, {{0, 19}, 7}}, "human", "pbrain-quintet"};
+  const std::string text = WritePsq(record);
+  EXPECT_EQ(text, "Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n11,10,1520\r\n1,20,7\r\nhuman\r\npbrain-quintet\r\n-1\r\n");
+  std::string error;
+  EXPECT_EQ(ReadPsq(text, error), std::optional<GameRecord>(record));
+
+  // LF line ends and moves without times are read too; names may be missing.
+  const std::optional<GameRecord> bare = ReadPsq("Piskvorky 20x20, 11:11, 0\n10,10\n11,10\n-1\n", error);
+  ASSERT_TRUE(bare.has_value());
+  EXPECT_EQ(bare->moves.size(), 2u);
+  EXPECT_EQ(bare->black_name, "");
+}
+
+TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
+  const std::string header = "Piskvorky 20x20, 11:11, 0\r\n";
+  // Black's five along the top row (1,1 to 5,1), white's stones on the second row between.
+  const std::string five = "1,1\r\n1,2\r\n2,1\r\n2,2\r\n3,1\r\n3,2\r\n4,1\r\n4,2\r\n5,1\r\n";
+  struct BadCase {
+    std::string text;
+    std::string error;
+  };
+  const BadCase cases[] = {
+      {"", "line 1: not a 20x20 Piskvorky record"},
+      {"10,10,0\r\n11,10,0\r\n", "line 1: not a 20x20 Piskvorky record"},
+      {"Piskvorky 15x15, 8:8, 0\r\n8,8,0\r\n", "line 1: not a 20x20 Piskvorky record"},
+      {std::string("\x00\x01\xfe\xff binary", 11), "line 1: not a 20x20 Piskvorky record"},
+      {header + "10,10,0\r\n21,3,0\r\n", "line 3: not a move: 21,3,0"},
+      {header + "0,5,0\r\n", "line 2: not a move: 0,5,0"},
+      {header + "99999999999999999999,1\r\n", "line 2: not a move: 99999999999999999999,1"},
+      {header + "1,1,4294967296\r\n", "line 2: not a move: 1,1,4294967296"},
+      {header + "1,1,-5\r\n", "line 2: not a move: 1,1,-5"},
+      {header + "-3,4\r\n", "line 2: not a move: -3,4"},
+      {header + "10,\r\n", "line 2: not a move: 10,"},
+      {header + "10,10,5,\r\n", "line 2: not a move: 10,10,5,"},
+      {header + std::string("10,1\x00\x1b", 6) + "\r\n", "line 2: not a move: 10,1??"},
+      {header + "9," + std::string(100, '9') + "\r\n", "line 2: not a move: 9," + std::string(38, '9') + "..."},
+      {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square 10,10 is taken already, on line 2"},
+      {header + five + "6,1\r\n", "line 11: the move 6,1 comes after the game ended on line 10"},
+      {header + "10,10\r\n\x1b]0;owned\x07\r\n", "line 3: a name with control characters: ?]0;owned?"},
+      {header + "10,10\r\nx\r\n\xc2\x9bJ\r\n", "line 4: a name with control characters: ??J"},
+      {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},
+      {header + "10,10\r\n\r\n11,10\r\n", "line 4: a move after the players' names: 11,10"},
+      {header + std::string(kPsqMaxBytes, '\n'), "larger than 65536 bytes: not a game record"},
+  };
+  for (const BadCase& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReadPsq(c.text, error).has_value()) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+  // The limit is no guess: a full board of the longest times, with long names, stays well inside it.
+  GameRecord full{{}, std::string(256, 'b'), std::string(256, 'w')};
+  for (int32_t i = 0; i < 400; ++i) full.moves.push_back({{i % 20, i / 20}, 2147483647});
+  EXPECT_LT(WritePsq(full).size(), kPsqMaxBytes / 4);
+}
+
+}  // namespace
+}  // namespace quintet
