@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintet {
+
+/// Writes JSON text as it goes: values, objects and arrays, with the commas and escapes they need. Every
+/// string is written as valid UTF-8: a byte that does not belong to a well-formed character becomes
+/// U+FFFD, and control characters are escaped.
+class JsonWriter {
+ public:
+  JsonWriter& BeginObject();
+  JsonWriter& EndObject();
+  JsonWriter& BeginArray();
+  JsonWriter& EndArray();
+  /// The next member's name, inside an object.
+  JsonWriter& Key(std::string_view name);
+  JsonWriter& String(std::string_view text);
+  JsonWriter& Number(int64_t value);
+  JsonWriter& Bool(bool value);
+  JsonWriter& Null();
+
+  /// The text written so far.
+  const std::string& Text() const { return out_; }
+
+ private:
+  /// Writes the comma before a value or a key that follows another in the same object or array.
+  void Separate();
+
+  std::string out_;
+  std::vector<bool> has_member_;  // per open object or array: whether something stands in it already
+  bool after_key_ = false;
+};
+
+/// The text as a JSON string, quotes included (see JsonWriter for what it does to bad bytes).
+std::string JsonString(std::string_view text);
+
+}  // namespace quintet
