@@ -17,7 +17,8 @@ export class Game {
 
   /// An empty board, black to move.
   reset({ black = '', white = '' } = {}) {
-    // Each move: {x, y, ms, by: 'engine'|'human'|'record', view: DecisionView|null}.
+    // Each move: {x, y, ms, by: 'engine'|'human'|'record', view: the engine's decision or null,
+    // level: the strength the engine played it at, or null}.
     this.moves = [];
     this.shown = 0;
     this.names = { black, white };
@@ -26,8 +27,21 @@ export class Game {
 
   /// Replaces the game by an opened record, already judged; the view goes to its end.
   load(moves, names, verdict) {
-    this.moves = moves.map(({ x, y, ms }) => ({ x, y, ms, by: 'record', view: null }));
+    this.moves = moves.map(({ x, y, ms }) => ({ x, y, ms, by: 'record', view: null, level: null }));
     this.shown = this.moves.length;
+    this.names = { ...names };
+    this.verdict = verdict;
+  }
+
+  /// The game as it is kept between visits (see settings.js, which checks it on the way back).
+  snapshot() {
+    return { moves: this.moves, shown: this.shown, names: this.names, verdict: this.verdict };
+  }
+
+  /// The game as an earlier visit kept it, already checked.
+  restore({ moves, shown, names, verdict }) {
+    this.moves = moves;
+    this.shown = shown;
     this.names = { ...names };
     this.verdict = verdict;
   }

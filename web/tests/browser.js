@@ -7,7 +7,6 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { BOARD_EXTENT, pointOf } from '../board-view.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 /// The built site; WEB_ROOT points elsewhere.
@@ -77,23 +76,41 @@ export async function launchBrowser() {
 
 /// Opens the site in a new tab and waits for the engine. The tab records in `problems` every console
 /// error, uncaught exception and request that leaves the site's folder (the request is refused).
-export async function openPage(context, origin, { timeMs } = {}) {
+/// `strength` chooses the engine's strength; `size` and `touch` make it a phone. The page starts
+/// afresh: what an earlier page kept in the browser's storage is removed first.
+export async function openPage(context, origin, { strength, size, touch = false } = {}) {
   const page = await context.newPage();
-  const problems = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+  const problems = watchProblems(page);
   await page.route('**/*', (route) => {
     const url = route.request().url();
     if (url.startsWith(`${origin}/`)) return route.continue();
     problems.push(`request outside the site: ${url}`);
     return route.abort();
   });
+  if (size) await page.setViewportSize(size);
+  if (touch) await setTouch(page);
   await page.goto(`${origin}/index.html`);
-  await page.waitForSelector('body[data-state="ready"]', { timeout: 30_000 });
-  if (timeMs) await page.selectOption('#time', String(timeMs));
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await waitForTurn(page, 30_000);
+  if (strength) await page.selectOption('#strength', strength);
   return { page, problems };
+}
+
+/// Records the page's console errors and uncaught exceptions in the list returned.
+export function watchProblems(page) {
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+  return problems;
+}
+
+/// Makes the page a touch screen, as a phone's.
+export async function setTouch(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
 }
 
 /// The moves in the page's move list: [{x, y, ms, by}].
@@ -103,23 +120,33 @@ export function movesOf(page) {
   );
 }
 
-/// Clicks the point of protocol square (x, y) on the drawn board.
-export async function clickSquare(page, { x, y }) {
-  const box = await page.locator('#board svg').boundingBox();
-  const unit = box.width / BOARD_EXTENT;
-  const point = pointOf({ x, y });
-  await page.mouse.click(box.x + point.x * unit, box.y + point.y * unit);
+/// Where protocol square (x, y) lies on the screen, from the drawn board's own geometry.
+export async function pointOnScreen(page, { x, y }) {
+  return page.locator('#board svg').evaluate(
+    (svg, square) => {
+      const box = svg.getBoundingClientRect();
+      const unit = box.width / svg.viewBox.baseVal.width;
+      const { left, top, cell } = svg.dataset;
+      return {
+        x: box.x + (Number(left) + square.x * Number(cell)) * unit,
+        y: box.y + (Number(top) + square.y * Number(cell)) * unit,
+      };
+    },
+    { x, y },
+  );
 }
 
-/// Taps protocol square (x, y) with a finger, as a phone's touch screen does.
-export async function tapSquare(page, { x, y }) {
+/// Clicks the point of protocol square (x, y) on the drawn board.
+export async function clickSquare(page, square) {
+  const point = await pointOnScreen(page, square);
+  await page.mouse.click(point.x, point.y);
+}
+
+/// Taps protocol square (x, y) with a finger, as a phone's touch screen does (see setTouch).
+export async function tapSquare(page, square) {
+  const point = await pointOnScreen(page, square);
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
-  const box = await page.locator('#board svg').boundingBox();
-  const unit = box.width / BOARD_EXTENT;
-  const point = pointOf({ x, y });
-  const touch = { x: box.x + point.x * unit, y: box.y + point.y * unit };
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }

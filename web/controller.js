@@ -1,0 +1,345 @@
+// The one place that owns the game, the mode and the settings, and asks the engine for moves. Every
+// timer and every engine request is made for one epoch (the game and the mode as they were); whatever
+// changes them raises the epoch, cancels the timer and replaces a busy engine, so that a late answer
+// or timer finds a newer epoch and is dropped.
+
+import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
+import { Game, colourOfMove } from './game.js';
+import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
+import { playerName, recordProblem, squareName } from './words.js';
+
+export class Controller {
+  /// onChange() redraws the page; the host and the storage can be given (tests, other pages).
+  constructor({ onChange = () => {}, host = null, storage = globalThis.localStorage } = {}) {
+    this.onChange = onChange;
+    this.storage = storage;
+    this.host = host ?? new EngineHost({ onChange: () => this.changed() });
+    this.epoch = 0;
+    this.timer = null;
+    this.turnStarted = performance.now();
+    const stored = loadStored(storage);
+    this.state = {
+      game: new Game(),
+      ...stored.settings,
+      watching: false,
+      thinking: false,
+      message: null,
+      ghost: null,
+      cursor: { x: 9, y: 10 },
+      keyboardOnBoard: false,
+    };
+    if (stored.game) this.state.game.restore(stored.game);
+    this.restored = stored.game !== null && stored.game.moves.length > 0;
+  }
+
+  /// The engine's state: 'starting', 'ready' or 'failed'.
+  get engine() {
+    return this.host.state;
+  }
+
+  /// Starts the engine; a game kept from the last visit goes on where it was, paused when watching.
+  start() {
+    this.host.restart();
+    if (this.restored) {
+      this.changed();
+      this.scheduleEngine();
+    } else {
+      this.newGame();
+    }
+  }
+
+  changed() {
+    const { game, mode, strength, pace, numbers, heat } = this.state;
+    store({ mode, strength, pace, numbers, heat }, game.snapshot(), this.storage);
+    this.onChange();
+  }
+
+  say(text, kind = 'error') {
+    this.state.message = text ? { text, kind } : null;
+  }
+
+  // ---- epochs -----------------------------------------------------------------------------------
+
+  // The game or the mode changes: pending timers and answers are dropped, a busy engine replaced.
+  nextEpoch({ freshEngine = false } = {}) {
+    this.epoch += 1;
+    clearTimeout(this.timer);
+    this.timer = null;
+    if (this.state.thinking || freshEngine) this.host.restart();
+    this.state.thinking = false;
+    this.state.ghost = null;
+  }
+
+  // Runs one engine request for this epoch: its answer, or null when the epoch has passed or the
+  // engine failed (then said on the page, and a fresh engine started).
+  async ask(request) {
+    const epoch = this.epoch;
+    try {
+      const answer = await request();
+      return epoch === this.epoch ? answer : null;
+    } catch (error) {
+      if (error instanceof EngineReplaced || epoch !== this.epoch) return null;
+      if (!(error instanceof EngineFailed)) throw error;
+      this.engineFailed(error);
+      return null;
+    }
+  }
+
+  engineFailed(error) {
+    this.nextEpoch({ freshEngine: true });
+    this.state.watching = false;
+    this.say(
+      `The engine stopped (${error.message}). A new engine is starting; play on from the position on the board.`,
+    );
+    this.changed();
+  }
+
+  // ---- the engine's moves -------------------------------------------------------------------------
+
+  engineToMove() {
+    const { game, mode, watching } = this.state;
+    if (game.over || !game.atEnd) return false;
+    return mode === 'watch' ? watching : game.toMove !== mode;
+  }
+
+  /// Lets the engine move when it is its turn: at once, or after the pace when it plays itself.
+  scheduleEngine({ now = false } = {}) {
+    clearTimeout(this.timer);
+    this.timer = null;
+    if (this.state.thinking || !this.engineToMove()) return;
+    const epoch = this.epoch;
+    const delay = this.state.mode === 'watch' && !now && this.state.game.moves.length > 0 ? this.state.pace : 0;
+    // At once: the page is never seen at rest between a move and the engine's start on its reply.
+    if (delay === 0) {
+      this.engineMove();
+      return;
+    }
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      if (epoch === this.epoch) this.engineMove();
+    }, delay);
+  }
+
+  async engineMove() {
+    const { game } = this.state;
+    const strength = strengthOf(this.state.strength);
+    const moves = game.squares();
+    this.state.thinking = true;
+    this.say(null);
+    this.changed();
+    const started = performance.now();
+    const answer = await this.ask(() => this.host.decide({ moves, maxDepth: strength.depth, turnMs: strength.turnMs }));
+    if (!answer) return;
+    const ms = Math.round(performance.now() - started);
+    const verdict = await this.ask(() => this.host.judge([...moves, answer.move]));
+    if (!verdict) return;
+    this.state.thinking = false;
+    if (!verdict.ok) {
+      this.state.watching = false;
+      this.say(`The engine's move ${squareName(answer.move)} is not legal (${recordProblem(verdict.error, { fromOne: false })}); the game stops here.`);
+      this.changed();
+      return;
+    }
+    // The player may have stepped through the game meanwhile; the move belongs at its end.
+    const following = game.atEnd;
+    const shownBefore = game.shown;
+    game.stepTo(moves.length);
+    game.play({ ...answer.move, ms, by: 'engine', view: answer.view, log: answer.log, level: strength.key }, verdict);
+    if (!following) game.stepTo(shownBefore);
+    this.turnStarted = performance.now();
+    this.changed();
+    this.scheduleEngine();
+  }
+
+  // ---- the person's moves -------------------------------------------------------------------------
+
+  humanToMove() {
+    const { game, mode, thinking } = this.state;
+    return mode !== 'watch' && game.toMove === mode && !game.over && !(thinking && game.atEnd);
+  }
+
+  /// A click (or Enter) on a square: plays it when the person is to move.
+  async play(square) {
+    const { game } = this.state;
+    this.state.ghost = null;
+    if (!this.humanToMove()) {
+      this.changed();
+      return;
+    }
+    // Playing at an earlier position while the engine thinks at the end: that game is given up.
+    if (this.state.thinking) this.nextEpoch();
+    const shown = game.shown;
+    const moves = game.squares(game.withMove(square));
+    const verdict = await this.ask(() => this.host.judge(moves));
+    if (!verdict || game.shown !== shown) return;
+    if (!verdict.ok) {
+      this.say(game.moves.slice(0, shown).some((m) => m.x === square.x && m.y === square.y) ? `${squareName(square)} is taken.` : `${squareName(square)} cannot be played.`);
+      this.changed();
+      return;
+    }
+    if (!game.atEnd) this.nextEpoch();
+    game.play({ ...square, ms: Math.round(performance.now() - this.turnStarted), by: 'human', view: null, level: null }, verdict);
+    this.say(null);
+    this.changed();
+    this.scheduleEngine();
+  }
+
+  /// A tap of a finger: the first shows a ghost stone, a second on it plays it, one elsewhere moves it.
+  tap(square) {
+    const { ghost, game } = this.state;
+    if (!this.humanToMove()) return this.play(square);
+    if (ghost && ghost.x === square.x && ghost.y === square.y) return this.play(square);
+    const taken = game.shownMoves().some((m) => m.x === square.x && m.y === square.y);
+    this.state.ghost = taken ? null : { ...square, colour: game.toMove };
+    this.say(taken ? `${squareName(square)} is taken.` : null);
+    this.changed();
+    return undefined;
+  }
+
+  // ---- whole-game actions -------------------------------------------------------------------------
+
+  /// A new game with a fresh engine: nothing an earlier game did to it can weaken this one.
+  newGame() {
+    this.nextEpoch({ freshEngine: true });
+    this.state.game.reset();
+    this.state.watching = this.state.mode === 'watch';
+    this.say(null);
+    this.turnStarted = performance.now();
+    this.changed();
+    this.scheduleEngine({ now: true });
+  }
+
+  /// The person now plays another colour, or watches: a fresh engine, the names of who plays now.
+  setMode(mode) {
+    const { game } = this.state;
+    this.nextEpoch({ freshEngine: true });
+    this.state.mode = checkedSettings({ mode }).mode;
+    game.names = { black: '', white: '' };
+    this.state.watching = this.state.mode === 'watch';
+    this.say(null);
+    this.turnStarted = performance.now();
+    this.changed();
+    this.scheduleEngine({ now: true });
+  }
+
+  /// The strength for the engine's next move (one it is thinking on keeps the strength it began with).
+  setStrength(key) {
+    this.state.strength = strengthOf(key).key;
+    this.changed();
+  }
+
+  setPace(ms) {
+    this.state.pace = checkedSettings({ pace: ms }).pace;
+    this.changed();
+  }
+
+  setOption(name, on) {
+    if (name === 'numbers' || name === 'heat') this.state[name] = Boolean(on);
+    this.changed();
+  }
+
+  /// "Engine moves" when playing (from the position shown); "Pause" and "Watch on" when watching.
+  go() {
+    const { game, mode } = this.state;
+    if (mode === 'watch' && this.state.watching) {
+      this.nextEpoch();
+      this.state.watching = false;
+      this.changed();
+      return;
+    }
+    if (game.over || (mode !== 'watch' && (this.state.thinking || game.toMove === mode))) return;
+    this.nextEpoch();
+    game.cutAtShown();
+    if (mode === 'watch') this.state.watching = true;
+    this.say(null);
+    this.changed();
+    if (mode === 'watch') this.scheduleEngine({ now: true });
+    else this.engineMove();
+  }
+
+  /// Whether Undo has anything to take back.
+  undoable() {
+    const { game, mode } = this.state;
+    if (mode === 'watch') return game.moves.length > 0;
+    return game.moves.some((_, i) => colourOfMove(i) === mode);
+  }
+
+  /// Takes back the person's last move and the engine's reply (one move when watching); a busy
+  /// engine is replaced, so Undo never waits for a search.
+  undo() {
+    const { game, mode } = this.state;
+    if (!this.undoable()) return;
+    this.nextEpoch();
+    game.stepTo(game.moves.length);
+    if (mode === 'watch') {
+      this.state.watching = false;
+      game.popMove();
+    } else {
+      if (colourOfMove(game.moves.length - 1) !== mode) game.popMove();
+      if (game.moves.length > 0 && colourOfMove(game.moves.length - 1) === mode) game.popMove();
+    }
+    this.say(null);
+    this.turnStarted = performance.now();
+    this.changed();
+  }
+
+  /// Shows the position after n moves; watching pauses while the view is not at the end.
+  step(n) {
+    const { game } = this.state;
+    game.stepTo(n);
+    this.state.ghost = null;
+    if (this.state.mode === 'watch' && this.state.watching && !game.atEnd) {
+      this.nextEpoch();
+      this.state.watching = false;
+    }
+    this.changed();
+  }
+
+  /// The keyboard cursor (Tab to the board; Escape or a click gives the arrows back to the moves).
+  setKeyboardOnBoard(on) {
+    this.state.keyboardOnBoard = on;
+    this.changed();
+  }
+
+  moveCursor(dx, dy) {
+    const { cursor } = this.state;
+    const clamp = (v) => Math.max(0, Math.min(19, v));
+    this.state.cursor = { x: clamp(cursor.x + dx), y: clamp(cursor.y + dy) };
+    this.changed();
+  }
+
+  // ---- records ------------------------------------------------------------------------------------
+
+  /// The game as a .psq text, the players named with the engine's strength.
+  async recordText() {
+    const state = this.state;
+    return this.host.writeRecord({
+      moves: state.game.moves.map(({ x, y, ms }) => ({ x, y, ms })),
+      black: playerName(state, 'black', { forRecord: true }),
+      white: playerName(state, 'white', { forRecord: true }),
+    });
+  }
+
+  /// Opens a record's text (read from the file `name`); a new game with a fresh engine, or a refusal.
+  async openRecord(name, read) {
+    const refuse = (why) => {
+      this.say(`${name} was not opened: ${why}. The game is as it was.`);
+      this.changed();
+    };
+    if (!read.ok) return refuse(read.error);
+    const record = await this.ask(() => this.host.readRecord(read.text));
+    if (!record) return undefined;
+    if (!record.ok) return refuse(recordProblem(record.error));
+    const verdict = await this.ask(() => this.host.judge(record.moves.map(({ x, y }) => ({ x, y }))));
+    if (!verdict) return undefined;
+    if (!verdict.ok) return refuse(recordProblem(verdict.error, { fromOne: false }));
+    this.nextEpoch({ freshEngine: true });
+    this.state.watching = false;
+    this.state.game.load(record.moves, { black: record.black, white: record.white }, verdict);
+    this.turnStarted = performance.now();
+    const ended = verdict.result === 'goes-on' ? '' : ', a finished game';
+    this.say(`Opened ${name}: ${record.moves.length} moves${ended}.`, 'info');
+    this.changed();
+    return undefined;
+  }
+}

@@ -1,0 +1,114 @@
+// The player's choices and the game in progress, kept in the browser's storage so that a reload (or a
+// phone that drops the tab) comes back to the same position with the same settings. What is read back
+// is checked: anything malformed is passed over and the page starts as new.
+
+/// The strengths offered: the search depth sent to the engine and its time per move. Levels up to the
+/// engine's own (depth 7) get a turn long enough that no search runs out of time; Deep searches deeper
+/// while its turn allows. The engine keeps 300 ms of every turn back, so no turn here is near that.
+export const STRENGTHS = [
+  { key: 'beginner', name: 'Beginner', depth: 1, turnMs: 10_000 },
+  { key: 'easy', name: 'Easy', depth: 3, turnMs: 10_000 },
+  { key: 'medium', name: 'Medium', depth: 5, turnMs: 10_000 },
+  { key: 'full', name: 'Full', depth: 7, turnMs: 10_000 },
+  { key: 'deep-1', name: 'Deep, 1 s', depth: 15, turnMs: 1_000 },
+  { key: 'deep-3', name: 'Deep, 3 s', depth: 15, turnMs: 3_000 },
+  { key: 'deep-10', name: 'Deep, 10 s', depth: 15, turnMs: 10_000 },
+];
+export const DEFAULT_STRENGTH = 'full';
+
+/// The pauses offered between moves when the engine plays itself, in milliseconds.
+export const PACES = [0, 500, 1000, 2000, 3000];
+export const DEFAULT_PACE = 1000;
+
+export const MODES = ['black', 'white', 'watch'];
+
+/// The strength of a key; the default for one that is not offered.
+export function strengthOf(key) {
+  return STRENGTHS.find((s) => s.key === key) ?? STRENGTHS.find((s) => s.key === DEFAULT_STRENGTH);
+}
+
+const STORAGE_KEY = 'quintet-page';
+const VERSION = 1;
+const MOST_STORED_CHARS = 2_000_000;
+
+export const DEFAULT_SETTINGS = Object.freeze({
+  mode: 'black',
+  strength: DEFAULT_STRENGTH,
+  pace: DEFAULT_PACE,
+  numbers: false,
+  heat: true,
+});
+
+const isSquareNumber = (n) => Number.isInteger(n) && n >= 0 && n < 20;
+
+/// The settings as stored, each checked on its own: a bad one falls back to its default.
+export function checkedSettings(stored) {
+  const s = stored && typeof stored === 'object' ? stored : {};
+  return {
+    mode: MODES.includes(s.mode) ? s.mode : DEFAULT_SETTINGS.mode,
+    strength: STRENGTHS.some((x) => x.key === s.strength) ? s.strength : DEFAULT_SETTINGS.strength,
+    pace: PACES.includes(s.pace) ? s.pace : DEFAULT_SETTINGS.pace,
+    numbers: typeof s.numbers === 'boolean' ? s.numbers : DEFAULT_SETTINGS.numbers,
+    heat: typeof s.heat === 'boolean' ? s.heat : DEFAULT_SETTINGS.heat,
+  };
+}
+
+/// The game as stored, or null when it is not one: moves on the board, each square once, a view
+/// inside them, a verdict the referee gave.
+export function checkedGame(stored) {
+  if (!stored || typeof stored !== 'object' || !Array.isArray(stored.moves) || stored.moves.length > 400) return null;
+  const seen = new Set();
+  const moves = [];
+  for (const m of stored.moves) {
+    if (!m || !isSquareNumber(m.x) || !isSquareNumber(m.y) || seen.has(m.x * 20 + m.y)) return null;
+    seen.add(m.x * 20 + m.y);
+    moves.push({
+      x: m.x,
+      y: m.y,
+      ms: Number.isInteger(m.ms) && m.ms >= 0 ? m.ms : 0,
+      by: ['engine', 'human', 'record'].includes(m.by) ? m.by : 'record',
+      view: m.view && typeof m.view === 'object' ? m.view : null,
+      level: typeof m.level === 'string' ? m.level : null,
+    });
+  }
+  const shown = Number.isInteger(stored.shown) ? Math.max(0, Math.min(moves.length, stored.shown)) : moves.length;
+  const v = stored.verdict;
+  const results = ['goes-on', 'black-wins', 'white-wins', 'draw'];
+  if (!v || !results.includes(v.result) || !Array.isArray(v.five) || !v.five.every((s) => isSquareNumber(s?.x) && isSquareNumber(s?.y))) {
+    return null;
+  }
+  const name = (n) => (typeof n === 'string' ? n.slice(0, 200) : '');
+  return {
+    moves,
+    shown,
+    names: { black: name(stored.names?.black), white: name(stored.names?.white) },
+    verdict: { result: v.result, five: v.five.map(({ x, y }) => ({ x, y })) },
+  };
+}
+
+/// Reads what an earlier visit kept: {settings, game (or null)}.
+export function loadStored(storage = globalThis.localStorage) {
+  let stored = null;
+  try {
+    const text = storage?.getItem(STORAGE_KEY);
+    if (text && text.length <= MOST_STORED_CHARS) stored = JSON.parse(text);
+  } catch {
+    stored = null;
+  }
+  if (!stored || stored.version !== VERSION) return { settings: checkedSettings(null), game: null };
+  return { settings: checkedSettings(stored.settings), game: checkedGame(stored.game) };
+}
+
+/// Keeps the settings and the game; without the engine's accounts of its moves if they do not fit.
+export function store(settings, game, storage = globalThis.localStorage) {
+  const write = (g) => storage?.setItem(STORAGE_KEY, JSON.stringify({ version: VERSION, settings, game: g }));
+  try {
+    write(game);
+  } catch {
+    try {
+      write({ ...game, moves: game.moves.map((m) => ({ ...m, view: null })) });
+    } catch {
+      // Storage is full or switched off: the page works on, only a reload starts afresh.
+    }
+  }
+}

@@ -1,0 +1,211 @@
+// The page's panels drawn from the controller's state: the board, the status line, the controls, the
+// engine's account of its move and the move list. Each view writes its own part of the page and
+// nothing else; none of them scrolls the page (the move list scrolls inside its own box) and every
+// box keeps its size, so the board never moves when they change.
+
+import { SIZE, renderBoard } from './board-view.js';
+import { BLACK, WHITE, colourOfMove } from './game.js';
+import { STRENGTHS, strengthOf } from './settings.js';
+import {
+  SCORE_LEGEND,
+  decisionText,
+  moveText,
+  moveTitle,
+  playerName,
+  scoreText,
+  squareName,
+  statusText,
+} from './words.js';
+
+const $ = (id) => document.getElementById(id);
+
+// On a small screen the board is drawn with its labels on two sides only, and larger.
+const smallScreen = globalThis.matchMedia?.('(max-width: 40rem)');
+
+/// Redraws the board when the screen crosses the small-screen width.
+export function onLayoutChange(redraw) {
+  smallScreen?.addEventListener('change', redraw);
+}
+
+// The engine's move whose account the panel shows: the last engine move up to the position shown.
+function viewedEngineMove(game) {
+  const moves = game.shownMoves();
+  for (let i = moves.length - 1; i >= 0; --i) {
+    if (moves[i].by === 'engine') return { move: moves[i], index: i };
+  }
+  return null;
+}
+
+function renderBoardView(state) {
+  const { game } = state;
+  const shown = game.shownMoves();
+  const lastMove = shown[shown.length - 1];
+  let heat = [];
+  const view = lastMove?.view;
+  if (state.heat && view && view.rule === 'search') {
+    const best = new Set(view.best.map((b) => b.x * SIZE + b.y));
+    heat = view.roots.map((r) => ({ ...r, best: best.has(r.x * SIZE + r.y) }));
+  }
+  const cursor = state.keyboardOnBoard ? state.cursor : null;
+  $('board').innerHTML = renderBoard({
+    stones: shown.map((m, i) => ({ x: m.x, y: m.y, colour: colourOfMove(i) })),
+    last: lastMove ? { x: lastMove.x, y: lastMove.y } : null,
+    five: game.over ? game.verdict.five : [],
+    numbers: state.numbers,
+    heat,
+    cursor,
+    ghost: state.ghost,
+    compact: Boolean(smallScreen?.matches),
+    label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
+  });
+  $('board').dataset.moves = String(game.shown);
+}
+
+function renderControls(state, controller) {
+  const { game, mode } = state;
+  const watching = mode === 'watch' && state.watching;
+  $('mode').value = mode;
+  $('strength').value = state.strength;
+  $('pace').value = String(state.pace);
+  $('pace-row').hidden = mode !== 'watch';
+  $('show-numbers').checked = state.numbers;
+  $('show-heat').checked = state.heat;
+  $('undo').disabled = !controller.undoable();
+  const canGo = !game.over && (mode === 'watch' || (!state.thinking && game.toMove !== mode));
+  $('go').disabled = !canGo && !watching;
+  $('go').textContent = mode === 'watch' ? (watching ? 'Pause' : 'Watch on') : 'Engine moves';
+  $('step-first').disabled = $('step-back').disabled = game.shown === 0;
+  $('step-forward').disabled = $('step-last').disabled = game.atEnd;
+  $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
+  const message = $('message');
+  message.hidden = !state.message;
+  message.textContent = state.message?.text ?? '';
+  message.dataset.kind = state.message?.kind ?? '';
+}
+
+function renderEngineView(state) {
+  const { game } = state;
+  const strength = strengthOf(state.strength);
+  $('engine-level').textContent =
+    `Strength: ${strength.name} (searches ${strength.depth} moves deep` +
+    `${strength.depth > 7 ? ` as far as ${strength.turnMs / 1000} s a move allow` : ''}${strength.key === 'full' ? ", the engine's own" : ''})`;
+  const found = viewedEngineMove(game);
+  const view = found?.move.view;
+  $('view-move').textContent = found ? squareName(found.move) : '';
+  $('view-stats').hidden = !view || view.rule !== 'search';
+  $('score-legend').hidden = !view || view.rule !== 'search';
+  // A search cut short can log thousands of lines: written again only when the move changes.
+  if (renderEngineView.logOf !== found?.move) {
+    renderEngineView.logOf = found?.move;
+    $('view-log').textContent = found?.move.log?.join('\n') ?? '';
+  }
+  const list = $('candidates');
+  list.replaceChildren();
+  const rule = $('view-rule');
+  delete rule.dataset.rule;
+  if (!found) {
+    const fromRecord = game.shownMoves().some((m) => m.by === 'record');
+    rule.textContent = fromRecord
+      ? 'The moves so far come from the record; the engine has not played in this game yet.'
+      : 'The engine has not moved yet.';
+    return;
+  }
+  const level = found.move.level ? ` (at ${strengthOf(found.move.level).name})` : '';
+  if (!view) {
+    rule.textContent = `The engine gave no account of this move${level}.`;
+    return;
+  }
+  rule.textContent = `${decisionText(view, { mode: state.mode })}${found.move.level ? ` Played at ${strengthOf(found.move.level).name}.` : ''}`;
+  rule.dataset.rule = view.rule;
+  if (view.rule !== 'search') return;
+  $('view-best').textContent = view.best.map(squareName).join(' ') || '–';
+  $('view-depth').textContent = `${view.depth} moves`;
+  $('view-nodes').textContent = view.nodes.toLocaleString('en');
+  $('view-time').textContent = `${view.ms} ms${view.timeUp ? ' (time ran out)' : ''}`;
+  const best = new Set(view.best.map((b) => b.x * SIZE + b.y));
+  const roots = [...view.roots].sort((a, b) => b.score - a.score || a.x - b.x || a.y - b.y);
+  for (const root of roots) {
+    const item = document.createElement('li');
+    item.dataset.square = squareName(root);
+    item.dataset.bound = root.bound;
+    if (best.has(root.x * SIZE + root.y)) item.classList.add('best');
+    if (root.x === found.move.x && root.y === found.move.y) item.classList.add('played');
+    const name = document.createElement('span');
+    name.textContent = squareName(root);
+    const score = document.createElement('span');
+    score.className = 'score';
+    score.textContent = scoreText(root);
+    item.append(name, score);
+    list.append(item);
+  }
+}
+
+// Scrolls a box (never the page) so that one of its items shows.
+function showInBox(box, item) {
+  if (!item) return;
+  const top = item.offsetTop;
+  const bottom = top + item.offsetHeight;
+  if (top < box.scrollTop) box.scrollTop = top;
+  else if (bottom > box.scrollTop + box.clientHeight) box.scrollTop = bottom - box.clientHeight;
+}
+
+function renderMoveList(state, { onStep }) {
+  const { game } = state;
+  const list = $('move-list');
+  const kept = list.scrollTop;
+  const hadFocus = list.contains(document.activeElement);
+  const strengthName = (m) => (m.level ? strengthOf(m.level).name : '');
+  list.replaceChildren();
+  game.moves.forEach((m, i) => {
+    const item = document.createElement('li');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = `move move-${colourOfMove(i)}`;
+    if (i === game.shown - 1) {
+      button.classList.add('current');
+      button.setAttribute('aria-current', 'step');
+    }
+    Object.assign(button.dataset, { x: m.x, y: m.y, ms: m.ms, by: m.by, index: i + 1 });
+    button.textContent = moveText(m);
+    button.title = moveTitle(m, i, { mode: state.mode, strengthName: strengthName(m) });
+    button.addEventListener('click', () => onStep(i + 1));
+    item.append(button);
+    list.append(item);
+  });
+  list.scrollTop = kept;
+  const current = list.querySelector('.current');
+  showInBox(list, current);
+  if (hadFocus && current) current.focus({ preventScroll: true });
+  $('players').textContent = `Black: ${playerName(state, BLACK)} · White: ${playerName(state, WHITE)}`;
+}
+
+/// Fills the strength choices from the settings' table, and the score legend.
+export function fillChoices() {
+  $('score-legend').textContent = SCORE_LEGEND;
+  $('strength').replaceChildren(
+    ...STRENGTHS.map((s) => {
+      const option = new Option(s.name + (s.key === 'full' ? " (the engine's own)" : ''), s.key);
+      option.dataset.depth = String(s.depth);
+      option.dataset.turnMs = String(s.turnMs);
+      return option;
+    }),
+  );
+}
+
+/// Redraws every part of the page from the controller's state.
+export function renderPage(controller, handlers) {
+  const { state } = controller;
+  renderBoardView(state);
+  $('status').textContent = statusText({ ...state, engine: controller.engine });
+  document.body.dataset.state = state.thinking
+    ? 'thinking'
+    : state.game.over
+      ? 'over'
+      : controller.engine === 'starting'
+        ? 'loading'
+        : 'ready';
+  document.body.dataset.engine = controller.engine;
+  renderControls(state, controller);
+  renderEngineView(state);
+  renderMoveList(state, handlers);
+}
