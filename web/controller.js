@@ -158,11 +158,21 @@ export class Controller {
     return mode !== 'watch' && game.toMove === mode && !game.over && !(thinking && game.atEnd);
   }
 
+  // What a click on the board cannot do now, and what the person can do instead.
+  whyNoMove() {
+    const { game, mode } = this.state;
+    if (game.over) return 'The game is over: "New game" starts another.';
+    if (mode === 'watch') return 'You are watching: choose a colour under "You play" to play.';
+    if (!game.atEnd) return 'The engine is to move in this position: press "Engine moves", or step on.';
+    return 'The engine is to move: wait for its move.';
+  }
+
   /// A click (or Enter) on a square: plays it when the person is to move.
   async play(square) {
     const { game } = this.state;
     this.state.ghost = null;
     if (!this.humanToMove()) {
+      this.say(this.whyNoMove(), 'info');
       this.changed();
       return;
     }

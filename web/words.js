@@ -87,10 +87,10 @@ export function decisionText(view, { mode } = {}) {
       return `Its threat rules chose ${at}: there was nothing to search.`;
     default: {
       const played = view.roots.find((r) => r.x === view.move.x && r.y === view.move.y);
-      const score = played ? `, score ${scoreText(played)}` : '';
-      const among = view.best.length > 1 ? `, one of ${view.best.length} equally good moves` : '';
+      const score = played ? ` (score ${scoreText(played)})` : '';
+      const among = view.best.length > 1 ? `, one of ${view.best.length} equally good` : '';
       const time = view.timeUp ? ' The time ran out before the search ended.' : '';
-      return `It searched ${view.roots.length} moves ${view.depth} moves deep and chose ${at}${score}${among}.${time}`;
+      return `It weighed ${view.roots.length} moves, looking ${view.depth} moves ahead, and chose ${at}${score}${among}.${time}`;
     }
   }
 }

@@ -7,9 +7,6 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { clickSquare, launchBrowser, movesOf, openPage, serveSite, tapSquare, waitForTurn } from './browser.js';
 
-// Short turns keep the run fast; the page adds the worker's messaging on top of the engine's own time.
-const TIME_MS = 100;
-const SLACK_MS = 700;
 
 let site;
 let browser;
@@ -33,7 +30,8 @@ afterEach(async () => {
   assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
 });
 
-async function open(options = { timeMs: TIME_MS }) {
+// The engine's own strength: a search of depth 7 with 10 s to spare, which answers in well under a second.
+async function open(options = {}) {
   current = await openPage(browser.context, site.origin, options);
   return current.page;
 }
@@ -49,9 +47,8 @@ function firstFree(moves) {
   return null;
 }
 
-// Clicks a square, waits for the engine's answer and checks it: a new square on the board, in time.
+// Clicks a square, waits for the engine's answer and checks it: a new square on the board.
 async function playAndCheckReply(page, square) {
-  const turnMs = Number(await page.inputValue('#time'));
   const shown = Number(await page.getAttribute('#board', 'data-moves'));
   await clickSquare(page, square);
   await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n, shown);
@@ -63,7 +60,6 @@ async function playAndCheckReply(page, square) {
     assert.equal(reply.by, 'engine');
     assert.ok(reply.x >= 0 && reply.x < 20 && reply.y >= 0 && reply.y < 20, `reply ${key(reply)} is on the board`);
     assert.ok(!moves.slice(0, -1).some((m) => key(m) === key(reply)), `reply ${key(reply)} is on a free square`);
-    assert.ok(reply.ms <= turnMs + SLACK_MS, `reply ${key(reply)} took ${reply.ms} ms`);
   }
   return moves;
 }
@@ -77,16 +73,18 @@ describe('playing against the engine', () => {
       moves = await playAndCheckReply(page, firstFree(moves));
     }
     const status = await page.textContent('#status');
-    assert.match(status, /(Black|White) wins/);
+    assert.match(status, /^You (win|lose)/);
     assert.ok((await page.locator('.stone-five').count()) >= 5, 'the winning line is marked');
-    // A finished game takes no more moves.
+    // A finished game takes no more moves: the click is answered with a word, and nothing is played.
     await clickSquare(page, firstFree(moves));
+    await page.waitForSelector('#message[data-kind="info"]:not([hidden])');
+    assert.match(await page.textContent('#message'), /game is over/);
+    await waitForTurn(page);
     assert.equal((await movesOf(page)).length, moves.length);
   });
 
   test('the engine view lists the root candidates of a searched move and draws them', async () => {
-    // The default second per move: shorter searches may run out of time before they have a best list.
-    const page = await open({});
+    const page = await open();
     let moves = [];
     const searchedWithChoice = async () =>
       (await page.getAttribute('#view-rule', 'data-rule')) === 'search' &&
@@ -231,6 +229,7 @@ describe('the page itself', () => {
     });
     await page.click('#go'); // pause
     await waitForTurn(page);
+    await page.waitForSelector('#go:text("Watch on")');
     const moves = await movesOf(page);
     assert.ok(moves.every((m) => m.by === 'engine'));
     assert.equal(new Set(moves.map(key)).size, moves.length, 'no square played twice');
@@ -239,13 +238,26 @@ describe('the page itself', () => {
     for (const request of files) assert.match(request, /^\/[\w.-]+$/, `${request} lies in the site's folder`);
   });
 
-  test('on a phone-sized screen the board fits and a tap plays', async () => {
-    const page = await open();
-    await page.setViewportSize({ width: 390, height: 844 });
+  test('on a phone-sized screen the board fits and two taps play', async () => {
+    const page = await open({ size: { width: 390, height: 844 }, touch: true });
     const widths = await page.evaluate(() => [document.documentElement.scrollWidth, window.innerWidth]);
     assert.equal(widths[0], widths[1], 'nothing wider than the screen');
     const board = await page.locator('#board svg').boundingBox();
-    assert.ok(board.width >= 350 && board.x >= 0 && board.x + board.width <= 390, `board ${JSON.stringify(board)}`);
+    assert.ok(board.width >= 380 && board.x >= 0 && board.x + board.width <= 390, `board ${JSON.stringify(board)}`);
+    // A square at least 18 px wide, and labels of 11 px or more.
+    const sizes = await page.evaluate(() => {
+      const svg = document.querySelector('#board svg');
+      const unit = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      const label = svg.querySelector('.board-label').getBoundingClientRect().height;
+      return { square: Number(svg.dataset.cell) * unit, label };
+    });
+    assert.ok(sizes.square >= 18 && sizes.label >= 11, JSON.stringify(sizes));
+    // A first tap shows a ghost stone, a tap elsewhere moves it, a second tap on it plays it.
+    await tapSquare(page, { x: 3, y: 3 });
+    await page.waitForSelector('.ghost[data-square="d17"]');
+    await tapSquare(page, { x: 9, y: 9 });
+    await page.waitForSelector('.ghost[data-square="j11"]');
+    assert.equal(await page.locator('.stone').count(), 0, 'a ghost is no move');
     await tapSquare(page, { x: 9, y: 9 });
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
     await waitForTurn(page);

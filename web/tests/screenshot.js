@@ -27,8 +27,7 @@ const PLAN = [
 const site = await serveSite();
 const browser = await launchBrowser();
 try {
-  const { page, problems } = await openPage(browser.context, site.origin, { timeMs: 1000 });
-  await page.setViewportSize({ width, height });
+  const { page, problems } = await openPage(browser.context, site.origin, { size: { width, height } });
   for (const square of PLAN) {
     const taken = new Set((await movesOf(page)).map((m) => `${m.x},${m.y}`));
     if (taken.has(`${square.x},${square.y}`)) continue;

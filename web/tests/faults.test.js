@@ -1,0 +1,258 @@
+// The faults a player met on the page, each driven in a real browser: a board that moved after every
+// move, watching that went on after Pause or a side switch, an engine weakened by an earlier game, an
+// engine that failed for good, and a reload that lost the game.
+
+import { after, afterEach, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { clickSquare, launchBrowser, movesOf, openPage, serveSite, tapSquare, waitForTurn } from './browser.js';
+
+let site;
+let browser;
+let current = [];
+
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+afterEach(async () => {
+  const pages = current;
+  current = [];
+  for (const { page, problems } of pages) {
+    await page.close();
+    assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
+  }
+});
+
+async function open(options = {}) {
+  const opened = await openPage(browser.context, site.origin, options);
+  current.push(opened);
+  return opened.page;
+}
+
+const key = ({ x, y }) => `${x},${y}`;
+const moveCount = (page) => page.locator('#move-list .move').count();
+
+// A record as the page opens it: moves as protocol squares, numbered from 1 in the file.
+function record(moves, names = []) {
+  const lines = ['Piskvorky 20x20, 11:11, 0', ...moves.map(({ x, y }) => `${x + 1},${y + 1},0`), ...names, '-1'];
+  return { name: 'position.psq', mimeType: 'text/plain', buffer: Buffer.from(`${lines.join('\r\n')}\r\n`) };
+}
+
+// Seven moves near the centre, white (the engine) to move, with no four on the board: its reply is searched.
+const POSITION = [
+  { x: 9, y: 9 },
+  { x: 9, y: 10 },
+  { x: 3, y: 3 },
+  { x: 8, y: 10 },
+  { x: 16, y: 5 },
+  { x: 7, y: 9 },
+  { x: 15, y: 4 },
+];
+
+// Plays a square by click (or by two taps) and waits for the engine's answer.
+async function playMove(page, square, { touch = false } = {}) {
+  const before = await moveCount(page);
+  if (touch) await tapSquare(page, square);
+  if (touch) await page.waitForSelector('.ghost');
+  await (touch ? tapSquare : clickSquare)(page, square);
+  await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length >= n + 1, before);
+  await waitForTurn(page);
+  return movesOf(page);
+}
+
+// Waits until the page has played `count` moves and calls `act` in the page the moment it has,
+// before anything else can run there.
+function actWhenMoves(page, count, act) {
+  return page.evaluate(
+    ({ count, act }) =>
+      new Promise((resolve) => {
+        const list = document.querySelector('#move-list');
+        const check = () => {
+          if (list.querySelectorAll('.move').length < count) return false;
+          new Function(act)();
+          resolve();
+          return true;
+        };
+        if (check()) return;
+        const observer = new MutationObserver(() => check() && observer.disconnect());
+        observer.observe(list, { childList: true });
+      }),
+    { count, act },
+  );
+}
+
+// Long enough for several engine moves at the pace of none: a move that was going to come has come.
+const QUIET_MS = 2500;
+
+describe('the board stays where it is', () => {
+  const screens = [
+    { name: 'desktop, mouse', size: { width: 1280, height: 860 }, touch: false },
+    { name: 'phone, touch', size: { width: 390, height: 844 }, touch: true },
+  ];
+  for (const { name, size, touch } of screens) {
+    test(`${name}: moves and replies neither scroll the page nor push the board`, async () => {
+      const page = await open({ size, touch });
+      const where = () =>
+        page.evaluate(() => ({ scroll: window.scrollY, top: document.querySelector('#board').getBoundingClientRect().top }));
+      const start = await where();
+      let moves = [];
+      for (const square of [{ x: 9, y: 9 }, { x: 3, y: 3 }, { x: 16, y: 16 }, { x: 3, y: 16 }, { x: 16, y: 3 }]) {
+        if (moves.some((m) => key(m) === key(square))) continue;
+        moves = await playMove(page, square, { touch });
+        assert.deepEqual(await where(), start, `after ${moves.length} moves`);
+      }
+      assert.ok(moves.length >= 8, 'the engine answered');
+    });
+  }
+});
+
+describe('watching obeys', () => {
+  test('Pause and a side switch right after a move: the engine plays no further move', async () => {
+    const page = await open();
+    await page.selectOption('#mode', 'watch');
+    if (await page.locator('#pace').count()) await page.selectOption('#pace', '0');
+
+    // Pause the moment the third move shows.
+    await actWhenMoves(page, 3, "document.querySelector('#go').click()");
+    await page.waitForTimeout(QUIET_MS);
+    assert.equal(await moveCount(page), 3, 'no move after Pause');
+    assert.match(await page.textContent('#status'), /paused/);
+
+    // Watch on, and take the side to move the moment the sixth move shows: black's turn.
+    await page.click('#go');
+    await actWhenMoves(
+      page,
+      6,
+      "const mode = document.querySelector('#mode'); mode.value = 'black'; mode.dispatchEvent(new Event('change'));",
+    );
+    await page.waitForTimeout(QUIET_MS);
+    assert.equal(await moveCount(page), 6, 'no move for the colour the person took');
+    assert.match(await page.textContent('#status'), /Black to move: your turn/);
+    const moves = await movesOf(page);
+    assert.ok(moves.every((m) => m.by === 'engine'));
+
+    // The game goes on with the person as black.
+    const square = [{ x: 0, y: 0 }, { x: 19, y: 19 }].find((s) => !moves.some((m) => key(m) === key(s)));
+    const after = await playMove(page, square);
+    assert.equal(after.length, 8);
+  });
+});
+
+describe('a fresh engine for each game', () => {
+  test('no strength has a turn too short for a search, and a new game searches as a fresh page does', async () => {
+    const page = await open();
+    const turns = await page.$$eval('#strength option', (options) => options.map((o) => Number(o.dataset.turnMs)));
+    assert.ok(turns.length >= 5);
+    // The engine keeps 300 ms of each turn back.
+    for (const turn of turns) assert.ok(turn >= 1000, `a turn of ${turn} ms`);
+
+    // A game at the shortest turn, then the position opened: the engine searches it as on a new page.
+    const workers = [];
+    page.on('worker', (worker) => workers.push(worker));
+    const shortest = await page.$$eval('#strength option', (options) =>
+      options.reduce((a, b) => (Number(b.dataset.turnMs) < Number(a.dataset.turnMs) ? b : a)).value,
+    );
+    await page.selectOption('#strength', shortest);
+    await page.selectOption('#mode', 'watch');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length >= 6, null, { timeout: 60_000 });
+    await page.selectOption('#mode', 'black');
+    await page.selectOption('#strength', 'full');
+    await page.setInputFiles('#open-file', record(POSITION));
+    await page.waitForSelector('#message[data-kind="info"]');
+    await waitForTurn(page);
+    await page.click('#go');
+    await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length === n, POSITION.length + 1);
+    await waitForTurn(page);
+    const roots = (p) => p.$$eval('#candidates li', (items) => items.map((li) => li.dataset.square).sort());
+    const seen = await roots(page);
+
+    const fresh = await open();
+    await fresh.setInputFiles('#open-file', record(POSITION));
+    await fresh.waitForSelector('#message[data-kind="info"]');
+    await waitForTurn(fresh);
+    await fresh.click('#go');
+    await fresh.waitForFunction((n) => document.querySelectorAll('#move-list .move').length === n, POSITION.length + 1);
+    await waitForTurn(fresh);
+    const expected = await roots(fresh);
+    assert.ok(expected.length >= 10, `a search over ${expected.length} roots`);
+    assert.deepEqual(seen, expected);
+
+    // A new side, the record and New game each started an engine of their own.
+    assert.ok(workers.length >= 3, `${workers.length} engines started`);
+    await page.click('#new-game');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 0);
+    await waitForTurn(page);
+    assert.ok(workers.slice(0, -1).every((w) => !page.workers().includes(w)), 'every earlier engine is stopped');
+  });
+});
+
+describe('an engine that fails is replaced', () => {
+  test('a failed engine is settled, said, replaced while the board stays usable, and the game goes on', async () => {
+    const page = await open();
+    let moves = await playMove(page, { x: 9, y: 9 });
+    assert.equal(moves.length, 2);
+
+    // The engine aborts: from now on it answers every request with a failure, as an aborted module does.
+    const [worker] = page.workers();
+    await worker.evaluate(() => {
+      const post = self.postMessage.bind(self);
+      self.postMessage = (message) => post({ ...message, ok: false, error: 'Aborted(OOM)' });
+    });
+    // The next engine starts slowly: its module waits until the test lets it through.
+    let release;
+    const gate = new Promise((resolve) => {
+      release = resolve;
+    });
+    await page.route('**/quintet-engine.wasm', async (route) => {
+      await gate;
+      await route.continue();
+    });
+
+    const square = { x: 3, y: 3 };
+    await clickSquare(page, square);
+    await page.waitForSelector('#message[data-kind="error"]:not([hidden])');
+    assert.match(await page.textContent('#message'), /engine stopped.*new engine is starting/i);
+    assert.match(await page.textContent('#status'), /engine is starting/);
+    assert.deepEqual(await movesOf(page), moves, 'the position on the board stays');
+
+    // The board takes the move while the engine starts; it is played once the engine is there.
+    await clickSquare(page, square);
+    release();
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 4);
+    await waitForTurn(page);
+    moves = await movesOf(page);
+    assert.equal(key(moves[2]), key(square));
+    assert.equal(moves[3].by, 'engine');
+    assert.doesNotMatch(await page.textContent('#status'), /starting|thinking/);
+  });
+});
+
+describe('a reload keeps the game', () => {
+  test('the moves, the position shown and the settings come back, and the game goes on', async () => {
+    const page = await open();
+    await page.selectOption('#strength', 'easy');
+    await page.uncheck('#show-heat');
+    let moves = await playMove(page, { x: 9, y: 9 });
+    moves = await playMove(page, { x: 3, y: 3 });
+    assert.equal(moves.length, 4);
+
+    await page.reload();
+    await waitForTurn(page, 30_000);
+    assert.deepEqual(await movesOf(page), moves);
+    assert.equal(await page.locator('.stone').count(), 4);
+    assert.equal(await page.inputValue('#strength'), 'easy');
+    assert.equal(await page.isChecked('#show-heat'), false);
+    assert.match(await page.textContent('#players'), /Quintet \(Easy\)/);
+    assert.match(await page.textContent('#status'), /your turn/);
+
+    const after = await playMove(page, { x: 16, y: 16 });
+    assert.deepEqual(after.slice(0, 4), moves);
+    assert.equal(after.length, 6);
+  });
+});

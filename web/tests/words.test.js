@@ -1,0 +1,195 @@
+// What the page says and where the keys go, case by case: focus after a click and after Tab, a status
+// that says what a click does, the end of a game in the player's words, an opened record's panel and
+// names, a cursor that shows over black, board names in every message, and the scores explained.
+
+import { after, afterEach, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
+
+let site;
+let browser;
+let current = null;
+
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+afterEach(async () => {
+  if (!current) return;
+  const { page, problems } = current;
+  current = null;
+  await page.close();
+  assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
+});
+
+const text = (page, selector) => page.textContent(selector);
+const moveCount = (page) => page.locator('#move-list .move').count();
+
+function psq(moves, names = []) {
+  const lines = ['Piskvorky 20x20, 11:11, 0', ...moves.map(({ x, y }) => `${x + 1},${y + 1},0`), ...names, '-1'];
+  return `${lines.join('\r\n')}\r\n`;
+}
+
+async function openRecord(page, body, name = 'game.psq') {
+  await page.setInputFiles('#open-file', { name, mimeType: 'text/plain', buffer: Buffer.from(body) });
+  await page.waitForSelector('#message:not([hidden])');
+  await waitForTurn(page);
+}
+
+async function play(page, square) {
+  const before = await moveCount(page);
+  await clickSquare(page, square);
+  await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length >= n + 1, before);
+  await waitForTurn(page);
+}
+
+// Black has four in a row on row 15 (d15 to g15), white's stones lie in the corners; black to move.
+const FOUR = [
+  { x: 3, y: 5 },
+  { x: 0, y: 0 },
+  { x: 4, y: 5 },
+  { x: 19, y: 0 },
+  { x: 5, y: 5 },
+  { x: 0, y: 19 },
+  { x: 6, y: 5 },
+  { x: 19, y: 19 },
+];
+const FIVE_SQUARE = { x: 7, y: 5 };
+
+const cases = [
+  {
+    item: '5: after a click on the board, Left, Right, Home and End step through the moves',
+    run: async (page) => {
+      await play(page, { x: 9, y: 9 });
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await text(page, '#step-where'), 'Move 1 of 2');
+      await page.keyboard.press('Home');
+      assert.equal(await text(page, '#step-where'), 'Move 0 of 2');
+      await page.keyboard.press('End');
+      assert.equal(await text(page, '#step-where'), 'Move 2 of 2');
+      assert.equal(await page.locator('.cursor').count(), 0, 'no cursor after a click');
+    },
+  },
+  {
+    item: '5: after Tab the arrows move the cursor, until Escape; the cursor shows over a black stone',
+    run: async (page) => {
+      await play(page, { x: 9, y: 10 });
+      // The keyboard comes to the board (as Tab brings it), not a pointer.
+      await page.focus('#mode');
+      await page.focus('#board');
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await text(page, '#step-where'), 'Move 2 of 2', 'the arrows are the cursor now');
+      // The cursor starts at j10, where black's stone is: a light band under the dark one.
+      assert.equal(await page.locator('.cursor-halo').count(), 1);
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('ArrowLeft');
+      assert.equal(await text(page, '#step-where'), 'Move 1 of 2');
+    },
+  },
+  {
+    item: '5: stepped back to the engine\'s move, the status says what a click does, and a click says so',
+    run: async (page) => {
+      await play(page, { x: 9, y: 9 });
+      await page.click('#step-back');
+      assert.match(await text(page, '#status'), /^Move 1 of 2, white to move\. Press "Engine moves"/);
+      await clickSquare(page, { x: 3, y: 3 });
+      await page.waitForSelector('#message:not([hidden])');
+      assert.match(await text(page, '#message'), /engine is to move/);
+      assert.equal(await moveCount(page), 2);
+      await page.click('#step-back');
+      assert.match(await text(page, '#status'), /^Move 0 of 2, black to move\. Click a point to play on from here/);
+    },
+  },
+  {
+    item: '5: the end of a game says "You win"',
+    run: async (page) => {
+      await openRecord(page, psq(FOUR));
+      await clickSquare(page, FIVE_SQUARE);
+      await page.waitForSelector('body[data-state="over"]');
+      assert.match(await text(page, '#status'), /^You win/);
+    },
+  },
+  {
+    item: '5: the end of a game says "You lose"',
+    mode: 'white',
+    run: async (page) => {
+      await openRecord(page, psq(FOUR));
+      await page.click('#go');
+      await page.waitForSelector('body[data-state="over"]');
+      assert.match(await text(page, '#status'), /^You lose/);
+    },
+  },
+  {
+    item: '5: the end of a game names the winner by colour when watching',
+    mode: 'watch',
+    run: async (page) => {
+      await page.click('#go'); // pause
+      await openRecord(page, psq(FOUR));
+      await page.click('#go');
+      await page.waitForSelector('body[data-state="over"]');
+      assert.match(await text(page, '#status'), /^Black wins/);
+    },
+  },
+  {
+    item: '5: an opened record: the panel says where its moves came from, the names follow a side switch',
+    run: async (page) => {
+      await openRecord(page, psq(FOUR.slice(0, 4), ['Ann', 'Bob']));
+      assert.match(await text(page, '#view-rule'), /come from the record/);
+      assert.equal(await text(page, '#players'), 'Black: Ann · White: Bob');
+      await page.selectOption('#mode', 'white');
+      await waitForTurn(page);
+      assert.equal(await text(page, '#players'), 'Black: Quintet (Full) · White: You');
+    },
+  },
+  {
+    item: '6: refusals name squares as the board does and the file as a .psq record',
+    run: async (page) => {
+      await openRecord(page, 'hello\r\n', 'hello.psq');
+      const refused = await text(page, '#message');
+      assert.match(refused, /\.psq record/);
+      assert.doesNotMatch(refused, /Piskvorky/);
+      await openRecord(page, psq([{ x: 9, y: 9 }, { x: 10, y: 10 }, { x: 9, y: 9 }]), 'twice.psq');
+      const twice = await text(page, '#message');
+      assert.match(twice, /j11/);
+      assert.doesNotMatch(twice, /\d+,\d+/);
+      await play(page, { x: 9, y: 9 });
+      await clickSquare(page, { x: 9, y: 9 });
+      await page.waitForSelector('#message:has-text("j11 is taken")');
+    },
+  },
+  {
+    item: '6: the engine\'s account uses no internal names, explains the scores and shows the played score',
+    run: async (page) => {
+      for (const square of [{ x: 9, y: 9 }, { x: 3, y: 3 }, { x: 16, y: 5 }]) {
+        if ((await page.getAttribute('#view-rule', 'data-rule')) === 'search') break;
+        await play(page, square);
+      }
+      assert.equal(await page.getAttribute('#view-rule', 'data-rule'), 'search');
+      const account = await page.$$eval('.engine-view h2, #view-rule, #view-stats, #candidates', (parts) =>
+        parts.map((p) => p.textContent).join(' '),
+      );
+      for (const word of [/Sev/, /Dbg/, /Tier/i, /tiers/, /\b\d{1,2},\d{1,2}\b/]) assert.doesNotMatch(account, word);
+      const legend = await text(page, '#score-legend');
+      assert.ok(await page.isVisible('#score-legend'));
+      for (const part of ['+5', '−5', '−11 to +11', '≤n']) assert.ok(legend.includes(part), part);
+      assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score beside its stone");
+      const moves = await movesOf(page);
+      assert.ok(moves.length >= 2);
+    },
+  },
+];
+
+for (const { item, mode, run } of cases) {
+  test(item, async () => {
+    current = await openPage(browser.context, site.origin);
+    if (mode) await current.page.selectOption('#mode', mode);
+    await waitForTurn(current.page);
+    await run(current.page);
+  });
+}
