@@ -6,7 +6,6 @@
 #include "game/json_writer.h"
 #include "search/search_driver.h"
 #include "web/decision_json.h"
-#include "web/web_requests.h"
 
 namespace quintet {
 namespace {
@@ -37,39 +36,53 @@ PageEngine::PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& worke
   log_.Take();  // "started" belongs to no request
 }
 
-std::string PageEngine::Decide(std::string_view text) {
-  std::string error;
-  const std::optional<DecideRequest> request = ReadDecideRequest(text, error);
-  if (!request) return ErrorJson(error);
-  const std::optional<Referee> referee = PlayGame(request->moves, error);
-  if (!referee) return ErrorJson(error);
-  if (referee->Result() != GameResult::kGoesOn) return ErrorJson("the game has ended");
+PageDecision PageEngine::Decide(const DecideRequest& request) {
+  PageDecision answer;
+  const std::optional<Referee> referee = PlayGame(request.moves, answer.error);
+  if (!referee) return answer;
+  if (referee->Result() != GameResult::kGoesOn) {
+    answer.error = "the game has ended";
+    return answer;
+  }
 
-  const std::string settings[] = {"INFO max_depth " + std::to_string(request->max_depth),
-                                  "INFO timeout_turn " + std::to_string(request->turn_milliseconds)};
+  const std::string settings[] = {"INFO max_depth " + std::to_string(request.max_depth),
+                                  "INFO timeout_turn " + std::to_string(request.turn_milliseconds)};
   state_.last_decision = DecisionRecord{};
   replies_.last.clear();
-  for (const std::string& line : in_step_.LinesToDecide(request->moves, settings)) {
+  for (const std::string& line : in_step_.LinesToDecide(request.moves, settings)) {
     log_.Add("> " + line);
     loop_.HandleLine(line);
   }
-  std::vector<std::string> log = log_.Take();
+  answer.log = log_.Take();
 
   // The last line asked for the move; its reply and the record must agree on it.
-  const DecisionRecord& decision = state_.last_decision;
+  answer.decision = state_.last_decision;
   const std::optional<ProtocolSquare> move = MoveOfReply(replies_.last);
-  if (!move || decision.rule == DecisionRule::kNone || !(decision.move == *move) || !referee->IsFree(*move)) {
-    return ErrorJson("the engine answered no move: " + replies_.last);
+  if (!move || answer.decision.rule == DecisionRule::kNone || !(answer.decision.move == *move) ||
+      !referee->IsFree(*move)) {
+    answer.error = "the engine answered no move: " + replies_.last;
+    return answer;
   }
-  in_step_.Answered(request->moves, *move);
+  answer.move = *move;
+  in_step_.Answered(request.moves, *move);
+  return answer;
+}
 
+std::string PageEngine::DecideText(std::string_view text) {
+  std::string error;
+  const std::optional<DecideRequest> request = ReadDecideRequest(text, error);
+  return request ? DecisionAnswerJson(Decide(*request)) : ErrorJson(error);
+}
+
+std::string DecisionAnswerJson(const PageDecision& answer) {
+  if (!answer.error.empty()) return ErrorJson(answer.error);
   JsonWriter json;
   json.BeginObject().Key("ok").Bool(true).Key("move");
-  WriteSquare(json, *move);
+  WriteSquare(json, answer.move);
   json.Key("decision");
-  WriteDecision(json, decision);
+  WriteDecision(json, answer.decision);
   json.Key("log").BeginArray();
-  for (const std::string& line : log) json.String(line);
+  for (const std::string& line : answer.log) json.String(line);
   json.EndArray().EndObject();
   return json.Text();
 }

@@ -35,7 +35,7 @@ quintet::PageEngine& Engine() {
 
 /// Runs one export: bounds its text and keeps the answer until the next call.
 template <typename Handler>
-const char* Answer(const char* text, Handler handle) {
+const char* Exported(const char* text, Handler handle) {
   static std::string answer;
   const std::string_view input = text == nullptr ? std::string_view() : std::string_view(text);
   answer = input.size() > kMostInputBytes ? quintet::ErrorJson("the request is over 1 MB") : handle(input);
@@ -48,25 +48,25 @@ extern "C" {
 
 /// The level and the game's moves in; the engine's move, its decision record and the raw lines out.
 EMSCRIPTEN_KEEPALIVE const char* quintet_decide(const char* request) {
-  return Answer(request, [](std::string_view text) { return Engine().Decide(text); });
+  return Exported(request, [](std::string_view text) { return Engine().DecideText(text); });
 }
 
 /// A game's moves from black's first, as "x,y" separated by blanks; its result and winning line out.
-EMSCRIPTEN_KEEPALIVE const char* quintet_judge(const char* moves) { return Answer(moves, quintet::JudgeRequest); }
+EMSCRIPTEN_KEEPALIVE const char* quintet_judge(const char* moves) { return Exported(moves, quintet::JudgeRequest); }
 
 /// Black's name, white's name, then "x,y,ms" lines in; the .psq text out.
 EMSCRIPTEN_KEEPALIVE const char* quintet_write_record(const char* record) {
-  return Answer(record, quintet::WriteRecordRequest);
+  return Exported(record, quintet::WriteRecordRequest);
 }
 
 /// The .psq text in; the moves and names out, or the error naming the line.
 EMSCRIPTEN_KEEPALIVE const char* quintet_read_record(const char* text) {
-  return Answer(text, quintet::ReadRecordRequest);
+  return Exported(text, quintet::ReadRecordRequest);
 }
 
 /// Nothing in; the board's side, the largest record, the turn's margin and every square's name out.
 EMSCRIPTEN_KEEPALIVE const char* quintet_constants(const char* unused) {
-  return Answer(unused, quintet::ConstantsRequest);
+  return Exported(unused, quintet::ConstantsRequest);
 }
 
 }  // extern "C"
