@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr size_t kMostInputBytes = size_t{1} << 20;  // one call's text: a whole game is a few kilobytes
-constexpr size_t kTableBytes = size_t{32} << 20;     // memory is the page's, and a phone's
+constexpr size_t kTableBytes = size_t{32} << 20;  // memory is the page's, and a phone's
 
 /// The engine of the page, made at the first decision and kept for the worker's life.
 quintet::PageEngine& Engine() {
@@ -38,7 +37,7 @@ template <typename Handler>
 const char* Exported(const char* text, Handler handle) {
   static std::string answer;
   const std::string_view input = text == nullptr ? std::string_view() : std::string_view(text);
-  answer = input.size() > kMostInputBytes ? quintet::ErrorJson("the request is over 1 MB") : handle(input);
+  answer = input.size() > quintet::kMostRequestBytes ? quintet::ErrorJson("the request is over 1 MB") : handle(input);
   return answer.c_str();
 }
 
@@ -64,7 +63,8 @@ EMSCRIPTEN_KEEPALIVE const char* quintet_read_record(const char* text) {
   return Exported(text, quintet::ReadRecordRequest);
 }
 
-/// Nothing in; the board's side, the largest record, the turn's margin and every square's name out.
+/// Nothing in; the board's side, the longest request, the largest record, the turn's margin and every
+/// square's name out.
 EMSCRIPTEN_KEEPALIVE const char* quintet_constants(const char* unused) {
   return Exported(unused, quintet::ConstantsRequest);
 }

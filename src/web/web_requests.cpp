@@ -216,6 +216,7 @@ std::string ConstantsRequest(std::string_view) {
   JsonWriter json;
   json.BeginObject().Key("ok").Bool(true);
   json.Key("boardSide").Number(kBoardSide);
+  json.Key("requestMaxBytes").Number(static_cast<int64_t>(kMostRequestBytes));
   json.Key("recordMaxBytes").Number(static_cast<int64_t>(kPsqMaxBytes));
   json.Key("turnMarginMs").Number(kTurnMarginMilliseconds);
   json.Key("squareNames").BeginArray();

@@ -12,6 +12,9 @@
 
 namespace quintet {
 
+/// The longest text an export takes: a whole game is a few kilobytes, a record at most kPsqMaxBytes.
+inline constexpr size_t kMostRequestBytes = size_t{1} << 20;
+
 /// The most moves a request may list: one past a full board, so that a full board's game is judged.
 inline constexpr size_t kMostRequestMoves = kBoardSide * kBoardSide + 1;
 
@@ -49,7 +52,8 @@ std::string WriteRecordRequest(std::string_view text);
 /// The record-reading export: the .psq text in; {"ok":true,"moves":[...],"black":...,"white":...} out.
 std::string ReadRecordRequest(std::string_view text);
 
-/// The constants export: the board's side, the largest record, the turn's margin and every square's name.
+/// The constants export: the board's side, the longest request, the largest record, the turn's margin and
+/// every square's name.
 std::string ConstantsRequest(std::string_view text);
 
 }  // namespace quintet

@@ -108,7 +108,7 @@ TEST(WebRequests, MalformedRecordsAreRefusedWithTheirPlace) {
 
 TEST(WebRequests, TheConstantsNameEverySquareOnce) {
   const std::string constants = ConstantsRequest("");
-  EXPECT_EQ(constants.rfind(R"({"ok":true,"boardSide":20,"recordMaxBytes":65536,"turnMarginMs":300,)"
+  EXPECT_EQ(constants.rfind(R"({"ok":true,"boardSide":20,"requestMaxBytes":1048576,"recordMaxBytes":65536,"turnMarginMs":300,)"
                             R"("squareNames":["a20","b20",)",
                             0),
             0u)
