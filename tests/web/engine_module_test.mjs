@@ -66,12 +66,19 @@ function squares(names) {
 const level = { maxDepth: 7, turnMs: 1000 };
 const failures = [];
 async function check(name, body) {
+  // A request that is never settled would hang the run: a minute is far beyond any of these.
+  let timer;
+  const hung = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error('not settled within a minute')), 60000);
+  });
   try {
-    await body();
+    await Promise.race([body(), hung]);
     console.log(`ok   ${name}`);
   } catch (error) {
     failures.push(name);
     console.log(`FAIL ${name}\n${error.stack}`);
+  } finally {
+    clearTimeout(timer);
   }
 }
 
@@ -203,8 +210,9 @@ await check('a stopped engine settles its requests as stopped and never answers 
 
 await check('a module that aborts out of its memory fails the engine: every request settled, the page told', async () => {
   let module = null;
+  const printed = [];
   const worker = new InProcessWorker(async (options) => {
-    module = await realModule(options);
+    module = await realModule({ ...options, printErr: (text) => printed.push(text) });
     return module;
   });
   const reports = [];
@@ -219,6 +227,8 @@ await check('a module that aborts out of its memory fails the engine: every requ
     assert.ok(result.reason instanceof EngineFailedError, String(result.reason));
   }
   assert.equal(results[0].reason, results[1].reason);
+  assert.match(results[0].reason.message, /OOM/);
+  assert.ok(printed.some((text) => /Aborted\(OOM\)/.test(text)), printed.join('\n'));
   await new Promise((resolve) => setImmediate(resolve));
   assert.deepEqual(reports, [results[0].reason]);
   assert.equal(failing.failed, results[0].reason);

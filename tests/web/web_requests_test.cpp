@@ -108,9 +108,10 @@ TEST(WebRequests, MalformedRecordsAreRefusedWithTheirPlace) {
 
 TEST(WebRequests, TheConstantsNameEverySquareOnce) {
   const std::string constants = ConstantsRequest("");
-  EXPECT_EQ(constants.rfind(R"({"ok":true,"boardSide":20,"requestMaxBytes":1048576,"recordMaxBytes":65536,"turnMarginMs":300,)"
-                            R"("squareNames":["a20","b20",)",
-                            0),
+  EXPECT_EQ(constants.rfind(
+                R"({"ok":true,"boardSide":20,"requestMaxBytes":1048576,"recordMaxBytes":65536,"turnMarginMs":300,)"
+                R"("squareNames":["a20","b20",)",
+                0),
             0u)
       << constants.substr(0, 200);
   EXPECT_NE(constants.find(R"("t20","a19",)"), std::string::npos);  // row by row from the top
