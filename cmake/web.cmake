@@ -4,9 +4,9 @@
 # Linked with the prebuilt system libraries only (the emscripten cache here is read-only).
 set(QUINTET_WEB_MEMORY 67108864)  # the table's 32 MB and the rest, without growing
 set(QUINTET_WEB_EXPORTS
-    _quintet_send,_quintet_judge,_quintet_write_record,_quintet_read_record,_malloc,_free)
+    _quintet_decide,_quintet_judge,_quintet_write_record,_quintet_read_record,_quintet_constants,_malloc,_free)
 add_executable(quintet-engine src/web/web_main.cpp)
-target_link_libraries(quintet-engine PRIVATE quintet_engine)
+target_link_libraries(quintet-engine PRIVATE quintet_web)
 target_link_options(quintet-engine PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createQuintetEngine
   -sENVIRONMENT=web,worker,node

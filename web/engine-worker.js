@@ -1,19 +1,27 @@
 // The engine's Web Worker: loads the WebAssembly engine (quintet-engine.js beside this file) and runs
 // the page's requests on it one at a time. A request that makes the engine think blocks this worker,
-// never the page.
+// never the page. Once the module has aborted (out of its fixed memory, say) it is never called again:
+// that request and every later one are answered { failed: true }, and the page starts another engine.
 /* global importScripts, createQuintetEngine */
 'use strict';
 
 importScripts('./quintet-engine.js');
 
+// Each request names one text-in, text-out export of src/web/web_main.cpp.
 const EXPORTS = {
-  send: '_quintet_send',
+  constants: '_quintet_constants',
+  decide: '_quintet_decide',
   judge: '_quintet_judge',
   writeRecord: '_quintet_write_record',
   readRecord: '_quintet_read_record',
 };
 
 let moduleReady = null;
+let failure = null; // why the module can no longer be used, once it cannot
+
+function noteFailure(error) {
+  if (failure === null) failure = String(error && error.message ? error.message : error);
+}
 
 /** Calls one text-in, text-out export of the engine. */
 function callText(module, name, text) {
@@ -29,17 +37,36 @@ function callText(module, name, text) {
 
 self.onmessage = async (event) => {
   const { id, op, text } = event.data;
-  try {
-    if (moduleReady === null) moduleReady = createQuintetEngine();
-    const module = await moduleReady;
-    if (op === 'ready') {
-      self.postMessage({ id, ok: true, text: '' });
-      return;
+  let module = null;
+  if (failure === null) {
+    try {
+      if (moduleReady === null) moduleReady = createQuintetEngine({ onAbort: (what) => noteFailure(`aborted: ${what}`) });
+      module = await moduleReady;
+    } catch (error) {
+      noteFailure(error);
     }
-    const name = EXPORTS[op];
-    if (name === undefined) throw new Error(`unknown request ${op}`);
-    self.postMessage({ id, ok: true, text: callText(module, name, String(text)) });
-  } catch (error) {
-    self.postMessage({ id, ok: false, error: String(error && error.message ? error.message : error) });
   }
+  if (failure !== null) {
+    self.postMessage({ id, failed: true, error: failure });
+    return;
+  }
+  if (op === 'ready') {
+    self.postMessage({ id, ok: true, text: '' });
+    return;
+  }
+  const name = EXPORTS[op];
+  if (name === undefined) {
+    self.postMessage({ id, ok: false, error: `unknown request ${op}` });
+    return;
+  }
+  let answer;
+  try {
+    answer = callText(module, name, String(text));
+  } catch (error) {
+    // The engine's code throws nothing of its own: whatever comes out of it is an abort.
+    noteFailure(error);
+    self.postMessage({ id, failed: true, error: failure });
+    return;
+  }
+  self.postMessage({ id, ok: true, text: answer });
 };

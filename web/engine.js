@@ -1,168 +1,197 @@
 // The page's only door to the engine: a Web Worker running the WebAssembly engine, which plays through
 // the same command loop as the console engine and judges games and reads and writes records with the
-// engine's own code. The decision view is read from the engine's log hook, never evaluated again here.
+// engine's own code. Everything comes back as data (docs/web.md): the page hands over the game and the
+// level, and receives the move and how it was decided; it never reads the engine's log or replies.
 
-const MOST_RECORD_BYTES = 1 << 20;
-
-/** The board label of protocol square (x, y): columns a..t from the left, rows 1..20 from the bottom. */
-export function squareLabel(x, y) {
-  return `${String.fromCharCode(97 + x)}${20 - y}`;
+/** The engine broke (its module aborted, or its worker failed): it answers nothing more. */
+export class EngineFailedError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = 'EngineFailedError';
+  }
 }
 
-/** Board coordinates "x,y" of a log message (1 to 20) as a protocol square, or null. */
-function boardSquare(text) {
-  const match = /^(-?\d+),(-?\d+)$/.exec(text);
-  return match ? { x: Number(match[1]) - 1, y: Number(match[2]) - 1 } : null;
+/** The page stopped the engine with terminate(). */
+export class EngineStoppedError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = 'EngineStoppedError';
+  }
 }
 
-/** The number after a message's label, or null when no message has that label. */
-function numberAfter(log, label) {
-  for (const message of log) {
-    if (message.startsWith(label)) {
-      const value = Number(message.slice(label.length).trim());
-      if (Number.isFinite(value)) return value;
-    }
-  }
-  return null;
+/** "x,y" for a square handed in; throws on anything but two integers. */
+function squareText(square, what) {
+  const { x, y } = square ?? {};
+  if (!Number.isInteger(x) || !Number.isInteger(y)) throw new TypeError(`${what} is not a square {x, y}`);
+  return `${x},${y}`;
 }
 
-/**
- * The DecisionView of one move from the messages the engine logged while choosing it (see the
- * contract): which rule decided, and for a searched move its roots, best list, nodes, time and depth.
- */
-export function parseDecision(decision) {
-  if (!decision) return null;
-  const reply = /^(\d+),(\d+)$/.exec(decision.reply.trim());
-  if (reply === null) return null;
-  const move = { x: Number(reply[1]), y: Number(reply[2]) };
-  const log = decision.log;
-  const view = { rule: 'search', ruleText: '', move, roots: [], best: [], nodes: 0, ms: 0, depth: 0, timeUp: false };
-  const at = squareLabel(move.x, move.y);
+/** The moves as "x,y x,y ...", black's first. */
+function movesText(moves) {
+  if (!Array.isArray(moves)) throw new TypeError('moves is not an array');
+  return moves.map((move, i) => squareText(move, `move ${i + 1}`)).join(' ');
+}
 
-  const bounds = new Set();
-  for (const message of log) {
-    const bound = /^Upper bound: (-?\d+,-?\d+) (-?\d+)$/.exec(message);
-    if (bound) bounds.add(bound[1]);
-  }
-  for (const message of log) {
-    const root = /^- (-?\d+,-?\d+) (-?\d+)$/.exec(message);
-    if (root) {
-      const square = boardSquare(root[1]);
-      view.roots.push({ ...square, score: Number(root[2]), bound: bounds.has(root[1]) ? 'upper' : 'exact' });
-    }
-    if (message.startsWith('Best:')) {
-      view.best = message.slice(5).trim().split(/\s+/).filter(Boolean).map(boardSquare).filter(Boolean);
-    }
-  }
-  view.nodes = numberAfter(log, 'Nodes:') ?? 0;
-  view.ms = numberAfter(log, 'TIME:') ?? 0;
-  view.depth = numberAfter(log, 'Depth:') ?? 0;
-  view.timeUp = numberAfter(log, 'Time up:') === 1;
-
-  const has = (label) => log.some((message) => message.startsWith(label));
-  if (has('Opening:')) {
-    view.rule = 'opening';
-    view.ruleText = `Opens the game at ${at}`;
-  } else if (has('Own four:')) {
-    view.rule = 'own-five';
-    view.ruleText = `Completes its own five at ${at}`;
-  } else if (has('Opponent four:')) {
-    view.rule = 'block-four';
-    view.ruleText = `Blocks the opponent's four at ${at}`;
-  } else if (view.roots.length === 0) {
-    view.rule = 'tier';
-    view.ruleText = `Plays the rule tiers' square ${at} (nothing to search)`;
-  } else {
-    const kept = has('Matched');
-    const scored = view.roots.find((root) => root.x === move.x && root.y === move.y);
-    const score = scored ? ` (score ${scored.score})` : '';
-    // "Tier: L M x,y": the list the rule tiers took (0 none, 1 own, 2 the opponent's) and their square.
-    const tier = log.map((message) => /^Tier: (\d) \d+ (-?\d+,-?\d+)$/.exec(message)).find(Boolean);
-    const from = tier ? [' nearest the centre', ' from its own threats', " from the opponent's threats"][tier[1]] ?? '' : '';
-    const recommended = tier ? boardSquare(tier[2]) : null;
-    const label = recommended ? ` ${squareLabel(recommended.x, recommended.y)}` : '';
-    view.ruleText = kept
-      ? `Search over ${view.roots.length} moves keeps ${at}${score}, the rule tiers' square${from}`
-      : `Search over ${view.roots.length} moves chooses ${at}${score} among ${view.best.length} best, ` +
-        `not the rule tiers' square${label}${from}`;
-    if (view.timeUp) view.ruleText += '; the time ran out';
-  }
-  return view;
+/** A record's name on one line. */
+function nameLine(name) {
+  return String(name ?? '').replace(/[\r\n]+/g, ' ');
 }
 
 export class Engine {
+  #worker;
+  #pending = new Map(); // request id -> { resolve, reject, forget }
+  #nextId = 1;
+  #closed = null; // the error every request gets once the engine is stopped or has failed
+  #created = false;
+
+  /** Use Engine.create(). */
   constructor(worker) {
-    this.worker = worker;
-    this.nextId = 1;
-    this.pending = new Map();
-    this.worker.onmessage = (event) => {
-      const { id, ok, text, error } = event.data;
-      const waiting = this.pending.get(id);
-      if (!waiting) return;
-      this.pending.delete(id);
-      if (ok) waiting.resolve(text);
-      else waiting.reject(new Error(error));
+    /** null, or the EngineFailedError once the engine has failed. */
+    this.failed = null;
+    /** Called once with the EngineFailedError when the engine fails after create() resolved. */
+    this.onfailure = null;
+    /** The engine's fixed values (boardSide, requestMaxBytes, recordMaxBytes, turnMarginMs, squareNames). */
+    this.constants = null;
+    this.#worker = worker;
+    worker.onmessage = (event) => this.#answer(event.data);
+    worker.onerror = (event) => {
+      event?.preventDefault?.();
+      this.#fail(`the engine's worker failed: ${event?.message || 'unknown error'}`);
     };
-    this.worker.onerror = (event) => {
-      const failure = new Error(`engine worker failed: ${event.message || 'unknown error'}`);
-      for (const waiting of this.pending.values()) waiting.reject(failure);
-      this.pending.clear();
-    };
+    worker.onmessageerror = () => this.#fail("the engine's answer could not be read");
   }
 
-  /** Starts the Web Worker and waits until the engine module is loaded. */
-  static async create() {
-    const engine = new Engine(new Worker(new URL('./engine-worker.js', import.meta.url)));
-    await engine.request('ready', '');
+  /**
+   * Starts the Web Worker, loads the engine module and reads its constants. Options: onfailure, and worker
+   * (a Worker-like object, for tests). Rejects with EngineFailedError when the engine cannot start.
+   */
+  static async create({ onfailure = null, worker = null } = {}) {
+    const engine = new Engine(worker ?? new Worker(new URL('./engine-worker.js', import.meta.url)));
+    engine.onfailure = onfailure;
+    try {
+      await engine.#request('ready', '');
+      engine.constants = Object.freeze(await engine.#call('constants', ''));
+      Object.freeze(engine.constants.squareNames);
+    } catch (error) {
+      engine.terminate();
+      throw error;
+    }
+    engine.#created = true;
     return engine;
   }
 
+  /** The board name of protocol square (x, y), as "j11". */
+  squareName(x, y) {
+    return this.constants.squareNames[y * this.constants.boardSide + x];
+  }
+
+  /**
+   * The engine's move in a game that goes on: moves [{x, y}] from black's first, the engine playing the side
+   * to move, at the level maxDepth (odd, 1 to 15) with turnMs milliseconds. Resolves with
+   * { ok: true, move, decision, log } or { ok: false, error }. An aborted signal rejects at once with its reason.
+   */
+  async decide({ moves, maxDepth, turnMs, signal = null } = {}) {
+    if (!Number.isInteger(maxDepth)) throw new TypeError('maxDepth is not an integer');
+    if (!Number.isInteger(turnMs)) throw new TypeError('turnMs is not an integer');
+    const text = `max_depth ${maxDepth}\ntimeout_turn ${turnMs}\nmoves ${movesText(moves)}`;
+    return this.#call('decide', text, signal);
+  }
+
+  /** Judges a game from black's first move: { ok: true, result, toMove, five } or { ok: false, error }. */
+  async judge(moves) {
+    return this.#call('judge', movesText(moves));
+  }
+
+  /** The .psq text of a game: { ok: true, text } or { ok: false, error }; moves [{x, y, ms}]. */
+  async writeRecord({ black, white, moves }) {
+    if (!Array.isArray(moves)) throw new TypeError('moves is not an array');
+    const lines = [nameLine(black), nameLine(white)];
+    moves.forEach((move, i) => {
+      const ms = Math.max(0, Math.round(Number(move?.ms ?? 0))) || 0;
+      lines.push(`${squareText(move, `move ${i + 1}`)},${ms}`);
+    });
+    return this.#call('writeRecord', lines.join('\n'));
+  }
+
+  /** The moves and names of a .psq text: { ok: true, moves, black, white } or { ok: false, error }. */
+  async readRecord(text) {
+    if (typeof text !== 'string') throw new TypeError('a record is text');
+    // A text longer than the limit in characters is longer in bytes too: the engine refuses it by itself.
+    return this.#call('readRecord', text.slice(0, this.#constant('recordMaxBytes') + 1));
+  }
+
+  /** Stops the worker at once; every pending and later request rejects with EngineStoppedError. */
+  terminate() {
+    this.#close(new EngineStoppedError('the engine was stopped'));
+  }
+
+  #constant(name) {
+    return this.constants?.[name] ?? Infinity;
+  }
+
+  /** One request whose answer is the engine's JSON. */
+  async #call(op, text, signal = null) {
+    const answer = await this.#request(op, text.slice(0, this.#constant('requestMaxBytes') + 1), signal);
+    try {
+      return JSON.parse(answer);
+    } catch {
+      this.#fail(`the engine's answer to ${op} is no JSON`);
+      throw this.failed;
+    }
+  }
+
   /** One request to the worker; the worker answers them in order. */
-  request(op, text) {
-    const id = this.nextId++;
+  #request(op, text, signal = null) {
+    if (this.#closed !== null) return Promise.reject(this.#closed);
+    if (signal?.aborted) return Promise.reject(signal.reason);
+    const id = this.#nextId++;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject });
-      this.worker.postMessage({ id, op, text });
+      let forget = () => {};
+      if (signal) {
+        const onAbort = () => {
+          // The worker still answers; the answer finds no request and is dropped.
+          this.#pending.delete(id);
+          reject(signal.reason);
+        };
+        signal.addEventListener('abort', onAbort, { once: true });
+        forget = () => signal.removeEventListener('abort', onAbort);
+      }
+      this.#pending.set(id, { resolve, reject, forget });
+      this.#worker.postMessage({ id, op, text });
     });
   }
 
-  /** Sends protocol lines in order; resolves with the replies, the log and the last move's decision. */
-  async send(lines) {
-    for (const line of lines) {
-      if (/[\r\n]/.test(line)) throw new Error('a protocol line holds no line break');
+  #answer({ id, ok, failed, text, error } = {}) {
+    if (this.#closed !== null) return; // a stopped or failed engine never answers later
+    if (failed) {
+      this.#fail(`the engine failed: ${error}`);
+      return;
     }
-    const answer = JSON.parse(await this.request('send', lines.join('\n')));
-    if (answer.ok === false) throw new Error(answer.error);
-    return { replies: answer.replies, log: answer.log, view: parseDecision(answer.decision) };
+    const waiting = this.#pending.get(id);
+    if (waiting === undefined) return;
+    this.#pending.delete(id);
+    waiting.forget();
+    if (ok) waiting.resolve(text);
+    else waiting.reject(new Error(error)); // a request the worker does not know: a fault of this file
   }
 
-  /** Judges a whole game from black's first move: its result and winning line, or the refused move. */
-  async judge(moves) {
-    const text = moves.map(({ x, y }) => `${Math.trunc(x)},${Math.trunc(y)}`).join(' ');
-    return JSON.parse(await this.request('judge', text));
+  /** Settles every pending request with the error; later requests get it at once. */
+  #close(error) {
+    if (this.#closed !== null) return;
+    this.#closed = error;
+    for (const waiting of this.#pending.values()) {
+      waiting.forget();
+      waiting.reject(error);
+    }
+    this.#pending.clear();
+    this.#worker.terminate();
   }
 
-  /** The .psq text of a game. */
-  async writeRecord(record) {
-    const name = (text) => String(text ?? '').replace(/[\r\n]+/g, ' ');
-    const lines = [name(record.black), name(record.white)];
-    for (const { x, y, ms } of record.moves) lines.push(`${Math.trunc(x)},${Math.trunc(y)},${Math.trunc(ms ?? 0)}`);
-    const answer = JSON.parse(await this.request('writeRecord', lines.join('\n')));
-    if (!answer.ok) throw new Error(answer.error);
-    return answer.text;
-  }
-
-  /** The moves and names of a .psq text, or the error that names the line. */
-  async readRecord(text) {
-    if (typeof text !== 'string') return { ok: false, error: 'a record is text' };
-    if (text.length > MOST_RECORD_BYTES) return { ok: false, error: 'the record is over 1 MB' };
-    return JSON.parse(await this.request('readRecord', text));
-  }
-
-  terminate() {
-    this.worker.terminate();
-    const failure = new Error('the engine was stopped');
-    for (const waiting of this.pending.values()) waiting.reject(failure);
-    this.pending.clear();
+  #fail(message) {
+    if (this.#closed !== null) return;
+    const error = new EngineFailedError(message);
+    this.failed = error;
+    this.#close(error);
+    if (this.#created && typeof this.onfailure === 'function') queueMicrotask(() => this.onfailure(error));
   }
 }

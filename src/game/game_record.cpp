@@ -123,7 +123,7 @@ std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error) {
   Lines lines(text);
   std::string_view line;
   if (!lines.Next(line) || line.substr(0, 16) != "Piskvorky 20x20,") {
-    error = "line 1: not a 20x20 Piskvorky record";
+    error = "line 1: not a 20x20 .psq record";
     return std::nullopt;
   }
   const auto fail = [&](const std::string& what) {
@@ -139,7 +139,7 @@ std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error) {
     const std::optional<RecordedMove> move = MoveLine(line);
     if (!move) return fail("not a move: " + Shown(line));
     const ProtocolSquare square = move->square;
-    const std::string name = std::to_string(square.x + 1) + "," + std::to_string(square.y + 1);
+    const std::string name = SquareName(square);  // as the board shows it, not as the file numbers it
     if (ended_on != 0)
       return fail("the move " + name + " comes after the game ended on line " + std::to_string(ended_on));
     if (!referee.IsFree(square)) {

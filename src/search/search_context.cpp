@@ -1,17 +1,12 @@
 #include "search/search_context.h"
 
 namespace quintet {
-namespace {
-
-constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit
-
-}  // namespace
 
 bool TimeIsUp(const Settings& settings, Clock& clock) {
   const uint32_t now = clock.TickCount();
   const auto elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(settings.TurnStartTick));
   // In 64 bits, so that a TimeoutTurn near the bottom of the range cannot wrap into "never up".
-  return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTimeMargin;
+  return static_cast<int64_t>(elapsed) > static_cast<int64_t>(settings.TimeoutTurn) - kTurnMarginMilliseconds;
 }
 
 }  // namespace quintet

@@ -32,10 +32,10 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
     std::string error;
   };
   const BadCase cases[] = {
-      {"", "line 1: not a 20x20 Piskvorky record"},
-      {"10,10,0\r\n11,10,0\r\n", "line 1: not a 20x20 Piskvorky record"},
-      {"Piskvorky 15x15, 8:8, 0\r\n8,8,0\r\n", "line 1: not a 20x20 Piskvorky record"},
-      {std::string("\x00\x01\xfe\xff binary", 11), "line 1: not a 20x20 Piskvorky record"},
+      {"", "line 1: not a 20x20 .psq record"},
+      {"10,10,0\r\n11,10,0\r\n", "line 1: not a 20x20 .psq record"},
+      {"Piskvorky 15x15, 8:8, 0\r\n8,8,0\r\n", "line 1: not a 20x20 .psq record"},
+      {std::string("\x00\x01\xfe\xff binary", 11), "line 1: not a 20x20 .psq record"},
       {header + "10,10,0\r\n21,3,0\r\n", "line 3: not a move: 21,3,0"},
       {header + "0,5,0\r\n", "line 2: not a move: 0,5,0"},
       {header + "99999999999999999999,1\r\n", "line 2: not a move: 99999999999999999999,1"},
@@ -46,8 +46,8 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
       {header + "10,10,5,\r\n", "line 2: not a move: 10,10,5,"},
       {header + std::string("10,1\x00\x1b", 6) + "\r\n", "line 2: not a move: 10,1??"},
       {header + "9," + std::string(100, '9') + "\r\n", "line 2: not a move: 9," + std::string(38, '9') + "..."},
-      {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square 10,10 is taken already, on line 2"},
-      {header + five + "6,1\r\n", "line 11: the move 6,1 comes after the game ended on line 10"},
+      {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square j11 is taken already, on line 2"},
+      {header + five + "6,1\r\n", "line 11: the move f20 comes after the game ended on line 10"},
       {header + "10,10\r\n\x1b]0;owned\x07\r\n", "line 3: a name with control characters: ?]0;owned?"},
       {header + "10,10\r\nx\r\n\xc2\x9bJ\r\n", "line 4: a name with control characters: ??J"},
       {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},

@@ -1,136 +1,259 @@
-// The WebAssembly engine module under node, without a browser or a worker: protocol lines in through the
-// same export the page's worker calls, replies, log and decisions out; the referee and the records too.
+// The WebAssembly engine under node, without a browser, through the page's own door: web/engine.js drives
+// web/engine-worker.js, which runs here in this process as the page's Web Worker runs it and calls the
+// real module. Decisions come back as data; the referee and the records too; and an engine whose module
+// aborts, whose worker fails or that the page stops settles every request and answers nothing later.
 // usage: node engine_module_test.mjs build-web/quintet-engine.js
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import vm from 'node:vm';
 
-import { parseDecision } from '../../web/engine.js';
+import { Engine, EngineFailedError, EngineStoppedError } from '../../web/engine.js';
 
 const modulePath = path.resolve(process.argv[2] ?? 'build-web/quintet-engine.js');
 const require = createRequire(import.meta.url);
 const createQuintetEngine = require(modulePath);
 // Node's loader cannot fetch the .wasm beside it by path: the bytes are handed in.
-const engine = await createQuintetEngine({ wasmBinary: readFileSync(modulePath.replace(/\.js$/, '.wasm')) });
+const wasmBinary = readFileSync(modulePath.replace(/\.js$/, '.wasm'));
+const workerSource = readFileSync(new URL('../../web/engine-worker.js', import.meta.url), 'utf8');
 
-function call(name, text) {
-  const size = engine.lengthBytesUTF8(text) + 1;
-  const pointer = engine._malloc(size);
-  engine.stringToUTF8(text, pointer, size);
-  const answer = engine.UTF8ToString(engine[name](pointer));
-  engine._free(pointer);
-  return JSON.parse(answer);
+const realModule = (options) => createQuintetEngine({ ...options, wasmBinary });
+
+/**
+ * web/engine-worker.js in this process: messages go each way a turn of the event loop later, copied as a
+ * worker's are. makeModule stands for the module's factory. Unlike a real worker it goes on answering after
+ * terminate(), so the engine itself must drop what comes later.
+ */
+class InProcessWorker {
+  constructor(makeModule = realModule) {
+    this.terminated = false;
+    this.answers = 0;
+    const self = {
+      postMessage: (data) => {
+        this.answers += 1;
+        setImmediate(() => this.onmessage?.({ data: structuredClone(data) }));
+      },
+    };
+    const context = vm.createContext({
+      self,
+      console,
+      importScripts: () => {
+        context.createQuintetEngine = makeModule;
+      },
+    });
+    vm.runInContext(workerSource, context);
+    this.self = self;
+  }
+
+  postMessage(data) {
+    setImmediate(() => this.self.onmessage({ data: structuredClone(data) }));
+  }
+
+  terminate() {
+    this.terminated = true;
+  }
 }
-const send = (lines) => call('_quintet_send', lines.join('\n'));
 
+/** Squares by board name, "k10 l11": columns a to t, rows 1 to 20 from the bottom. */
+function squares(names) {
+  return names
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((name) => ({ x: name.charCodeAt(0) - 97, y: 20 - Number(name.slice(1)) }));
+}
+
+const level = { maxDepth: 7, turnMs: 1000 };
 const failures = [];
-function check(name, body) {
+async function check(name, body) {
+  // A request that is never settled would hang the run: a minute is far beyond any of these.
+  let timer;
+  const hung = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error('not settled within a minute')), 60000);
+  });
   try {
-    body();
+    await Promise.race([body(), hung]);
     console.log(`ok   ${name}`);
   } catch (error) {
     failures.push(name);
     console.log(`FAIL ${name}\n${error.stack}`);
+  } finally {
+    clearTimeout(timer);
   }
 }
 
-check('START and BEGIN answer as the console engine does, BEGIN with the opening', () => {
-  const answer = send(['START 20', 'INFO timeout_turn 1000', 'BEGIN']);
-  assert.deepEqual(answer.replies, ['OK', '10,10']);
-  assert.equal(answer.decision.line, 'BEGIN');
-  assert.ok(answer.decision.log.includes('Opening: 11,11'), answer.decision.log.join('\n'));
-  const view = parseDecision(answer.decision);
-  assert.equal(view.rule, 'opening');
-  assert.deepEqual(view.move, { x: 10, y: 10 });
+const engine = await Engine.create({ worker: new InProcessWorker() });
+
+await check('the constants come from the engine: the board, the limits and every square name', () => {
+  assert.equal(engine.constants.boardSide, 20);
+  assert.equal(engine.constants.recordMaxBytes, 65536);
+  assert.equal(engine.constants.turnMarginMs, 300);
+  assert.equal(engine.constants.squareNames.length, 400);
+  assert.deepEqual([engine.squareName(0, 0), engine.squareName(9, 9), engine.squareName(19, 19)], ['a20', 'j11', 't1']);
 });
 
-check('a searched TURN reports its roots, best list, nodes and depth', () => {
-  const answer = send(['TURN 11,10']);
-  assert.equal(answer.replies.length, 1);
-  assert.match(answer.replies[0], /^\d+,\d+$/);
-  const log = answer.decision.log;
-  assert.ok(log.some((m) => /^- \d+,\d+ -?\d+$/.test(m)), log.join('\n'));
-  assert.ok(log.some((m) => m.startsWith('Best: ')), log.join('\n'));
-  assert.ok(log.includes('Depth: 7'), log.join('\n'));
-  assert.ok(log.some((m) => /^Nodes: [1-9]\d*$/.test(m)), log.join('\n'));
-
-  const view = parseDecision(answer.decision);
-  assert.equal(view.rule, 'search');
-  assert.equal(view.roots.length, log.filter((m) => m.startsWith('- ')).length);
-  assert.ok(view.roots.every((r) => r.x >= 0 && r.x < 20 && r.y >= 0 && r.y < 20 && Number.isInteger(r.score)));
-  assert.ok(view.best.length >= 1);
-  const [x, y] = answer.replies[0].split(',').map(Number);
-  assert.deepEqual(view.move, { x, y });
-  assert.equal(view.depth, 7);
-  assert.ok(view.nodes > 0);
+await check('an empty board is opened, and the decision says so', async () => {
+  const answer = await engine.decide({ moves: [], ...level });
+  assert.equal(answer.ok, true, answer.error);
+  assert.deepEqual(answer.move, { x: 10, y: 10, name: 'k10' });
+  assert.equal(answer.decision.rule, 'opening');
+  assert.equal(answer.decision.searched, false);
+  assert.ok(answer.log.includes('> BEGIN'), answer.log.join('\n'));
 });
 
-check('a four is blocked at once, without a search', () => {
-  const answer = send(['RESTART', 'BOARD', '5,5,2', '6,5,2', '7,5,2', '8,5,2', '10,10,1', '10,11,1', '12,12,1', 'DONE']);
-  assert.equal(answer.replies[0], 'OK');
-  assert.ok(['4,5', '9,5'].includes(answer.replies[1]), answer.replies[1]);
-  const [x, y] = answer.replies[1].split(',').map(Number);
-  assert.ok(answer.decision.log.includes(`Opponent four: ${x + 1},${y + 1}`), answer.decision.log.join('\n'));
-  const view = parseDecision(answer.decision);
-  assert.equal(view.rule, 'block-four');
-  assert.deepEqual(view.roots, []);
+await check('one opponent move is one TURN, and the search comes back as data', async () => {
+  const answer = await engine.decide({ moves: squares('k10 l11'), ...level });
+  assert.equal(answer.ok, true, answer.error);
+  assert.ok(answer.log.includes('> TURN 11,9'), answer.log.join('\n'));
+  assert.ok(!answer.log.includes('> RESTART'), answer.log.join('\n'));
+  const { decision, move } = answer;
+  assert.ok(['search', 'threat-square'].includes(decision.rule), decision.rule);
+  assert.deepEqual(decision.move, move);
+  assert.equal(move.name, engine.squareName(move.x, move.y));
+  assert.equal(decision.searched, true);
+  assert.equal(decision.depth, 7);
+  assert.ok(decision.nodes > 0);
+  assert.equal(decision.timeRanOut, false);
+  assert.ok(decision.candidates.length > 0);
+  for (const root of decision.candidates) {
+    assert.equal(root.name, engine.squareName(root.x, root.y));
+    assert.ok(Number.isInteger(root.score) && root.score >= -5 && root.score <= 11, JSON.stringify(root));
+    assert.equal(typeof root.exact, 'boolean');
+  }
+  const same = (a) => (b) => a.x === b.x && a.y === b.y;
+  assert.ok(decision.best.some(same(move)) || (decision.rule === 'threat-square' && same(move)(decision.recommended)));
+  assert.ok(['centre', 'own', 'opponent'].includes(decision.recommendedFrom));
 });
 
-check('a pruned root that is only a bound is shown as one', () => {
-  const view = parseDecision({
-    line: 'TURN 9,9',
-    reply: '9,8',
-    log: ['White Sev: 4', 'Black Sev: 4', 'Tier: 1 0 10,9', '- 10,9 2', '- 11,11 -1', 'Upper bound: 11,11 -1',
-      'TIME: 12', 'Nodes: 345', 'Depth: 7', 'Time up: 0', 'Best: 10,9', 'Matched 10,9'],
+await check("a four is blocked at once from the whole board, without a search", async () => {
+  const answer = await engine.decide({ moves: squares('f15 k10 g15 k9 h15 m8 i15'), ...level });
+  assert.equal(answer.ok, true, answer.error);
+  assert.ok(answer.log.includes('> RESTART') && answer.log.includes('> BOARD'), answer.log.join('\n'));
+  assert.equal(answer.decision.rule, 'block-four');
+  assert.ok(['e15', 'j15'].includes(answer.move.name), answer.move.name);
+  assert.deepEqual(answer.decision.candidates, []);
+  assert.equal(answer.decision.recommended, null);
+});
+
+await check('the clock runs in WebAssembly: a turn of 301 ms leaves the search 1 ms, and it runs out', async () => {
+  const answer = await engine.decide({ moves: squares('k10 j11'), maxDepth: 7, turnMs: 301 });
+  assert.equal(answer.ok, true, answer.error);
+  assert.equal(answer.decision.timeRanOut, true);
+  assert.ok(answer.log.includes('> INFO timeout_turn 301'), answer.log.join('\n'));
+});
+
+await check('a game that cannot be played, or a level that is none, is refused and the engine goes on', async () => {
+  assert.deepEqual(await engine.decide({ moves: squares('k10 k10'), ...level }), {
+    ok: false,
+    error: 'move 2 (k10): the square is taken',
   });
-  assert.deepEqual(view.roots, [{ x: 9, y: 8, score: 2, bound: 'exact' }, { x: 10, y: 10, score: -1, bound: 'upper' }]);
-  assert.deepEqual(view.best, [{ x: 9, y: 8 }]);
-  assert.equal(view.rule, 'search');
-  assert.equal(view.ms, 12);
-  assert.equal(view.nodes, 345);
-  assert.equal(view.timeUp, false);
+  assert.deepEqual(await engine.decide({ moves: squares('a1 a2 b1 b2 c1 c2 d1 d2 e1'), ...level }), {
+    ok: false,
+    error: 'the game has ended',
+  });
+  assert.equal((await engine.decide({ moves: [], maxDepth: 8, turnMs: 1000 })).ok, false);
+  await assert.rejects(engine.decide({ moves: [], turnMs: 1000 }), TypeError);
+  await assert.rejects(engine.decide({ moves: [{ x: 1 }], ...level }), TypeError);
+  assert.equal((await engine.decide({ moves: [], ...level })).ok, true);
 });
 
-check('lines without a reply, an unknown command and END change nothing and answer nothing', () => {
-  const answer = send(['INFO timeout_match 0', 'HELLO', 'END', 'ABOUT']);
-  assert.equal(answer.replies.length, 1);
-  assert.match(answer.replies[0], /^name="Quintet"/);
-  assert.equal(answer.decision, null);
+await check('requests are answered in order, and an aborted one is dropped without its answer', async () => {
+  const stop = new AbortController();
+  const first = engine.decide({ moves: squares('k10 l11'), ...level, signal: stop.signal });
+  const second = engine.judge(squares('k10 l11'));
+  stop.abort();
+  await assert.rejects(first, { name: 'AbortError' });
+  assert.deepEqual(await second, { ok: true, result: 'goes-on', toMove: 'black', five: [] });
+  await assert.rejects(engine.decide({ moves: [], ...level, signal: stop.signal }), { name: 'AbortError' });
 });
 
-check('the clock runs in WebAssembly: a turn of 301 ms leaves the search 1 ms, and it runs out', () => {
-  const answer = send(['RESTART', 'INFO timeout_turn 301', 'BEGIN', 'TURN 9,9']);
-  assert.deepEqual(answer.replies.slice(0, 2), ['OK', '10,10']);
-  assert.ok(answer.decision.log.includes('Time up: 1'), answer.decision.log.join('\n'));
-  assert.equal(parseDecision(answer.decision).timeUp, true);
-  send(['INFO timeout_turn 1000']);
-});
-
-check('the referee judges a won game and names a refused move', () => {
-  const won = call('_quintet_judge', '0,0 0,1 1,0 1,1 2,0 2,1 3,0 3,1 4,0');
-  assert.deepEqual(won, {
+await check('the referee judges a won game and names a refused move by its board name', async () => {
+  assert.deepEqual(await engine.judge(squares('a20 a19 b20 b19 c20 c19 d20 d19 e20')), {
     ok: true,
     result: 'black-wins',
-    five: [{ x: 0, y: 0 }, { x: 1, y: 0 }, { x: 2, y: 0 }, { x: 3, y: 0 }, { x: 4, y: 0 }],
+    toMove: null,
+    five: squares('a20 b20 c20 d20 e20').map(({ x, y }) => ({ x, y, name: engine.squareName(x, y) })),
   });
-  const taken = call('_quintet_judge', '0,0 0,0');
-  assert.equal(taken.ok, false);
-  assert.match(taken.error, /move 2/);
-  assert.equal(call('_quintet_judge', '20,0').ok, false);
+  assert.deepEqual(await engine.judge(squares('a20 a20')), { ok: false, error: 'move 2 (a20): the square is taken' });
+  assert.deepEqual(await engine.judge([{ x: 20, y: 0 }]), { ok: false, error: 'move 1: off the board' });
 });
 
-check('a record written is read back the same, and a malformed one is refused', () => {
-  const moves = [{ x: 9, y: 9, ms: 0 }, { x: 10, y: 9, ms: 120 }];
-  const written = call('_quintet_write_record', ['Black one', 'White one', '9,9,0', '10,9,120'].join('\n'));
-  assert.equal(written.ok, true);
-  const read = call('_quintet_read_record', written.text);
-  assert.deepEqual(read, { ok: true, moves, black: 'Black one', white: 'White one' });
-  const bad = call('_quintet_read_record', 'not a record\r\n');
+await check('a record written is read back the same, and a malformed or oversized one is refused', async () => {
+  const moves = [
+    { x: 9, y: 9, name: 'j11', ms: 0 },
+    { x: 10, y: 9, name: 'k11', ms: 120 },
+  ];
+  const written = await engine.writeRecord({ black: 'Black\r\none', white: 'White one', moves });
+  assert.equal(written.ok, true, written.error);
+  assert.deepEqual(await engine.readRecord(written.text), { ok: true, moves, black: 'Black one', white: 'White one' });
+  const bad = await engine.readRecord('not a record\r\n');
   assert.equal(bad.ok, false);
-  assert.ok(bad.error.length > 0);
+  assert.match(bad.error, /^line 1: /);
+  const huge = await engine.readRecord('x'.repeat(5 << 20));
+  assert.equal(huge.ok, false);
+  assert.match(huge.error, /65536 bytes/);
 });
 
+await check('a stopped engine settles its requests as stopped and never answers later', async () => {
+  const worker = new InProcessWorker();
+  const stopped = await Engine.create({ worker, onfailure: () => assert.fail('a stop is no failure') });
+  const pending = stopped.decide({ moves: squares('k10 l11'), ...level });
+  stopped.terminate();
+  await assert.rejects(pending, EngineStoppedError);
+  const answersBefore = worker.answers;
+  while (worker.answers === answersBefore) await new Promise((resolve) => setTimeout(resolve, 10));
+  await new Promise((resolve) => setImmediate(resolve)); // the late answer has been delivered, and dropped
+  assert.equal(worker.terminated, true);
+  await assert.rejects(stopped.judge([]), EngineStoppedError);
+  assert.equal(stopped.failed, null);
+});
+
+await check('a module that aborts out of its memory fails the engine: every request settled, the page told', async () => {
+  let module = null;
+  const printed = [];
+  const worker = new InProcessWorker(async (options) => {
+    module = await realModule({ ...options, printErr: (text) => printed.push(text) });
+    return module;
+  });
+  const reports = [];
+  const failing = await Engine.create({ worker, onfailure: (error) => reports.push(error) });
+  // The engine takes its table (32 MB of the module's fixed 64 MB) at its first decision: with 40 MB
+  // taken already, that allocation aborts the module, as a phone's page would see it.
+  module._malloc(40 << 20);
+  const pending = [failing.decide({ moves: [], ...level }), failing.judge([])];
+  const results = await Promise.allSettled(pending);
+  for (const result of results) {
+    assert.equal(result.status, 'rejected');
+    assert.ok(result.reason instanceof EngineFailedError, String(result.reason));
+  }
+  assert.equal(results[0].reason, results[1].reason);
+  assert.match(results[0].reason.message, /OOM/);
+  assert.ok(printed.some((text) => /Aborted\(OOM\)/.test(text)), printed.join('\n'));
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.deepEqual(reports, [results[0].reason]);
+  assert.equal(failing.failed, results[0].reason);
+  assert.equal(worker.terminated, true);
+  await assert.rejects(failing.writeRecord({ black: '', white: '', moves: [] }), EngineFailedError);
+});
+
+await check('a worker that errors fails the engine; one whose module cannot load never starts', async () => {
+  const worker = new InProcessWorker();
+  const reports = [];
+  const failing = await Engine.create({ worker, onfailure: (error) => reports.push(error) });
+  const pending = failing.judge([]);
+  worker.onerror({ message: 'script error', preventDefault() {} });
+  await assert.rejects(pending, (error) => error instanceof EngineFailedError && /script error/.test(error.message));
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.equal(reports.length, 1);
+
+  const unloadable = new InProcessWorker(() => Promise.reject(new Error('no WebAssembly here')));
+  await assert.rejects(Engine.create({ worker: unloadable }), (error) => {
+    return error instanceof EngineFailedError && /no WebAssembly here/.test(error.message);
+  });
+  assert.equal(unloadable.terminated, true);
+});
+
+engine.terminate();
 if (failures.length > 0) {
   console.log(`${failures.length} failed`);
   process.exit(1);

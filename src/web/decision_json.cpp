@@ -1,0 +1,76 @@
+#include "web/decision_json.h"
+
+namespace quintet {
+namespace {
+
+/// Where the threat rules' square came from, by DecisionRecord::recommended_list.
+std::string_view RecommendedFrom(int32_t list) {
+  switch (list) {
+    case 1: return "own";
+    case 2: return "opponent";
+    default: return "centre";
+  }
+}
+
+}  // namespace
+
+void WriteSquare(JsonWriter& json, ProtocolSquare square) {
+  json.BeginObject();
+  json.Key("x").Number(square.x).Key("y").Number(square.y).Key("name").String(SquareName(square));
+  json.EndObject();
+}
+
+std::string_view RuleName(DecisionRule rule) {
+  switch (rule) {
+    case DecisionRule::kNone: return "none";
+    case DecisionRule::kOpening: return "opening";
+    case DecisionRule::kOwnFive: return "own-five";
+    case DecisionRule::kBlockFour: return "block-four";
+    case DecisionRule::kThreatSquare: return "threat-square";
+    case DecisionRule::kSearch: return "search";
+  }
+  return "none";
+}
+
+void WriteDecision(JsonWriter& json, const DecisionRecord& decision) {
+  json.BeginObject();
+  json.Key("rule").String(RuleName(decision.rule));
+  json.Key("move");
+  WriteSquare(json, decision.move);
+  json.Key("ownRating").Number(decision.own_severity);
+  json.Key("opponentRating").Number(decision.opponent_severity);
+  // Only a quiet position hands the search a square; the opening and the fours have none.
+  json.Key("recommended");
+  if (decision.searched) {
+    WriteSquare(json, decision.recommended);
+    json.Key("recommendedFrom").String(RecommendedFrom(decision.recommended_list));
+  } else {
+    json.Null().Key("recommendedFrom").Null();
+  }
+  json.Key("searched").Bool(decision.searched);
+  json.Key("candidates").BeginArray();
+  for (const CandidateScore& candidate : decision.candidates) {
+    json.BeginObject();
+    json.Key("x").Number(candidate.square.x).Key("y").Number(candidate.square.y);
+    json.Key("name").String(SquareName(candidate.square));
+    json.Key("score").Number(candidate.score).Key("exact").Bool(candidate.exact);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("best").BeginArray();
+  for (const ProtocolSquare& square : decision.best) WriteSquare(json, square);
+  json.EndArray();
+  json.Key("depth").Number(decision.depth);
+  json.Key("nodes").Number(decision.nodes);
+  json.Key("milliseconds").Number(decision.milliseconds);
+  json.Key("timeRanOut").Bool(decision.time_ran_out);
+  json.EndObject();
+}
+
+std::string ErrorJson(std::string_view error) {
+  JsonWriter json;
+  json.BeginObject().Key("ok").Bool(false).Key("error").String(error).EndObject();
+  return json.Text();
+}
+
+}  // namespace quintet

@@ -1,0 +1,90 @@
+#include "web/page_engine.h"
+
+#include <optional>
+#include <vector>
+
+#include "game/json_writer.h"
+#include "search/search_driver.h"
+#include "web/decision_json.h"
+
+namespace quintet {
+namespace {
+
+constexpr int32_t kSearchThreads = 1;
+
+/// The square of a move reply "x,y" as the engine writes it; nothing for any other text.
+std::optional<ProtocolSquare> MoveOfReply(std::string_view reply) {
+  std::string error;
+  const std::optional<std::vector<ProtocolSquare>> squares = ReadSquareList(reply, error);
+  if (!squares || squares->size() != 1 || SquareText(squares->front()) != reply) return std::nullopt;
+  return squares->front();
+}
+
+}  // namespace
+
+void PageEngine::ReplyCollector::WriteLine(std::string_view text) {
+  log_.Add("< " + std::string(text));
+  last = text;
+}
+
+PageEngine::PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& workers, size_t table_bytes)
+    : state_(clock, random, workers, table_bytes, kSearchThreads),
+      search_([this](int32_t x, int32_t y) { return SearchBestMove(state_, x, y); }),
+      loop_(state_, replies_, [this] { return Think(state_, search_, &state_.last_decision); }) {
+  state_.log.Attach([this](std::string_view message) { log_.Add(message); });
+  StartEngine(state_);
+  log_.Take();  // "started" belongs to no request
+}
+
+PageDecision PageEngine::Decide(const DecideRequest& request) {
+  PageDecision answer;
+  const std::optional<Referee> referee = PlayGame(request.moves, answer.error);
+  if (!referee) return answer;
+  if (referee->Result() != GameResult::kGoesOn) {
+    answer.error = "the game has ended";
+    return answer;
+  }
+
+  const std::string settings[] = {"INFO max_depth " + std::to_string(request.max_depth),
+                                  "INFO timeout_turn " + std::to_string(request.turn_milliseconds)};
+  state_.last_decision = DecisionRecord{};
+  replies_.last.clear();
+  for (const std::string& line : in_step_.LinesToDecide(request.moves, settings)) {
+    log_.Add("> " + line);
+    loop_.HandleLine(line);
+  }
+  answer.log = log_.Take();
+
+  // The last line asked for the move; its reply and the record must agree on it.
+  answer.decision = state_.last_decision;
+  const std::optional<ProtocolSquare> move = MoveOfReply(replies_.last);
+  if (!move || answer.decision.rule == DecisionRule::kNone || !(answer.decision.move == *move) ||
+      !referee->IsFree(*move)) {
+    answer.error = "the engine answered no move: " + replies_.last;
+    return answer;
+  }
+  answer.move = *move;
+  in_step_.Answered(request.moves, *move);
+  return answer;
+}
+
+std::string PageEngine::DecideText(std::string_view text) {
+  std::string error;
+  const std::optional<DecideRequest> request = ReadDecideRequest(text, error);
+  return request ? DecisionAnswerJson(Decide(*request)) : ErrorJson(error);
+}
+
+std::string DecisionAnswerJson(const PageDecision& answer) {
+  if (!answer.error.empty()) return ErrorJson(answer.error);
+  JsonWriter json;
+  json.BeginObject().Key("ok").Bool(true).Key("move");
+  WriteSquare(json, answer.move);
+  json.Key("decision");
+  WriteDecision(json, answer.decision);
+  json.Key("log").BeginArray();
+  for (const std::string& line : answer.log) json.String(line);
+  json.EndArray().EndObject();
+  return json.Text();
+}
+
+}  // namespace quintet
