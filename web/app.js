@@ -3,7 +3,7 @@
 
 import { listenForSquares } from './board-view.js';
 import { Controller } from './controller.js';
-import { downloadRecord, listenForRecordFiles, readRecordFile } from './records.js';
+import { downloadRecord, listenForRecordFiles } from './records.js';
 import { fillChoices, onLayoutChange, renderPage } from './views.js';
 
 const $ = (id) => document.getElementById(id);
@@ -72,7 +72,7 @@ function wire() {
   $('undo').addEventListener('click', () => controller.undo());
   $('go').addEventListener('click', () => controller.go());
   $('save').addEventListener('click', async () => {
-    const text = await controller.recordText().catch(() => null);
+    const text = await controller.recordText();
     if (text !== null) downloadRecord(text);
   });
   $('mode').addEventListener('change', (event) => controller.setMode(event.target.value));
@@ -80,7 +80,7 @@ function wire() {
   $('pace').addEventListener('change', (event) => controller.setPace(Number(event.target.value)));
   $('show-numbers').addEventListener('change', (event) => controller.setOption('numbers', event.target.checked));
   $('show-heat').addEventListener('change', (event) => controller.setOption('heat', event.target.checked));
-  listenForRecordFiles($('open-file'), board, async (file) => controller.openRecord(file.name, await readRecordFile(file)));
+  listenForRecordFiles($('open-file'), board, (file) => controller.openRecord(file));
   onLayoutChange(redraw);
 }
 

@@ -108,7 +108,7 @@ function heatLabels(heat, occupied, last, g) {
 /// The SVG text of the board for a state:
 ///   stones: [{x, y, colour: 'black'|'white'}] in the order played (numbered from 1),
 ///   last: the square of the last move or null, five: the squares of a winning line,
-///   numbers: whether to write the move numbers, heat: [{x, y, score, bound, best}] the engine's candidates,
+///   numbers: whether to write the move numbers, heat: [{x, y, score, exact, best}] the engine's candidates,
 ///   cursor: the keyboard cursor's square or null, ghost: {x, y, colour} a tapped square waiting for
 ///   a second tap, or null, compact: the small-screen layout, label: the board's accessible name.
 export function renderBoard({

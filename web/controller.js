@@ -6,14 +6,15 @@
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
 import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
-import { playerName, recordProblem, squareName } from './words.js';
+import { readRecordFile } from './records.js';
+import { playerName, squareName } from './words.js';
 
 export class Controller {
   /// onChange() redraws the page; the host and the storage can be given (tests, other pages).
   constructor({ onChange = () => {}, host = null, storage = globalThis.localStorage } = {}) {
     this.onChange = onChange;
     this.storage = storage;
-    this.host = host ?? new EngineHost({ onChange: () => this.changed() });
+    this.host = host ?? new EngineHost({ onChange: () => this.changed(), onFailure: (error) => this.engineFailed(error) });
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
@@ -86,6 +87,7 @@ export class Controller {
   }
 
   engineFailed(error) {
+    // Every request to the failed engine is settled by now; answers still on their way are dropped.
     this.nextEpoch({ freshEngine: true });
     this.state.watching = false;
     this.say(
@@ -130,13 +132,20 @@ export class Controller {
     const started = performance.now();
     const answer = await this.ask(() => this.host.decide({ moves, maxDepth: strength.depth, turnMs: strength.turnMs }));
     if (!answer) return;
+    if (!answer.ok) {
+      this.state.thinking = false;
+      this.state.watching = false;
+      this.say(`The engine could not move: ${answer.error}.`);
+      this.changed();
+      return;
+    }
     const ms = Math.round(performance.now() - started);
     const verdict = await this.ask(() => this.host.judge([...moves, answer.move]));
     if (!verdict) return;
     this.state.thinking = false;
     if (!verdict.ok) {
       this.state.watching = false;
-      this.say(`The engine's move ${squareName(answer.move)} is not legal (${recordProblem(verdict.error, { fromOne: false })}); the game stops here.`);
+      this.say(`The engine's move ${squareName(answer.move)} is not legal (${verdict.error}); the game stops here.`);
       this.changed();
       return;
     }
@@ -144,7 +153,8 @@ export class Controller {
     const following = game.atEnd;
     const shownBefore = game.shown;
     game.stepTo(moves.length);
-    game.play({ ...answer.move, ms, by: 'engine', view: answer.view, log: answer.log, level: strength.key }, verdict);
+    const { x, y } = answer.move;
+    game.play({ x, y, ms, by: 'engine', decision: answer.decision, log: answer.log, level: strength.key }, verdict);
     if (!following) game.stepTo(shownBefore);
     this.turnStarted = performance.now();
     this.changed();
@@ -188,7 +198,7 @@ export class Controller {
       return;
     }
     if (!game.atEnd) this.nextEpoch();
-    game.play({ ...square, ms: Math.round(performance.now() - this.turnStarted), by: 'human', view: null, level: null }, verdict);
+    game.play({ ...square, ms: Math.round(performance.now() - this.turnStarted), by: 'human', decision: null, level: null }, verdict);
     this.say(null);
     this.changed();
     this.scheduleEngine();
@@ -320,18 +330,27 @@ export class Controller {
 
   // ---- records ------------------------------------------------------------------------------------
 
-  /// The game as a .psq text, the players named with the engine's strength.
+  /// The game as a .psq text, the players named with the engine's strength; null when it cannot be had.
   async recordText() {
     const state = this.state;
-    return this.host.writeRecord({
+    const answer = await this.ask(() => this.host.writeRecord({
       moves: state.game.moves.map(({ x, y, ms }) => ({ x, y, ms })),
       black: playerName(state, 'black', { forRecord: true }),
       white: playerName(state, 'white', { forRecord: true }),
-    });
+    }));
+    if (answer && !answer.ok) {
+      this.say(`The record could not be written: ${answer.error}.`);
+      this.changed();
+    }
+    return answer?.ok ? answer.text : null;
   }
 
-  /// Opens a record's text (read from the file `name`); a new game with a fresh engine, or a refusal.
-  async openRecord(name, read) {
+  /// Opens a record file: a new game with a fresh engine, or a refusal that changes nothing. The
+  /// file is read only up to the size the engine takes.
+  async openRecord(file) {
+    const { name } = file;
+    await this.host.ready;
+    const read = await readRecordFile(file, this.host.constants?.recordMaxBytes);
     const refuse = (why) => {
       this.say(`${name} was not opened: ${why}. The game is as it was.`);
       this.changed();
@@ -339,10 +358,10 @@ export class Controller {
     if (!read.ok) return refuse(read.error);
     const record = await this.ask(() => this.host.readRecord(read.text));
     if (!record) return undefined;
-    if (!record.ok) return refuse(recordProblem(record.error));
+    if (!record.ok) return refuse(record.error);
     const verdict = await this.ask(() => this.host.judge(record.moves.map(({ x, y }) => ({ x, y }))));
     if (!verdict) return undefined;
-    if (!verdict.ok) return refuse(recordProblem(verdict.error, { fromOne: false }));
+    if (!verdict.ok) return refuse(verdict.error);
     this.nextEpoch({ freshEngine: true });
     this.state.watching = false;
     this.state.game.load(record.moves, { black: record.black, white: record.white }, verdict);

@@ -17,7 +17,7 @@ export class Game {
 
   /// An empty board, black to move.
   reset({ black = '', white = '' } = {}) {
-    // Each move: {x, y, ms, by: 'engine'|'human'|'record', view: the engine's decision or null,
+    // Each move: {x, y, ms, by: 'engine'|'human'|'record', decision: the engine's (engine.js) or null,
     // level: the strength the engine played it at, or null}.
     this.moves = [];
     this.shown = 0;
@@ -27,7 +27,7 @@ export class Game {
 
   /// Replaces the game by an opened record, already judged; the view goes to its end.
   load(moves, names, verdict) {
-    this.moves = moves.map(({ x, y, ms }) => ({ x, y, ms, by: 'record', view: null, level: null }));
+    this.moves = moves.map(({ x, y, ms }) => ({ x, y, ms, by: 'record', decision: null, level: null }));
     this.shown = this.moves.length;
     this.names = { ...names };
     this.verdict = verdict;

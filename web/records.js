@@ -2,9 +2,6 @@
 // or from a file dropped on the board. Reading and writing the format is the engine's (readRecord,
 // writeRecord); this only moves the text.
 
-// A 20x20 game has at most 400 moves of a few bytes each; anything far larger is no record.
-export const MAX_RECORD_BYTES = 64 * 1024;
-
 /// The file name for a record saved now: quintet-YYYYMMDD-HHMMSS.psq, as quintet-play names them.
 export function recordFileName(date = new Date()) {
   const two = (n) => String(n).padStart(2, '0');
@@ -25,9 +22,9 @@ export function downloadRecord(text, name = recordFileName()) {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-/// The text of a chosen file, or an error when it cannot be a record.
-export async function readRecordFile(file) {
-  if (file.size > MAX_RECORD_BYTES) {
+/// The text of a chosen file, or an error when it is larger than the engine's largest record.
+export async function readRecordFile(file, maxBytes = Infinity) {
+  if (file.size > maxBytes) {
     return { ok: false, error: `the file has ${file.size} bytes, more than a record of a 20x20 game can have` };
   }
   try {

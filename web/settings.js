@@ -53,6 +53,16 @@ export function checkedSettings(stored) {
   };
 }
 
+const isSquare = (s) => s && isSquareNumber(s.x) && isSquareNumber(s.y);
+
+// An engine's decision as kept: what the panel and the heat map read from it, or null.
+function checkedDecision(d) {
+  if (!d || typeof d !== 'object' || typeof d.rule !== 'string' || !isSquare(d.move)) return null;
+  if (!Array.isArray(d.candidates) || !d.candidates.every((c) => isSquare(c) && Number.isInteger(c.score))) return null;
+  if (!Array.isArray(d.best) || !d.best.every(isSquare)) return null;
+  return d;
+}
+
 /// The game as stored, or null when it is not one: moves on the board, each square once, a view
 /// inside them, a verdict the referee gave.
 export function checkedGame(stored) {
@@ -67,7 +77,7 @@ export function checkedGame(stored) {
       y: m.y,
       ms: Number.isInteger(m.ms) && m.ms >= 0 ? m.ms : 0,
       by: ['engine', 'human', 'record'].includes(m.by) ? m.by : 'record',
-      view: m.view && typeof m.view === 'object' ? m.view : null,
+      decision: checkedDecision(m.decision),
       level: typeof m.level === 'string' ? m.level : null,
     });
   }
@@ -102,11 +112,13 @@ export function loadStored(storage = globalThis.localStorage) {
 /// Keeps the settings and the game; without the engine's accounts of its moves if they do not fit.
 export function store(settings, game, storage = globalThis.localStorage) {
   const write = (g) => storage?.setItem(STORAGE_KEY, JSON.stringify({ version: VERSION, settings, game: g }));
+  // The raw engine log is for the page's one look at it; it is not kept.
+  game = { ...game, moves: game.moves.map(({ log, ...move }) => move) };
   try {
     write(game);
   } catch {
     try {
-      write({ ...game, moves: game.moves.map((m) => ({ ...m, view: null })) });
+      write({ ...game, moves: game.moves.map((m) => ({ ...m, decision: null })) });
     } catch {
       // Storage is full or switched off: the page works on, only a reload starts afresh.
     }

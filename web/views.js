@@ -41,10 +41,10 @@ function renderBoardView(state) {
   const shown = game.shownMoves();
   const lastMove = shown[shown.length - 1];
   let heat = [];
-  const view = lastMove?.view;
-  if (state.heat && view && view.rule === 'search') {
-    const best = new Set(view.best.map((b) => b.x * SIZE + b.y));
-    heat = view.roots.map((r) => ({ ...r, best: best.has(r.x * SIZE + r.y) }));
+  const decision = lastMove?.decision;
+  if (state.heat && decision?.searched) {
+    const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
+    heat = decision.candidates.map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
   }
   const cursor = state.keyboardOnBoard ? state.cursor : null;
   $('board').innerHTML = renderBoard({
@@ -90,10 +90,11 @@ function renderEngineView(state) {
     `Strength: ${strength.name} (searches ${strength.depth} moves deep` +
     `${strength.depth > 7 ? ` as far as ${strength.turnMs / 1000} s a move allow` : ''}${strength.key === 'full' ? ", the engine's own" : ''})`;
   const found = viewedEngineMove(game);
-  const view = found?.move.view;
+  const decision = found?.move.decision;
+  const searched = Boolean(decision?.searched);
   $('view-move').textContent = found ? squareName(found.move) : '';
-  $('view-stats').hidden = !view || view.rule !== 'search';
-  $('score-legend').hidden = !view || view.rule !== 'search';
+  $('view-stats').hidden = !searched;
+  $('score-legend').hidden = !searched;
   // A search cut short can log thousands of lines: written again only when the move changes.
   if (renderEngineView.logOf !== found?.move) {
     renderEngineView.logOf = found?.move;
@@ -103,6 +104,7 @@ function renderEngineView(state) {
   list.replaceChildren();
   const rule = $('view-rule');
   delete rule.dataset.rule;
+  rule.dataset.searched = String(searched);
   if (!found) {
     const fromRecord = game.shownMoves().some((m) => m.by === 'record');
     rule.textContent = fromRecord
@@ -111,23 +113,23 @@ function renderEngineView(state) {
     return;
   }
   const level = found.move.level ? ` (at ${strengthOf(found.move.level).name})` : '';
-  if (!view) {
+  if (!decision) {
     rule.textContent = `The engine gave no account of this move${level}.`;
     return;
   }
-  rule.textContent = `${decisionText(view, { mode: state.mode })}${found.move.level ? ` Played at ${strengthOf(found.move.level).name}.` : ''}`;
-  rule.dataset.rule = view.rule;
-  if (view.rule !== 'search') return;
-  $('view-best').textContent = view.best.map(squareName).join(' ') || '–';
-  $('view-depth').textContent = `${view.depth} moves`;
-  $('view-nodes').textContent = view.nodes.toLocaleString('en');
-  $('view-time').textContent = `${view.ms} ms${view.timeUp ? ' (time ran out)' : ''}`;
-  const best = new Set(view.best.map((b) => b.x * SIZE + b.y));
-  const roots = [...view.roots].sort((a, b) => b.score - a.score || a.x - b.x || a.y - b.y);
+  rule.textContent = `${decisionText(decision, { mode: state.mode })}${found.move.level ? ` Played at ${strengthOf(found.move.level).name}.` : ''}`;
+  rule.dataset.rule = decision.rule;
+  if (!searched) return;
+  $('view-best').textContent = decision.best.map(squareName).join(' ') || '–';
+  $('view-depth').textContent = `${decision.depth} moves`;
+  $('view-nodes').textContent = decision.nodes.toLocaleString('en');
+  $('view-time').textContent = `${decision.milliseconds} ms${decision.timeRanOut ? ' (time ran out)' : ''}`;
+  const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
+  const roots = [...decision.candidates].sort((a, b) => b.score - a.score || a.x - b.x || a.y - b.y);
   for (const root of roots) {
     const item = document.createElement('li');
     item.dataset.square = squareName(root);
-    item.dataset.bound = root.bound;
+    item.dataset.exact = String(root.exact);
     if (best.has(root.x * SIZE + root.y)) item.classList.add('best');
     if (root.x === found.move.x && root.y === found.move.y) item.classList.add('played');
     const name = document.createElement('span');

@@ -13,10 +13,8 @@ export function squareName({ x, y }) {
 }
 
 /// The score as the engine proved it: "≤3" when the search only showed it is at most 3.
-export function scoreText({ score, bound }) {
-  if (bound === 'lower') return `≥${score}`;
-  if (bound === 'upper') return `≤${score}`;
-  return String(score);
+export function scoreText({ score, exact = true }) {
+  return exact ? String(score) : `≤${score}`;
 }
 
 export const SCORE_LEGEND =
@@ -72,40 +70,38 @@ export function statusText(state) {
   return `${capital(side)} to move: the engine's turn. Press "Engine moves".${starting}`;
 }
 
-/// A sentence on why the engine played its move, from its decision: the rule or the search.
-export function decisionText(view, { mode } = {}) {
-  const at = squareName(view.move);
+const FROM = {
+  centre: 'nearest the centre, with no threats on the board',
+  own: 'from its own threats',
+  opponent: "from its opponent's threats",
+};
+
+/// A sentence on why the engine played its move, from its decision (engine.js): the rule or the search.
+export function decisionText(decision, { mode } = {}) {
+  const at = squareName(decision.move);
   const opponent = mode === 'black' || mode === 'white' ? 'your' : "its opponent's";
-  switch (view.rule) {
+  const searched = () => {
+    const played = decision.candidates.find((c) => c.x === decision.move.x && c.y === decision.move.y);
+    const score = played ? ` (score ${scoreText(played)})` : '';
+    const among = decision.best.length > 1 ? `, one of ${decision.best.length} equally good` : '';
+    return `It weighed ${decision.candidates.length} moves, looking ${decision.depth} moves ahead, and chose ${at}${score}${among}.`;
+  };
+  const time = decision.timeRanOut ? ' The time ran out before the search ended.' : '';
+  const rules = decision.recommended
+    ? ` Its threat rules had pointed to ${squareName(decision.recommended)}${FROM[decision.recommendedFrom] ? `, ${FROM[decision.recommendedFrom]}` : ''}`
+    : '';
+  switch (decision.rule) {
     case 'opening':
       return `It opens the game at ${at}.`;
     case 'own-five':
       return `It completes its own five at ${at}.`;
     case 'block-four':
       return `It blocks ${opponent} four at ${at}.`;
-    case 'tier':
-      return `Its threat rules chose ${at}: there was nothing to search.`;
-    default: {
-      const played = view.roots.find((r) => r.x === view.move.x && r.y === view.move.y);
-      const score = played ? ` (score ${scoreText(played)})` : '';
-      const among = view.best.length > 1 ? `, one of ${view.best.length} equally good` : '';
-      const time = view.timeUp ? ' The time ran out before the search ended.' : '';
-      return `It weighed ${view.roots.length} moves, looking ${view.depth} moves ahead, and chose ${at}${score}${among}.${time}`;
-    }
+    case 'threat-square':
+      return decision.searched ? `${searched()}${rules}, and the search kept it.${time}` : `${rules.trim()}.${time}`;
+    default:
+      return decision.searched ? `${searched()}${rules}.${time}` : `It played ${at}.`;
   }
-}
-
-/// A refusal from the record reader or the referee in the player's words: board names for squares
-/// (the record's numbers count from 1, the referee's from 0) and the file type by its extension.
-export function recordProblem(text, { fromOne = true } = {}) {
-  const offset = fromOne ? 1 : 0;
-  return String(text)
-    .replace(/\b20x20 Piskvorky record\b/g, '.psq record for a 20x20 board')
-    .replace(/\bPiskvorky record\b/g, '.psq record')
-    .replace(/(?<![\d,])\b(\d{1,2}),(\d{1,2})\b(?![,\d])/g, (whole, x, y) => {
-      const square = { x: Number(x) - offset, y: Number(y) - offset };
-      return square.x >= 0 && square.x < SIZE && square.y >= 0 && square.y < SIZE ? squareName(square) : whole;
-    });
 }
 
 /// The move list's line for a move: its square and the time taken.

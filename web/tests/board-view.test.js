@@ -16,9 +16,8 @@ test('squares are named as quintet-play labels them', () => {
 });
 
 test('a score that is only a bound is shown as one', () => {
-  assert.equal(scoreText({ score: 3, bound: 'exact' }), '3');
-  assert.equal(scoreText({ score: 3, bound: 'lower' }), '≥3');
-  assert.equal(scoreText({ score: -2, bound: 'upper' }), '≤-2');
+  assert.equal(scoreText({ score: 3, exact: true }), '3');
+  assert.equal(scoreText({ score: -2, exact: false }), '≤-2');
 });
 
 test('the drawing shows the stones, the last move, the five, the numbers and the heat map', () => {
@@ -40,14 +39,27 @@ test('the drawing shows the stones, the last move, the five, the numbers and the
   assert.equal((numbered.match(/class="stone-number/g) ?? []).length, 9);
 
   const heat = [
-    { x: 10, y: 10, score: 2, bound: 'exact', best: true },
-    { x: 11, y: 10, score: 1, bound: 'upper', best: false },
-    { x: 3, y: 5, score: 0, bound: 'exact', best: false }, // under a stone: no label
+    { x: 10, y: 10, score: 2, exact: true, best: true },
+    { x: 11, y: 10, score: 1, exact: false, best: false },
+    { x: 3, y: 5, score: 0, exact: true, best: false }, // under a stone: no label
+    { x: 7, y: 5, score: 4, exact: true, best: false }, // the move played: its score beside the stone
   ];
-  const heated = renderBoard({ stones, heat });
-  assert.equal((heated.match(/class="heat-cell/g) ?? []).length, 3);
+  const heated = renderBoard({ stones, heat, last: { x: 7, y: 5 } });
+  assert.equal((heated.match(/class="heat-cell/g) ?? []).length, 4);
   assert.equal((heated.match(/heat-best/g) ?? []).length, 1);
   assert.deepEqual([...heated.matchAll(/class="heat-score"[^>]*>([^<]*)</g)].map((m) => m[1]), ['2', '≤1']);
+  assert.deepEqual([...heated.matchAll(/class="heat-score heat-played"[^>]*>([^<]*)</g)].map((m) => m[1]), ['4']);
   // The same state draws the same board.
-  assert.equal(renderBoard({ stones, heat }), heated);
+  assert.equal(renderBoard({ stones, heat, last: { x: 7, y: 5 } }), heated);
+});
+
+test('a small screen draws labels on two sides, a ghost stone only on a free square, and the cursor on a band', () => {
+  const wide = renderBoard({});
+  const compact = renderBoard({ compact: true, ghost: { x: 9, y: 9, colour: 'black' }, cursor: { x: 0, y: 0 } });
+  assert.equal((wide.match(/>a<\/text>/g) ?? []).length, 2);
+  assert.equal((compact.match(/>a<\/text>/g) ?? []).length, 1);
+  assert.match(compact, /class="ghost ghost-black" data-square="j11"/);
+  assert.match(compact, /class="cursor-halo"[^>]*\/><rect class="cursor"/);
+  const onStone = renderBoard({ stones: [{ x: 9, y: 9, colour: 'white' }], ghost: { x: 9, y: 9, colour: 'black' } });
+  assert.doesNotMatch(onStone, /ghost/);
 });

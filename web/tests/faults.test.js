@@ -90,6 +90,19 @@ function actWhenMoves(page, count, act) {
 // Long enough for several engine moves at the pace of none: a move that was going to come has come.
 const QUIET_MS = 2500;
 
+// Scattered moves, far from each other: the game lasts while the move list grows.
+const CORNERS_AND_EDGES = [
+  { x: 9, y: 9 },
+  { x: 3, y: 3 },
+  { x: 16, y: 16 },
+  { x: 3, y: 16 },
+  { x: 16, y: 3 },
+  { x: 0, y: 10 },
+  { x: 19, y: 10 },
+  { x: 10, y: 0 },
+  { x: 10, y: 19 },
+];
+
 describe('the board stays where it is', () => {
   const screens = [
     { name: 'desktop, mouse', size: { width: 1280, height: 860 }, touch: false },
@@ -102,8 +115,9 @@ describe('the board stays where it is', () => {
         page.evaluate(() => ({ scroll: window.scrollY, top: document.querySelector('#board').getBoundingClientRect().top }));
       const start = await where();
       let moves = [];
-      for (const square of [{ x: 9, y: 9 }, { x: 3, y: 3 }, { x: 16, y: 16 }, { x: 3, y: 16 }, { x: 16, y: 3 }]) {
+      for (const square of CORNERS_AND_EDGES) {
         if (moves.some((m) => key(m) === key(square))) continue;
+        if ((await page.getAttribute('body', 'data-state')) === 'over') break;
         moves = await playMove(page, square, { touch });
         assert.deepEqual(await where(), start, `after ${moves.length} moves`);
       }
@@ -198,11 +212,11 @@ describe('an engine that fails is replaced', () => {
     let moves = await playMove(page, { x: 9, y: 9 });
     assert.equal(moves.length, 2);
 
-    // The engine aborts: from now on it answers every request with a failure, as an aborted module does.
+    // The engine aborts: from now on its worker answers every request as it does after an abort.
     const [worker] = page.workers();
     await worker.evaluate(() => {
       const post = self.postMessage.bind(self);
-      self.postMessage = (message) => post({ ...message, ok: false, error: 'Aborted(OOM)' });
+      self.postMessage = (message) => post({ id: message.id, failed: true, error: 'aborted: OOM' });
     });
     // The next engine starts slowly: its module waits until the test lets it through.
     let release;

@@ -87,7 +87,7 @@ describe('playing against the engine', () => {
     const page = await open();
     let moves = [];
     const searchedWithChoice = async () =>
-      (await page.getAttribute('#view-rule', 'data-rule')) === 'search' &&
+      (await page.getAttribute('#view-rule', 'data-searched')) === 'true' &&
       (await page.locator('#candidates li').count()) >= 2;
     for (let turn = 0; turn < 12 && !(await searchedWithChoice()); ++turn) {
       moves = await playAndCheckReply(page, firstFree(moves));

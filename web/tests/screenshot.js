@@ -42,7 +42,7 @@ try {
       break;
     }
     // Enough stones for a game in progress, and a search with a wide choice to show.
-    const searched = (await page.getAttribute('#view-rule', 'data-rule')) === 'search';
+    const searched = (await page.getAttribute('#view-rule', 'data-searched')) === 'true';
     const candidates = await page.locator('#candidates li').count();
     if (shown >= 10 && searched && candidates >= 8) break;
   }

@@ -167,10 +167,10 @@ const cases = [
     item: '6: the engine\'s account uses no internal names, explains the scores and shows the played score',
     run: async (page) => {
       for (const square of [{ x: 9, y: 9 }, { x: 3, y: 3 }, { x: 16, y: 5 }]) {
-        if ((await page.getAttribute('#view-rule', 'data-rule')) === 'search') break;
+        if ((await page.getAttribute('#view-rule', 'data-searched')) === 'true') break;
         await play(page, square);
       }
-      assert.equal(await page.getAttribute('#view-rule', 'data-rule'), 'search');
+      assert.equal(await page.getAttribute('#view-rule', 'data-searched'), 'true');
       const account = await page.$$eval('.engine-view h2, #view-rule, #view-stats, #candidates', (parts) =>
         parts.map((p) => p.textContent).join(' '),
       );
