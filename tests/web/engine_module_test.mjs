@@ -126,6 +126,10 @@ check('a record written is read back the same, and a malformed one is refused', 
   assert.equal(written.ok, true);
   const read = call('_quintet_read_record', written.text);
   assert.deepEqual(read, { ok: true, moves, black: 'Black one', white: 'White one' });
+  // A name that a record cannot hold as it is comes back as the game layer writes it (RecordableName).
+  const named = call('_quintet_write_record', ['5stone', 'a\tb', '9,9,0'].join('\n'));
+  const namedRead = call('_quintet_read_record', named.text);
+  assert.deepEqual([namedRead.black, namedRead.white], ['_5stone', 'a?b']);
   const bad = call('_quintet_read_record', 'not a record\r\n');
   assert.equal(bad.ok, false);
   assert.ok(bad.error.length > 0);
