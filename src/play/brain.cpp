@@ -64,7 +64,10 @@ bool Brain::Start(std::string& fault) {
   const auto started = clock_.TickCount();
   for (;;) {
     const int32_t waited = static_cast<int32_t>(clock_.TickCount() - started);
-    const std::optional<std::string> line = process_->ReadLine(Milliseconds(std::max(0, kStartWaitMs - waited)));
+    // Checked before the read, which takes what is waiting even with no time left: a brain that writes
+    // without pause cannot hold the start up.
+    const std::optional<std::string> line =
+        waited > kStartWaitMs ? std::nullopt : process_->ReadLine(Milliseconds(kStartWaitMs - waited));
     if (!line) {
       if (StopSignal() != 0) {
         fault = "not started: the program is stopping";

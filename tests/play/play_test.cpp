@@ -96,6 +96,7 @@ TEST(PlayGames, ABrainThatBreaksTheRulesLosesWithTheReasonShown) {
       {"escapes", "White (scripted_brain escapes) sent an unreadable reply: \"zz\""},
       {"crash", "White (scripted_brain crash) ended without a move (exit code 3)"},
       {"silent", "White (scripted_brain silent) gave no move within 300 ms"},
+      {"chatter", "White (scripted_brain chatter) gave no move within 300 ms"},
       {"longline", "White (scripted_brain longline) sent a line longer than 65536 bytes"},
   };
   for (const FaultCase& c : cases) {

@@ -11,6 +11,7 @@
 //   escapes   an unreadable line that would set the terminal's title and clear the screen
 //   crash     ends with exit code 3 instead
 //   silent    nothing at all
+//   chatter   MESSAGE lines without end, and no move
 // It answers START, TAKEBACK and RESTART with OK and ends on END or the end of its input. A second
 // argument names a file that it writes its process id to, so a test can see that it has gone.
 // "--log FILE", anywhere after the mode, appends to FILE each line it reads ("< " before it) and each
@@ -88,6 +89,9 @@ void Move(std::string_view mode) {
   if (mode == "escapes") return Reply("\x1b]0;pwned\x07\x1b[2Jzz");
   if (mode == "crash") std::exit(3);
   if (mode == "silent") return;
+  if (mode == "chatter") {
+    for (;;) Reply("MESSAGE still thinking");
+  }
   if (mode == "longline") return Reply(std::string(100000, '7'));
   if (mode == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(100));
   for (int y = 0; mode == "five" && y < 20; ++y) {
