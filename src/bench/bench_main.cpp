@@ -50,9 +50,14 @@ int main(int argc, char** argv) {
       positions_file = argv[++i];
     } else if (argument == "--write-suite") {
       write_suite = true;
+    } else if (argument == "--help" || argument == "-h") {
+      std::cout << kUsage;
+      return 0;
     } else {
-      std::cerr << kUsage;
-      return argument == "--help" || argument == "-h" ? 0 : 2;
+      const std::string complaint =
+          argument == "--positions" ? "--positions needs a file" : "unknown option " + std::string(argument);
+      std::cerr << "quintet-bench: " << complaint << "\n" << kUsage;
+      return 2;
     }
   }
 

@@ -1,9 +1,11 @@
 #include "game/game_record.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "board/board.h"
 #include "game/referee.h"
+#include "game/shown_text.h"
 
 namespace quintet {
 namespace {
@@ -11,7 +13,9 @@ namespace {
 constexpr std::string_view kHeader = "Piskvorky 20x20, 11:11, 0";
 
 constexpr size_t kNameLimit = 256;
-constexpr size_t kShownLimit = 40;
+constexpr std::string_view kNameCut = "...";
+constexpr char kNameControl = '?';
+constexpr char kNameBeforeNumber = '_';
 
 /// The lines of a text one by one, each without its LF or CR LF, counted from 1.
 class Lines {
@@ -35,15 +39,17 @@ class Lines {
   size_t number_ = 0;
 };
 
-/// A line as a message may quote it: short, with anything unprintable as '?'.
-std::string Shown(std::string_view line) {
-  std::string shown;
-  for (const char c : line.substr(0, kShownLimit)) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte >= ' ' && byte < 0x7f ? c : '?';
-  }
-  if (line.size() > kShownLimit) shown += "...";
-  return shown;
+/// A line as a message may quote it: its first characters, nothing that could drive a terminal.
+std::string Shown(std::string_view line) { return ShownText(line, kQuotedCharacters); }
+
+/// The length of the control character the text starts with: an ASCII one, or U+0080 to U+009F in UTF-8;
+/// 0 for any other start.
+size_t ControlLength(std::string_view text) {
+  const auto byte = static_cast<unsigned char>(text[0]);
+  if (byte < ' ' || byte == 0x7f) return 1;
+  const bool c1 = byte == 0xc2 && text.size() > 1 && static_cast<unsigned char>(text[1]) >= 0x80 &&
+                  static_cast<unsigned char>(text[1]) < 0xa0;
+  return c1 ? 2 : 0;
 }
 
 std::string Trimmed(std::string_view text) {
@@ -94,14 +100,29 @@ std::optional<RecordedMove> MoveLine(std::string_view line) {
 
 bool HasControlCharacters(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < ' ' || byte == 0x7f) return true;
-    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0 &&
-        static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-      return true;
-    }
+    if (ControlLength(text.substr(i)) != 0) return true;
   }
   return false;
+}
+
+std::string RecordableName(std::string_view name) {
+  std::string held;
+  for (size_t i = 0; i < name.size();) {
+    const size_t control = ControlLength(name.substr(i));
+    held += control != 0 ? kNameControl : name[i];
+    i += control != 0 ? control : 1;
+  }
+  if (LooksLikeMove(held) || Trimmed(held) == "-1") held.insert(held.begin(), kNameBeforeNumber);
+  if (held.size() <= kNameLimit) return held;
+  // Cut between characters, so that a name in UTF-8 stays readable; a byte of no character counts as one.
+  size_t kept = 0;
+  for (;;) {
+    const size_t length = std::max<size_t>(Utf8CharacterLength(std::string_view(held).substr(kept)), 1);
+    if (kept + length > kNameLimit - kNameCut.size()) break;
+    kept += length;
+  }
+  held.resize(kept);
+  return held + std::string(kNameCut);
 }
 
 std::string WritePsq(const GameRecord& record) {
@@ -111,7 +132,7 @@ std::string WritePsq(const GameRecord& record) {
     text += std::to_string(move.square.x + 1) + "," + std::to_string(move.square.y + 1) + "," +
             std::to_string(move.milliseconds) + "\r\n";
   }
-  text += record.black_name + "\r\n" + record.white_name + "\r\n-1\r\n";
+  text += RecordableName(record.black_name) + "\r\n" + RecordableName(record.white_name) + "\r\n-1\r\n";
   return text;
 }
 

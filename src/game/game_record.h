@@ -32,8 +32,14 @@ struct GameRecord {
 constexpr size_t kPsqMaxBytes = 65536;
 
 /// The record as a .psq file: "Piskvorky 20x20, 11:11, 0", one line "x,y,ms" per move with 1-based
-/// coordinates, black's name, white's name and "-1", each line ended by CR LF.
+/// coordinates, black's name, white's name (each as RecordableName) and "-1", each line ended by CR LF.
 std::string WritePsq(const GameRecord& record);
+
+/// The name as a record holds it, so that ReadPsq gives it back as it is: each control character
+/// becomes '?', a name that would read as a move or as the closing "-1" (a digit, or '-' and a digit,
+/// after its blanks) gets '_' in front, and one longer than 256 bytes is cut between two characters and
+/// ends in "..." within the 256. Any other name is kept byte for byte.
+std::string RecordableName(std::string_view name);
 
 /// True when the text holds a control character, in ASCII or in UTF-8 (U+0080 to U+009F): a name that
 /// does cannot be shown on a terminal safely.

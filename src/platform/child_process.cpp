@@ -20,6 +20,11 @@ namespace {
 
 using Milliseconds = ChildProcess::Milliseconds;
 
+constexpr size_t kReadChunk = 4096;
+// Reads after the time is up: enough for all that a pipe holds by default (64 KiB) and a line beyond the
+// limit, never more, so a child that writes without pause cannot keep a read going.
+constexpr int kLateReads = static_cast<int>(ChildProcess::kLineLimit / kReadChunk) + 2;
+
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now()).count();
   return left <= 0 ? 0 : static_cast<int>(left);
@@ -115,6 +120,7 @@ void ChildProcess::CloseInput() {
 std::optional<std::string> ChildProcess::ReadLine(Milliseconds timeout) {
   line_too_long_ = false;
   const auto deadline = Clock::now() + timeout;
+  int late_reads = kLateReads;
   for (;;) {
     // Only the bytes that came since the last look are searched, so a long line costs linear time.
     const size_t end = buffer_.find('\n', scanned_);
@@ -137,16 +143,17 @@ std::optional<std::string> ChildProcess::ReadLine(Milliseconds timeout) {
       scanned_ = 0;
       if (line_too_long_) return std::nullopt;
     }
-    if (!Fill(deadline)) return std::nullopt;
+    if (!Fill(deadline, late_reads)) return std::nullopt;
   }
 }
 
 std::string ChildProcess::ReadAll(Milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
-  while (Fill(deadline)) {
+  int late_reads = 0;
+  while (buffer_.size() < kReadAllLimit && Fill(deadline, late_reads)) {
   }
-  std::string all;
-  all.swap(buffer_);
+  std::string all = buffer_.substr(0, kReadAllLimit);
+  buffer_.erase(0, all.size());
   scanned_ = 0;
   passing_over_ = false;
   return all;
@@ -163,7 +170,8 @@ int ChildProcess::WaitForExit(Milliseconds timeout) {
       // Whatever the child started in its group must not outlive it.
       kill(-pid_, SIGKILL);
       if (WIFEXITED(status)) return WEXITSTATUS(status);
-      return 128 + WTERMSIG(status);
+      ending_signal_ = WTERMSIG(status);
+      return 128 + ending_signal_;
     }
     if (done < 0 || Clock::now() >= deadline) break;
     std::this_thread::sleep_for(Milliseconds(5));
@@ -182,16 +190,17 @@ void ChildProcess::Kill() {
 
 bool ChildProcess::Signal(int signal_number) { return pid_ > 0 && !exited_ && kill(pid_, signal_number) == 0; }
 
-bool ChildProcess::Fill(Clock::time_point deadline) {
+bool ChildProcess::Fill(Clock::time_point deadline, int& late_reads) {
   if (from_child_ < 0 || output_ended_) return false;
   const int left = MillisecondsLeft(deadline);
-  if (left == 0) return false;
+  // Once the time is up, only what is there already is read.
+  if (left == 0 && late_reads-- <= 0) return false;
   pollfd ready[2] = {{from_child_, POLLIN, 0}, {StopWakeDescriptor(), POLLIN, 0}};
   const int polled = poll(ready, 2, left);
   if (StopSignal() != 0) return false;
   if (polled < 0 && errno == EINTR) return true;
   if (polled <= 0) return false;
-  char chunk[4096];
+  char chunk[kReadChunk];
   const ssize_t got = read(from_child_, chunk, sizeof chunk);
   if (got < 0 && errno == EINTR) return true;
   if (got <= 0) {

@@ -45,7 +45,9 @@ class ChildProcess {
 
   /// The next line ended by LF or CR LF, without its terminator; nothing when no line is complete within
   /// the timeout, the output has ended, a stop signal has come or the line grows beyond kLineLimit. The
-  /// rest of an over-long line is passed over by the next reads.
+  /// rest of an over-long line is passed over by the next reads. Once the time is up, what the child
+  /// has written already is still read (a pipe's worth at most), so a timeout of 0 takes a line that
+  /// is waiting.
   std::optional<std::string> ReadLine(Milliseconds timeout);
 
   /// True when the last ReadLine gave nothing because the line grew beyond kLineLimit.
@@ -54,7 +56,11 @@ class ChildProcess {
   /// The bytes the line buffer holds room for; it stays near kLineLimit whatever the child writes.
   size_t BufferCapacity() const { return buffer_.capacity(); }
 
-  /// Everything the child writes until it closes its output or the time is up.
+  /// The most that ReadAll gives.
+  static constexpr size_t kReadAllLimit = size_t{1} << 20;
+
+  /// Everything the child writes until it closes its output or the time is up, at most the first
+  /// kReadAllLimit bytes of it; the rest stays for the next reads.
   std::string ReadAll(Milliseconds timeout);
 
   /// True once the child has closed its standard output (it has usually ended then).
@@ -63,6 +69,9 @@ class ChildProcess {
   /// The exit code once the child has ended; -1 when it is still running after the timeout (it is then
   /// killed), 128 plus the signal when a signal ended it.
   int WaitForExit(Milliseconds timeout);
+
+  /// The signal that ended the child; 0 while it runs or when it exited by itself.
+  int EndingSignal() const { return ending_signal_; }
 
   /// Kills the child's process group at once and reaps the child.
   void Kill();
@@ -73,12 +82,13 @@ class ChildProcess {
  private:
   using Clock = std::chrono::steady_clock;
 
-  bool Fill(Clock::time_point deadline);
+  bool Fill(Clock::time_point deadline, int& late_reads);
 
   pid_t pid_ = -1;
   int to_child_ = -1;
   int from_child_ = -1;
   bool exited_ = false;
+  int ending_signal_ = 0;
   bool output_ended_ = false;
   bool line_too_long_ = false;
   bool passing_over_ = false;  // the rest of an over-long line is being read and dropped

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,9 +27,20 @@ NewFile WriteNewFile(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t max_bytes, std::string& error) {
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a named pipe without a writer cannot hold the open up; only a regular
+  // file is read, since a pipe or a terminal would hold the reads up instead.
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file < 0) {
     error = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = S_ISDIR(status.st_mode)    ? "a folder, not a file"
+            : S_ISFIFO(status.st_mode) ? "a named pipe, not a file"
+            : isatty(file)             ? "a terminal, not a file"
+                                       : "not a regular file";
+    close(file);
     return std::nullopt;
   }
   std::string text;

@@ -14,8 +14,9 @@ enum class NewFile { kWritten, kTaken, kFailed };
 /// file of that name, even one made a moment ago by another program, is never overwritten: kTaken then.
 NewFile WriteNewFile(const std::string& path, std::string_view bytes);
 
-/// The whole file when it holds at most max_bytes; otherwise nothing, and the reason in error. A larger
-/// file is not read beyond max_bytes + 1.
+/// The whole file when it is a regular file of at most max_bytes; otherwise nothing, and the reason in
+/// error. A larger file is not read beyond max_bytes + 1; a named pipe, a terminal or a device is refused
+/// at once, unread.
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t max_bytes, std::string& error);
 
 }  // namespace quintet

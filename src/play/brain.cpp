@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/shown_text.h"
 #include "platform/stop_signals.h"
 
 namespace quintet {
@@ -13,6 +14,11 @@ using Milliseconds = ChildProcess::Milliseconds;
 constexpr int32_t kStartWaitMs = 10000;   // a brain may load for a while (wine, big tables)
 constexpr int32_t kAnswerOkWaitMs = 500;  // TAKEBACK and RESTART are answered at once or not at all
 constexpr int32_t kTickMs = 100;
+// What is read after the deadline at most: the largest pipe an unprivileged program can ask Linux for.
+constexpr size_t kLateBytes = size_t{1} << 20;
+
+/// A line of the brain's as a fault message quotes it: its start, nothing that could drive a terminal.
+std::string Quoted(const std::string& line) { return ShownText(line, kQuotedCharacters); }
 
 /// Lines a brain may send at any time besides its replies.
 bool IsChatter(const std::string& line) { return line.rfind("MESSAGE", 0) == 0 || line.rfind("DEBUG", 0) == 0; }
@@ -58,7 +64,10 @@ bool Brain::Start(std::string& fault) {
   const auto started = clock_.TickCount();
   for (;;) {
     const int32_t waited = static_cast<int32_t>(clock_.TickCount() - started);
-    const std::optional<std::string> line = process_->ReadLine(Milliseconds(std::max(0, kStartWaitMs - waited)));
+    // Checked before the read, which takes what is waiting even with no time left: a brain that writes
+    // without pause cannot hold the start up.
+    const std::optional<std::string> line =
+        waited > kStartWaitMs ? std::nullopt : process_->ReadLine(Milliseconds(kStartWaitMs - waited));
     if (!line) {
       if (StopSignal() != 0) {
         fault = "not started: the program is stopping";
@@ -72,7 +81,7 @@ bool Brain::Start(std::string& fault) {
     }
     if (IsChatter(*line)) continue;
     if (*line != "OK") {
-      fault = "answered START 20 with \"" + *line + "\"";
+      fault = "answered START 20 with \"" + Quoted(*line) + "\"";
       Stop();
       return false;
     }
@@ -112,17 +121,24 @@ BrainAnswer Brain::Move(const std::vector<ProtocolSquare>& moves, bool plays_bla
   const int64_t deadline_ms = limit_ms + limits_.tolerance_ms;
   const uint32_t asked = clock_.TickCount();
   process_->Send(request);
+  const auto lost_on_time = [&] {
+    answer.fault = "gave no move within " + std::to_string(limit_ms) + " ms";
+    Stop();
+    return answer;
+  };
+  size_t late_bytes = 0;
   for (;;) {
     const auto elapsed = static_cast<int32_t>(clock_.TickCount() - asked);
     answer.milliseconds = elapsed;
-    if (elapsed > deadline_ms) {
-      answer.fault = "gave no move within " + std::to_string(limit_ms) + " ms";
-      Stop();
-      return answer;
-    }
-    if (tick) tick(elapsed);
-    const int64_t wait = std::min<int64_t>(kTickMs, deadline_ms - elapsed + 1);
+    // Past the deadline, what the brain has written already is still read: after a stall of this program
+    // (a suspended job, a loaded machine), a reply that came in time is in the pipe. Nothing more is
+    // waited for, and a brain that keeps writing other lines is stopped once a pipe's worth is read.
+    const bool late = elapsed > deadline_ms;
+    if (late && late_bytes > kLateBytes) return lost_on_time();
+    if (!late && tick) tick(elapsed);
+    const int64_t wait = late ? 0 : std::min<int64_t>(kTickMs, deadline_ms - elapsed + 1);
     const std::optional<std::string> line = process_->ReadLine(Milliseconds(wait));
+    if (late && line) late_bytes += line->size() + 1;
     if (!line && StopSignal() != 0) {
       answer.stopped = true;
       return answer;
@@ -133,7 +149,10 @@ BrainAnswer Brain::Move(const std::vector<ProtocolSquare>& moves, bool plays_bla
       return answer;
     }
     if (!line) {
-      if (!process_->OutputEnded()) continue;
+      if (!process_->OutputEnded()) {
+        if (late) return lost_on_time();
+        continue;
+      }
       const int code = process_->WaitForExit(Milliseconds(200));
       answer.fault = code >= 0 ? "ended without a move (exit code " + std::to_string(code) + ")"
                                : "closed its output without a move";
@@ -144,8 +163,8 @@ BrainAnswer Brain::Move(const std::vector<ProtocolSquare>& moves, bool plays_bla
     answer.milliseconds = static_cast<int32_t>(clock_.TickCount() - asked);
     answer.square = ParseMoveReply(*line);
     if (!answer.square) {
-      answer.fault =
-          LooksLikeMove(*line) ? "played off the board: " + *line : "sent an unreadable reply: \"" + *line + "\"";
+      answer.fault = LooksLikeMove(*line) ? "played off the board: " + Quoted(*line)
+                                          : "sent an unreadable reply: \"" + Quoted(*line) + "\"";
       Stop();
       return answer;
     }

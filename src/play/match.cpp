@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/shown_text.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
 #include "play/board_view.h"
@@ -28,6 +29,9 @@ const char* ColourName(int32_t colour) { return colour == BLACK ? "Black" : "Whi
 
 std::string PlayerName(const PlayerCommand& player) { return player.human ? "human" : CommandName(player.command); }
 
+/// The player's name as the screen shows it.
+std::string ShownPlayerName(const PlayerCommand& player) { return ShownText(PlayerName(player)); }
+
 /// One typed line without its end, at most kTypedLimit bytes of it; false when input has ended first.
 bool ReadTypedLine(std::istream& input, std::string& line) {
   line.clear();
@@ -44,8 +48,11 @@ bool ReadTypedLine(std::istream& input, std::string& line) {
 struct Seat {
   bool human = true;
   std::unique_ptr<Brain> brain;
-  std::string name;
+  std::string name;  // as the record holds it
   int64_t used_ms = 0;
+
+  /// The name as the screen shows it: a record's or a command line's text cannot drive the terminal.
+  std::string Shown() const { return ShownText(name); }
 };
 
 /// One game from its opening moves to its end.
@@ -150,7 +157,7 @@ class Game {
     // A brain that a stop signal keeps from starting or answering has done nothing wrong.
     if (result_ != GameResult::kGoesOn || StopSignal() != 0) return;
     result_ = side == 0 ? GameResult::kWhiteWins : GameResult::kBlackWins;
-    reason_ = std::string(ColourName(side == 0 ? BLACK : WHITE)) + " (" + seats_[side].name + ") " + fault;
+    reason_ = std::string(ColourName(side == 0 ? BLACK : WHITE)) + " (" + seats_[side].Shown() + ") " + fault;
   }
 
   void BrainTurn(int32_t side) {
@@ -158,7 +165,7 @@ class Game {
     const int64_t time_left = options_.limits.match_ms - seat.used_ms;
     const ThinkingTick tick = [this, &seat](int32_t elapsed) {
       if (!options_.live) return;
-      output_ << "\r" << seat.name << " thinks " << ClockText(elapsed) << "\x1b[K" << std::flush;
+      output_ << "\r" << seat.Shown() << " thinks " << ClockText(elapsed) << "\x1b[K" << std::flush;
     };
     const BrainAnswer answer = seat.brain->Move(referee_.Moves(), side == 0, time_left, tick);
     if (options_.live) output_ << "\r\x1b[K" << std::flush;
@@ -206,7 +213,8 @@ class Game {
         message_ = SquareName(*square) + " is taken.\n";
       }
     } else {
-      message_ = "\"" + line + "\" is no square. " + std::string(kHelp);
+      const std::string typed = ShownText(line, kQuotedCharacters);
+      message_ = "\"" + typed + "\" is no square. " + std::string(kHelp);
     }
     return true;
   }
@@ -253,8 +261,8 @@ class Game {
 
   std::string ReasonOfResult() const {
     switch (result_) {
-      case GameResult::kBlackWins: return "Black (" + seats_[0].name + ") wins: five in a row";
-      case GameResult::kWhiteWins: return "White (" + seats_[1].name + ") wins: five in a row";
+      case GameResult::kBlackWins: return "Black (" + seats_[0].Shown() + ") wins: five in a row";
+      case GameResult::kWhiteWins: return "White (" + seats_[1].Shown() + ") wins: five in a row";
       case GameResult::kDraw: return "Draw: the board is full";
       case GameResult::kGoesOn: break;
     }
@@ -266,7 +274,7 @@ class Game {
     output_ << DrawGameBoard(referee_, options_.colour);
     const std::vector<ProtocolSquare>& moves = referee_.Moves();
     for (int32_t side = 0; side < 2; ++side) {
-      output_ << (side == 0 ? "Black X  " : "White O  ") << seats_[side].name << "  "
+      output_ << (side == 0 ? "Black X  " : "White O  ") << seats_[side].Shown() << "  "
               << ClockText(seats_[side].used_ms);
       if (options_.limits.match_ms > 0)
         output_ << "  left " << ClockText(options_.limits.match_ms - seats_[side].used_ms);
@@ -281,7 +289,7 @@ class Game {
     if (!moves.empty()) output_ << ", last " << SquareName(moves.back());
     if (goes_on) {
       const int32_t side = referee_.ToMove() == BLACK ? 0 : 1;
-      output_ << ", " << ColourName(referee_.ToMove()) << " (" << seats_[side].name << ") to move";
+      output_ << ", " << ColourName(referee_.ToMove()) << " (" << seats_[side].Shown() << ") to move";
     }
     output_ << "\n" << message_ << std::flush;  // seen at once, through a pipe too
     message_.clear();
@@ -360,7 +368,7 @@ std::vector<GameSummary> PlayGames(const PlayOptions& options, std::istream& inp
 }
 
 std::string MatchSummary(const PlayOptions& options, const std::vector<GameSummary>& games) {
-  std::string names[2] = {PlayerName(options.black), PlayerName(options.white)};
+  std::string names[2] = {ShownPlayerName(options.black), ShownPlayerName(options.white)};
   if (names[0] == names[1]) {
     names[0] += " (black in game 1)";
     names[1] += " (white in game 1)";

@@ -44,7 +44,7 @@ std::string DatedRecordName() {
 }
 
 int Usage(const std::string& complaint) {
-  std::cerr << complaint << "\n" << kUsage;
+  std::cerr << "quintet-play: " << complaint << "\n" << kUsage;
   return 2;
 }
 

@@ -2,8 +2,9 @@
 
 // Reads arbitrary bytes as a .psq record and checks what quintet-play relies on: a refusal names its
 // line (or the size), and an accepted record can be played move by move, shows no control characters
-// in its names, and is written back and read again unchanged. Shared by the libFuzzer target and the
-// seed replay test.
+// in its names, and is written back and read again unchanged. The same bytes, halved, are then two
+// players' names: whatever they are, the record written with them reads back as the same game, its
+// names as RecordableName holds them. Shared by the libFuzzer target and the seed replay test.
 
 #include <optional>
 #include <string>
@@ -14,8 +15,29 @@
 
 namespace quintet::fuzz {
 
+/// The first broken promise of a record written with the two names, or an empty string.
+inline std::string CheckNames(std::string_view black, std::string_view white) {
+  const GameRecord record{{{{9, 9}, 0}, {{10, 10}, 7}}, std::string(black), std::string(white)};
+  std::string error;
+  const std::optional<GameRecord> read = ReadPsq(WritePsq(record), error);
+  if (!read) return "a record written with any names is refused: " + error;
+  if (read->moves != record.moves) return "the names changed the moves read back";
+  if (read->black_name != RecordableName(black) || read->white_name != RecordableName(white)) {
+    return "a name reads back other than RecordableName holds it";
+  }
+  for (const std::string* name : {&read->black_name, &read->white_name}) {
+    if (RecordableName(*name) != *name) return "a name as held would be changed again";
+    if (HasControlCharacters(*name)) return "a name is held with control characters";
+  }
+  return "";
+}
+
 /// The first broken promise, or an empty string.
 inline std::string CheckRecord(std::string_view bytes) {
+  if (std::string names = CheckNames(bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 2));
+      !names.empty()) {
+    return names;
+  }
   std::string error;
   const std::optional<GameRecord> record = ReadPsq(bytes, error);
   if (!record) {

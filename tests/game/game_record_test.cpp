@@ -27,6 +27,8 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
   const std::string header = "Piskvorky 20x20, 11:11, 0\r\n";
   // Black's five along the top row (1,1 to 5,1), white's stones on the second row between.
   const std::string five = "1,1\r\n1,2\r\n2,1\r\n2,2\r\n3,1\r\n3,2\r\n4,1\r\n4,2\r\n5,1\r\n";
+  // White's five along the second row (1,2 to 5,2), black's stones spread out on row 10.
+  const std::string white_five = "1,10\r\n1,2\r\n3,10\r\n2,2\r\n5,10\r\n3,2\r\n7,10\r\n4,2\r\n9,10\r\n5,2\r\n";
   struct BadCase {
     std::string text;
     std::string error;
@@ -44,12 +46,15 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
       {header + "-3,4\r\n", "line 2: not a move: -3,4"},
       {header + "10,\r\n", "line 2: not a move: 10,"},
       {header + "10,10,5,\r\n", "line 2: not a move: 10,10,5,"},
-      {header + std::string("10,1\x00\x1b", 6) + "\r\n", "line 2: not a move: 10,1??"},
+      {header + std::string("10,1\x00\x1b", 6) + "\r\n", "line 2: not a move: 10,1"},
       {header + "9," + std::string(100, '9') + "\r\n", "line 2: not a move: 9," + std::string(38, '9') + "..."},
       {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square j11 is taken already, on line 2"},
       {header + five + "6,1\r\n", "line 11: the move f20 comes after the game ended on line 10"},
-      {header + "10,10\r\n\x1b]0;owned\x07\r\n", "line 3: a name with control characters: ?]0;owned?"},
-      {header + "10,10\r\nx\r\n\xc2\x9bJ\r\n", "line 4: a name with control characters: ??J"},
+      {header + white_five + "12,10\r\n", "line 12: the move l11 comes after the game ended on line 11"},
+      {header + "10,10\r\npb\x1b]0;owned\x07rain\r\n", "line 3: a name with control characters: pbrain"},
+      {header + "10,10\r\nx\r\n\xc2\x9b"
+                "2Jy\r\n",
+       "line 4: a name with control characters: y"},
       {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},
       {header + "10,10\r\n\r\n11,10\r\n", "line 4: a move after the players' names: 11,10"},
       {header + std::string(kPsqMaxBytes, '\n'), "larger than 65536 bytes: not a game record"},
@@ -63,6 +68,46 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
   GameRecord full{{}, std::string(256, 'b'), std::string(256, 'w')};
   for (int32_t i = 0; i < 400; ++i) full.moves.push_back({{i % 20, i / 20}, 2147483647});
   EXPECT_LT(WritePsq(full).size(), kPsqMaxBytes / 4);
+}
+
+TEST(Psq, AnyNameIsWrittenSoThatTheRecordReadsBack) {
+  struct NameCase {
+    const char* what;
+    std::string name;
+    std::string held;  // the name as the record holds it and gives it back
+  };
+  const std::string euro = "\xe2\x82\xac";  // three bytes
+  // clang-format off
+  const NameCase cases[] = {
+      {"a plain name", "pbrain-quintet", "pbrain-quintet"},
+      {"UTF-8", "Ji\xc5\x99\xc3\xad " + euro, "Ji\xc5\x99\xc3\xad " + euro},
+      {"bytes of no character, shown replaced on a screen", "\xff\xfe", "\xff\xfe"},
+      {"empty", "", ""},
+      {"blanks only", "   ", "   "},
+      {"a digit first", "5stone", "_5stone"},
+      {"a minus and a digit first", "-3x", "_-3x"},
+      {"the closing line", "-1", "_-1"},
+      {"a move behind blanks", "  12,3", "_  12,3"},
+      {"a minus and no digit", "-x", "-x"},
+      {"control characters", "a\tb\r\nc\x7f", "a?b??c?"},
+      {"an escape sequence", "\x1b]0;pwned\x07", "?]0;pwned?"},
+      {"a C1 control in UTF-8", "x\xc2\x9by", "x?y"},
+      {"256 bytes", std::string(256, 'n'), std::string(256, 'n')},
+      {"257 bytes", std::string(257, 'n'), std::string(253, 'n') + "..."},
+      {"cut before a character, never inside", std::string(252, 'n') + euro + "xxxx", std::string(252, 'n') + "..."},
+      {"a digit first and long", std::string("5") + std::string(300, 'x'), std::string("_5") + std::string(251, 'x') + "..."},
+  };
+  // clang-format on
+  const std::vector<RecordedMove> moves = {{{9, 9}, 12}, {{10, 9}, 0}};
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RecordableName(c.name), c.held);
+    EXPECT_EQ(RecordableName(c.held), c.held);
+    std::string error;
+    const std::optional<GameRecord> read = ReadPsq(WritePsq({moves, c.name, std::string("b").append(c.name)}), error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(*read, (GameRecord{moves, c.held, RecordableName(std::string("b").append(c.name))}));
+  }
 }
 
 }  // namespace

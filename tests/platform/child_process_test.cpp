@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -40,6 +41,29 @@ TEST(ChildProcess, EveryReadAndWaitEndsAtItsTimeout) {
   EXPECT_FALSE(child.OutputEnded());
   EXPECT_EQ(child.WaitForExit(milliseconds(100)), -1);  // killed then
   EXPECT_LT(std::chrono::steady_clock::now() - started, seconds(10));
+}
+
+TEST(ChildProcess, ALineWaitingInThePipeIsReadWithNoTimeLeft) {
+  const std::string written = ::testing::TempDir() + "quintet-written-" + std::to_string(getpid());
+  std::remove(written.c_str());
+  ChildProcess child({"sh", "-c", "echo 10,10; : > " + written + "; sleep 30"});
+  ASSERT_TRUE(child.Started());
+  for (int i = 0; i < 2000 && !std::ifstream(written); ++i) std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_TRUE(std::ifstream(written).good());
+  EXPECT_EQ(child.ReadLine(milliseconds(0)), std::optional<std::string>("10,10"));
+  EXPECT_EQ(child.ReadLine(milliseconds(0)), std::nullopt);
+  std::remove(written.c_str());
+}
+
+TEST(ChildProcess, ReadAllStopsAtItsLimitAndLeavesTheRest) {
+  // Three times the limit of "y" lines: a child that writes without pause, the output still bounded here.
+  const std::string three_limits = std::to_string(3 * ChildProcess::kReadAllLimit);
+  ChildProcess child({"sh", "-c", "yes | head -c " + three_limits + "; sleep 30"});
+  ASSERT_TRUE(child.Started());
+  const std::string all = child.ReadAll(seconds(60));
+  EXPECT_EQ(all.size(), ChildProcess::kReadAllLimit);
+  EXPECT_EQ(all.substr(0, 4), "y\ny\n");
+  EXPECT_EQ(child.ReadLine(seconds(10)), std::optional<std::string>("y"));
 }
 
 TEST(ChildProcess, WritingToAnEndedChildFailsWithoutEndingTheParent) {

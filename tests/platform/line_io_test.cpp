@@ -78,6 +78,9 @@ TEST(StreamLineInput, DropsALineOverTheLimitWithItsTerminator) {
       {"an empty line after it is kept", over_limit + "\n\nBEGIN\n", {"", "BEGIN"}},
       {"two in a row", over_limit + "\n" + over_limit + "\nBEGIN\n", {"BEGIN"}},
       {"at the end of the input", "BEGIN\n" + over_limit, {"BEGIN"}},
+      // The limit as docs/protocol.md gives it, whatever the constant says.
+      {"64 KiB is kept", std::string(65536, 'y') + "\nBEGIN\n", {std::string(65536, 'y'), "BEGIN"}},
+      {"64 KiB and one byte is dropped", std::string(65537, 'y') + "\nBEGIN\n", {"BEGIN"}},
   };
   // clang-format on
   for (const LineCase& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,12 +22,17 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "play/board_view.h"
+#include "play/brain.h"
 #include "play/match.h"
 
 namespace quintet {
 namespace {
 
 PlayerCommand Scripted(const char* mode) { return {false, {QUINTET_SCRIPTED_BRAIN_PATH, mode}}; }
+/// The scripted brain that also logs every line it reads and writes to the file.
+PlayerCommand LoggingScripted(const char* mode, const std::string& log) {
+  return {false, {QUINTET_SCRIPTED_BRAIN_PATH, mode, "--log", log}};
+}
 PlayerCommand Quintet() { return {false, {QUINTET_ENGINE_PATH}}; }
 
 /// This run's folder for records: the process id keeps two builds' test runs at the same time apart.
@@ -87,8 +93,10 @@ TEST(PlayGames, ABrainThatBreaksTheRulesLosesWithTheReasonShown) {
       {"occupied", "White (scripted_brain occupied) played the taken square a20 (0,0)"},
       {"offboard", "White (scripted_brain offboard) played off the board: 20,3"},
       {"garbage", "White (scripted_brain garbage) sent an unreadable reply: \"I resign?\""},
+      {"escapes", "White (scripted_brain escapes) sent an unreadable reply: \"zz\""},
       {"crash", "White (scripted_brain crash) ended without a move (exit code 3)"},
       {"silent", "White (scripted_brain silent) gave no move within 300 ms"},
+      {"chatter", "White (scripted_brain chatter) gave no move within 300 ms"},
       {"longline", "White (scripted_brain longline) sent a line longer than 65536 bytes"},
   };
   for (const FaultCase& c : cases) {
@@ -102,7 +110,8 @@ TEST(PlayGames, ABrainThatBreaksTheRulesLosesWithTheReasonShown) {
     EXPECT_EQ(games[0].result, GameResult::kBlackWins);
     EXPECT_EQ(games[0].reason, c.reason);
     EXPECT_NE(screen.str().find(c.reason), std::string::npos);
-    ASSERT_EQ(games[0].record.moves.size(), 1u);  // black's first move stands, white's is refused
+    EXPECT_EQ(screen.str().find('\x1b'), std::string::npos);  // plain text: no escape of the brain's either
+    ASSERT_EQ(games[0].record.moves.size(), 1u);              // black's first move stands, white's is refused
     EXPECT_TRUE(NoChildLeft());
   }
 }
@@ -157,6 +166,7 @@ TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {
   EXPECT_EQ(games[1].result, GameResult::kWhiteWins);
   EXPECT_EQ(RecordPathOfGame("games/a.psq", 3), "games/a-3.psq");
   EXPECT_EQ(RecordPathOfGame("plain", 2), "plain-2");
+  EXPECT_EQ(RecordPathOfGame("records.d/game", 2), "records.d/game-2");  // a folder's dot is no extension
 }
 
 TEST(PlayGames, RecordsOfGamesAndNewStartsShareOneNumberingAndNeverOverwrite) {
@@ -206,18 +216,115 @@ TEST(PlayGames, RecordsOfGamesAndNewStartsShareOneNumberingAndNeverOverwrite) {
   }
 }
 
+/// The real clock, but each reading comes the given step later than the one before: a person who takes
+/// exactly that long over every move.
+class SteppingClock final : public Clock {
+ public:
+  explicit SteppingClock(uint32_t step) : step_(step) {}
+  uint32_t TickCount() override { return now_ += step_; }
+  void Sleep(int32_t) override {}
+
+ private:
+  uint32_t step_;
+  uint32_t now_ = 0;
+};
+
 TEST(PlayGames, EachRecordedTimeIsThatMovesOwn) {
-  // The slow brain waits 100 ms before each reply: a running total would pass the limit by white's fourth.
-  const PlayOptions options = ShortGame(Quintet(), Scripted("slow"), "times.psq");
+  // Two people, 1.5 s over every move: black a1 to a5, white b1 to b4.
+  const PlayOptions options = ShortGame({true, {}}, {true, {}}, "times.psq");
+  std::istringstream people("a1\nb1\na2\nb2\na3\nb3\na4\nb4\na5\n");
+  std::ostringstream screen;
+  SteppingClock clock(1500);
+  const std::vector<GameSummary> games = PlayGames(options, people, screen, clock);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].result, GameResult::kBlackWins);
+  ASSERT_EQ(games[0].record.moves.size(), 9u);
+  for (const RecordedMove& move : games[0].record.moves) EXPECT_EQ(move.milliseconds, 1500);
+  const std::string& shown = screen.str();
+  EXPECT_NE(shown.find("Black X  human  0:07.5\nWhite O  human  0:06.0\n9 moves"), std::string::npos) << shown;
+}
+
+TEST(PlayGames, ABrainLateByLessThanTheToleranceKeepsTheGame) {
+  // The slow brain answers after 100 ms, twice the limit: the default tolerance covers that much.
+  PlayOptions options = ShortGame(Quintet(), Scripted("slow"), "tolerated.psq");
+  options.limits = BrainLimits{};
+  options.limits.turn_ms = 50;
+  const std::vector<GameSummary> games = PlayUnattended(options);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].reason, "Black (pbrain-quintet) wins: five in a row");
+  const std::vector<RecordedMove>& moves = games[0].record.moves;
+  ASSERT_GE(moves.size(), 9u);
+  for (size_t i = 1; i < moves.size(); i += 2) EXPECT_GE(moves[i].milliseconds, 100) << "move " << i + 1;
+}
+
+TEST(PlayGames, WithAMatchTimeEachMoveIsToldTheTimeLeft) {
+  const std::string log = (FreshFolder("match") / "white.log").string();
+  PlayOptions options = ShortGame(Quintet(), LoggingScripted("slow", log), "match.psq");
+  options.limits.match_ms = 60000;
   const std::vector<GameSummary> games = PlayUnattended(options);
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].result, GameResult::kBlackWins) << games[0].reason;
-  const std::vector<RecordedMove>& moves = games[0].record.moves;
-  ASSERT_GE(moves.size(), 9u);
-  for (size_t i = 1; i < moves.size(); i += 2) {
-    EXPECT_GE(moves[i].milliseconds, 100) << "move " << i + 1;
-    EXPECT_LE(moves[i].milliseconds, options.limits.turn_ms) << "move " << i + 1;
+
+  std::vector<int64_t> told;
+  std::ifstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("< INFO time_left ", 0) == 0) told.push_back(std::stoll(line.substr(17)));
   }
+  // White is told the match time less what its moves so far took (each at least 100 ms).
+  const std::vector<RecordedMove>& moves = games[0].record.moves;
+  ASSERT_EQ(told.size(), moves.size() / 2);
+  int64_t left = options.limits.match_ms;
+  for (size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(told[i], left) << "white's move " << i + 1;
+    left -= moves[2 * i + 1].milliseconds;
+  }
+}
+
+/// The real clock, until it is told to stall as a suspended or starved program does: then its next
+/// reading but one waits until a line appears in a file and comes an hour late.
+class StallingClock final : public Clock {
+ public:
+  uint32_t TickCount() override {
+    if (readings_to_stall_ > 0 && --readings_to_stall_ == 0) {
+      for (int i = 0; i < 3000 && FileText(stall_until_in_).find(stall_until_) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      late_ms_ += 3600 * 1000;
+    }
+    return real_.TickCount() + late_ms_;
+  }
+  void Sleep(int32_t milliseconds) override { real_.Sleep(milliseconds); }
+
+  void StallAfterNextReading(const std::string& line, const std::string& file) {
+    readings_to_stall_ = 2;
+    stall_until_ = line;
+    stall_until_in_ = file;
+  }
+
+ private:
+  SystemClock real_;
+  int32_t readings_to_stall_ = 0;
+  std::string stall_until_;
+  std::string stall_until_in_;
+  uint32_t late_ms_ = 0;
+};
+
+TEST(Brain, AReplyWaitingInThePipeAtTheDeadlineIsTaken) {
+  // The move is asked for, the brain answers, and only then does this program look at the clock again,
+  // an hour on: the reply came in time, and is taken.
+  const std::string log = (FreshFolder("stalled") / "brain.log").string();
+  StallingClock clock;
+  BrainLimits limits;
+  limits.turn_ms = 300;
+  Brain brain(LoggingScripted("steady", log).command, limits, clock);
+  std::string fault;
+  ASSERT_TRUE(brain.Start(fault)) << fault;
+  clock.StallAfterNextReading("> 0,0\n", log);
+  const BrainAnswer answer = brain.Move({}, true, 0, nullptr);
+  EXPECT_EQ(answer.fault, "");
+  EXPECT_EQ(answer.square, (std::optional<ProtocolSquare>(ProtocolSquare{0, 0})));
+  EXPECT_GE(answer.milliseconds, 3600 * 1000);
+  brain.Stop();
 }
 
 TEST(MatchSummary, NamesEachPlayersWinsLossesAndDrawsThenTheColours) {
@@ -282,6 +389,44 @@ TEST(PlayGames, ARecordIsContinuedWhenOpenAndReplayedWhenFinished) {
   EXPECT_FALSE(std::filesystem::exists(options.save_path));
 }
 
+TEST(PlayGames, ABrainToldTheWholePositionCompletesItsOwnFive) {
+  // Both sides have four on the top rows and white is to move: told the board with its own stones as its
+  // own, white makes five at e15 (4,5); with the colours the wrong way round it would block black at e20.
+  const GameRecord fours{{{{0, 0}, 0},
+                          {{0, 5}, 0},
+                          {{1, 0}, 0},
+                          {{1, 5}, 0},
+                          {{2, 0}, 0},
+                          {{2, 5}, 0},
+                          {{3, 0}, 0},
+                          {{3, 5}, 0},
+                          {{10, 10}, 0}},
+                         "a",
+                         "b"};
+  PlayOptions options = ShortGame(Scripted("five"), Scripted("five"), "fours.psq");
+  options.from = fours;
+  const std::vector<GameSummary> games = PlayUnattended(options);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].reason, "White (scripted_brain five) wins: five in a row");
+  ASSERT_EQ(games[0].record.moves.size(), 10u);
+  EXPECT_EQ(games[0].record.moves[9].square, (ProtocolSquare{4, 5}));
+}
+
+TEST(PlayGames, ABrainNamedLikeAMoveHasARecordThatReadsBack) {
+  // A brain run as ./5stone: its name as it is would read as a move.
+  const std::filesystem::path folder = FreshFolder("5stone");
+  std::filesystem::create_symlink(QUINTET_SCRIPTED_BRAIN_PATH, folder / "5stone");
+  PlayOptions options = ShortGame(Quintet(), {false, {(folder / "5stone").string(), "steady"}}, "named.psq");
+  const std::vector<GameSummary> games = PlayUnattended(options);
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].reason, "Black (pbrain-quintet) wins: five in a row");
+  std::string error;
+  const std::optional<GameRecord> saved = ReadPsq(FileText(games[0].saved_to), error);
+  ASSERT_TRUE(saved.has_value()) << error;
+  EXPECT_EQ(saved->moves, games[0].record.moves);
+  EXPECT_EQ(saved->white_name, "_5stone steady");
+}
+
 /// True while the process runs; a zombie that nobody has reaped yet counts as ended.
 bool Running(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -343,6 +488,7 @@ TEST(QuintetPlay, AStopSignalSavesTheGameSoFarAndLeavesNoBrain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the read that waits
     ASSERT_TRUE(play.Signal(c.signal_number));
     EXPECT_EQ(play.WaitForExit(std::chrono::seconds(20)), 128 + c.signal_number);
+    EXPECT_EQ(play.EndingSignal(), c.signal_number);  // ended by the signal itself, so a shell loop stops too
 
     std::string error;
     const std::optional<GameRecord> saved = ReadPsq(FileText(record), error);
@@ -354,6 +500,70 @@ TEST(QuintetPlay, AStopSignalSavesTheGameSoFarAndLeavesNoBrain) {
       for (int i = 0; i < 200 && Running(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       EXPECT_FALSE(Running(pid)) << pid_file;
     }
+  }
+}
+
+TEST(QuintetPlay, AHangUpThatTheStarterIgnoresStaysIgnored) {
+  // Started as nohup starts it: the game goes on through the hang-up and ends when the person quits.
+  const std::filesystem::path folder = FreshFolder("nohup");
+  const std::string record = (folder / "nohup.psq").string();
+  const std::string white = std::string(QUINTET_SCRIPTED_BRAIN_PATH) + " steady";
+  ChildProcess play({"sh", "-c", "trap '' HUP; exec \"$0\" \"$@\"", QUINTET_PLAY_PATH, "--black", "human", "--white",
+                     white, "--time", "20000", "--save", record});
+  ASSERT_TRUE(play.Started());
+  play.SendLine("j10");
+  ASSERT_TRUE(WaitForLine(play, "Move 3, "));
+  ASSERT_TRUE(play.Signal(SIGHUP));
+  play.SendLine("k11");
+  EXPECT_TRUE(WaitForLine(play, "Move 5, "));
+  play.SendLine("quit");
+  EXPECT_EQ(play.WaitForExit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(play.EndingSignal(), 0);
+  std::string error;
+  const std::optional<GameRecord> saved = ReadPsq(FileText(record), error);
+  ASSERT_TRUE(saved.has_value()) << error;
+  EXPECT_EQ(saved->moves.size(), 4u);
+}
+
+/// What a program writes to one of its streams (the other thrown away) and its exit code.
+std::pair<std::string, int> RunForStream(const std::vector<std::string>& command, bool standard_output) {
+  std::vector<std::string> argv = {
+      "sh", "-c", standard_output ? "exec \"$0\" \"$@\" 2>/dev/null" : "exec \"$0\" \"$@\" 2>&1 >/dev/null"};
+  argv.insert(argv.end(), command.begin(), command.end());
+  ChildProcess program(argv);
+  if (!program.Started()) return {"not started", -1};
+  std::string text = program.ReadAll(std::chrono::seconds(30));
+  return {text, program.WaitForExit(std::chrono::seconds(5))};
+}
+
+TEST(CommandLine, HelpGoesToStandardOutputAndAUsageErrorToStandardErrorWithStatus2) {
+  const std::string fifo = (FreshFolder("fifo") / "game.psq").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct CommandCase {
+    std::vector<std::string> command;
+    bool on_standard_output;
+    std::string starts_with;
+    int status;
+  };
+  const std::string play = QUINTET_PLAY_PATH;
+  const std::string bench = QUINTET_BENCH_PATH;
+  const CommandCase cases[] = {
+      {{play, "--help"}, true, "usage: quintet-play ", 0},
+      {{play, "--colour", "on"}, false, "quintet-play: unknown option --colour\nusage: quintet-play ", 2},
+      {{play, "--time", "soon"}, false, "quintet-play: --time needs a number, not soon\nusage: ", 2},
+      {{play, "--from", fifo}, false, "quintet-play: " + fifo + ": a named pipe, not a file\nusage: ", 2},
+      {{bench, "--help"}, true, "usage: quintet-bench ", 0},
+      {{bench, "--fast"}, false, "quintet-bench: unknown option --fast\nusage: quintet-bench ", 2},
+      {{bench, "--positions"}, false, "quintet-bench: --positions needs a file\nusage: ", 2},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.command[0] + " " + c.command[1]);
+    const auto [wanted, wanted_status] = RunForStream(c.command, c.on_standard_output);
+    EXPECT_EQ(wanted.substr(0, c.starts_with.size()), c.starts_with);
+    EXPECT_EQ(wanted_status, c.status);
+    const auto [other, other_status] = RunForStream(c.command, !c.on_standard_output);
+    EXPECT_EQ(other, "");
+    EXPECT_EQ(other_status, c.status);
   }
 }
 

@@ -186,6 +186,10 @@ await check('a record written is read back the same, and a malformed or oversize
   const written = await engine.writeRecord({ black: 'Black\r\none', white: 'White one', moves });
   assert.equal(written.ok, true, written.error);
   assert.deepEqual(await engine.readRecord(written.text), { ok: true, moves, black: 'Black one', white: 'White one' });
+  // A name that a record cannot hold as it is comes back as the game layer writes it (RecordableName).
+  const named = await engine.writeRecord({ black: '5stone', white: 'a\tb', moves: moves.slice(0, 1) });
+  const namedRead = await engine.readRecord(named.text);
+  assert.deepEqual([namedRead.black, namedRead.white], ['_5stone', 'a?b']);
   const bad = await engine.readRecord('not a record\r\n');
   assert.equal(bad.ok, false);
   assert.match(bad.error, /^line 1: /);
