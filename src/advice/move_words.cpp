@@ -10,7 +10,8 @@ bool IsFour(const Shape& shape) { return shape.kind != ShapeKind::kOpenThree; }
 /// "a four at j10–m10 (five at n10)", "an open four at j10–m10", "an open three at j10–l10".
 std::string ShapeWords(const Shape& shape) {
   switch (shape.kind) {
-    case ShapeKind::kFour: return "a four at " + SpanName(shape.stones) + " (five at " + SquareNames(shape.squares) + ")";
+    case ShapeKind::kFour:
+      return "a four at " + SpanName(shape.stones) + " (five at " + SquareNames(shape.squares) + ")";
     case ShapeKind::kOpenFour: return "an open four at " + SpanName(shape.stones);
     case ShapeKind::kOpenThree: return "an open three at " + SpanName(shape.stones);
   }
@@ -61,7 +62,8 @@ MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare
   d.completes_five = CompletesFive(before, colour, x, y);
   if (!d.completes_five) d.made = ShapesMadeAt(before, colour, x, y);
   // Fours first, so a four-three names its four first.
-  std::stable_sort(d.made.begin(), d.made.end(), [](const Shape& a, const Shape& b) { return IsFour(a) && !IsFour(b); });
+  std::stable_sort(d.made.begin(), d.made.end(),
+                   [](const Shape& a, const Shape& b) { return IsFour(a) && !IsFour(b); });
   const auto fours = std::count_if(d.made.begin(), d.made.end(), IsFour);
   const auto threes = static_cast<int64_t>(d.made.size()) - fours;
   if (fours >= 2) {
@@ -74,7 +76,8 @@ MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare
 
   const ThreatFacts opponent_before = FindThreats(before, opponent);
   for (const Shape& four : opponent_before.fours) {
-    if (std::find(four.squares.begin(), four.squares.end(), move) != four.squares.end()) d.fives_blocked.push_back(four);
+    if (std::find(four.squares.begin(), four.squares.end(), move) != four.squares.end())
+      d.fives_blocked.push_back(four);
   }
   Board after = before;
   after.at(x, y) = colour;

@@ -45,9 +45,7 @@ std::vector<ProtocolSquare> LineStones(const Board& board, int32_t colour, int32
   return stones;
 }
 
-bool IsEmptyPlayable(const Board& board, int32_t x, int32_t y) {
-  return InPlayArea(x, y) && board.at(x, y) == EMPTY;
-}
+bool IsEmptyPlayable(const Board& board, int32_t x, int32_t y) { return InPlayArea(x, y) && board.at(x, y) == EMPTY; }
 
 /// The squares along the direction within reach of (x, y), where the colour would complete five along
 /// that line only because of a stone at (x, y); the board holds that stone already.
@@ -235,14 +233,33 @@ std::vector<ProtocolSquare> DoubleThreatSquares(const Board& board, int32_t colo
       bool makes_four = false;
       trial.at(x, y) = colour;
       for (int32_t direction = 0; direction < 4 && !makes_four; ++direction) {
-        makes_four = StonesInReach(trial, colour, x, y, direction) >= 3 &&
-                     !FivesNeeding(trial, colour, x, y, direction).empty();
+        makes_four =
+            StonesInReach(trial, colour, x, y, direction) >= 3 && !FivesNeeding(trial, colour, x, y, direction).empty();
       }
       if (makes_four) {
         const ThreatFacts after = FindThreats(trial, colour);
         if (after.five_squares.size() >= 2 || !after.open_threes.empty()) squares.push_back(ToProtocol(x, y));
       }
       trial.at(x, y) = EMPTY;
+    }
+  }
+  return squares;
+}
+
+std::vector<ProtocolSquare> FourSquares(const Board& board, int32_t colour) {
+  std::vector<ProtocolSquare> squares;
+  Board trial = board;
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+      if (trial.at(x, y) != EMPTY || CompletesFive(trial, colour, x, y)) continue;
+      trial.at(x, y) = colour;
+      bool makes_four = false;
+      for (int32_t direction = 0; direction < 4 && !makes_four; ++direction) {
+        makes_four =
+            StonesInReach(trial, colour, x, y, direction) >= 3 && !FivesNeeding(trial, colour, x, y, direction).empty();
+      }
+      trial.at(x, y) = EMPTY;
+      if (makes_four) squares.push_back(ToProtocol(x, y));
     }
   }
   return squares;

@@ -72,6 +72,9 @@ bool HasDoubleThreatMove(const Board& board, int32_t colour);
 /// The squares where the colour, to move, makes two threats at once (see HasDoubleThreatMove).
 std::vector<ProtocolSquare> DoubleThreatSquares(const Board& board, int32_t colour);
 
+/// The squares where the colour makes a four (and no five) by playing there.
+std::vector<ProtocolSquare> FourSquares(const Board& board, int32_t colour);
+
 /// A shape's stones as a player names them: "j10–l10" from the first to the last.
 std::string SpanName(const std::vector<ProtocolSquare>& stones);
 

@@ -102,9 +102,8 @@ TEST(DescribeGameMove, TakesTheColourFromTheMoveNumber) {
 }
 
 TEST(ThreatShapes, FindsEachColoursFoursAndOpenThreesAndDoubleThreatSquares) {
-  const Board board = DrawBoard({"..XXX..",  // an open three
-                                 ".......",
-                                 "OOOO..."},  // an open four: e13 and j13 complete it
+  const Board board = DrawBoard({"..XXX..",              // an open three
+                                 ".......", "OOOO..."},  // an open four: e13 and j13 complete it
                                 kLeft, kTop);
   const ThreatFacts black = FindThreats(board, BLACK);
   ASSERT_EQ(black.open_threes.size(), 1u);
