@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "advice/advice_json.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -113,6 +114,30 @@ TEST(ThreatShapes, FindsEachColoursFoursAndOpenThreesAndDoubleThreatSquares) {
   ASSERT_EQ(white.fours.size(), 1u);
   EXPECT_EQ(white.fours[0].kind, ShapeKind::kOpenFour);
   EXPECT_EQ(white.five_squares, (std::vector<ProtocolSquare>{Named("e13"), Named("j13")}));
+}
+
+TEST(ThreatMarks, MarkEachSidesFiveSquaresAndOpenFourSquares) {
+  // Black: an open three h8-j8. White: a four a1-a4 closed by the board's edge (five at a5).
+  const std::vector<ProtocolSquare> moves = {Named("h8"), Named("a1"), Named("i8"),  Named("a2"),
+                                             Named("j8"), Named("a3"), Named("t20"), Named("a4")};
+  const std::vector<ThreatMark> marks = ThreatMarks(moves);
+  const std::vector<ThreatMark> expected = {
+      {Named("g8"), BLACK, false}, {Named("k8"), BLACK, false}, {Named("a5"), WHITE, true}};
+  EXPECT_EQ(marks, expected);
+  EXPECT_EQ(ThreatMarksJson({expected[0], expected[2]}),
+            R"([{"square":"g8","colour":"Black","kind":"open-four"},{"square":"a5","colour":"White","kind":"five"}])");
+  std::vector<ProtocolSquare> won = moves;
+  won.push_back(Named("t19"));
+  won.push_back(Named("a5"));  // White's five: the game is over and nothing is marked
+  EXPECT_EQ(ThreatMarks(won), std::vector<ThreatMark>{});
+}
+
+TEST(MoveDescriptionJson, GivesTheShapesByName) {
+  const Board board = DrawBoard({"OXXX..."}, kLeft, kTop);
+  EXPECT_EQ(MoveDescriptionJson(DescribeMove(board, WHITE, Named("j15")), 4),
+            R"({"number":4,"colour":"White","square":"j15","words":"blocks Black's four at j15",)"
+            R"("completes_five":false,"double_threat":"","made":[],"blocks_five":[],"blocks_four":true,)"
+            R"("blocks_open_three":[],"leaves":[]})");
 }
 
 }  // namespace
