@@ -222,9 +222,16 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   if (IsMistake(review.verdict)) return review;
 
   const bool among_best = engine.available && engine.decision.searched && Contains(engine.decision.best, review.square);
-  if (engine.available && (review.square == engine.move || among_best || five)) {
+  // The rules that decide without a search take any square that does their job: a five, or a square
+  // where the opponent would complete five.
+  const bool same_block = engine.available && engine.decision.rule == DecisionRule::kBlockFour &&
+                          Contains(opponent_facts.five_squares, review.square);
+  if (engine.available && (review.square == engine.move || among_best || five || same_block)) {
     review.verdict = Verdict::kEngineAgrees;
-    review.note = review.square == engine.move ? "the engine's move" : (five ? "wins" : "among the engine's best");
+    review.note = review.square == engine.move ? "the engine's move"
+                  : five                       ? "wins"
+                  : same_block                 ? "blocks as the engine does"
+                                               : "among the engine's best";
     return review;
   }
   review.verdict = Verdict::kEngineDiffers;

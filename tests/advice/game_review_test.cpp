@@ -37,6 +37,8 @@ TEST(JudgeMove, GivesEachVerdictOnAGameOfItsOwn) {
        "the engine's move"},
       {"Black completes five where the engine completes the other end", "h8 a1 i8 t1 j8 a20 k8 t20 l8",
        Verdict::kEngineAgrees, "wins"},
+      {"White blocks the other end of Black's open four", "h8 a1 i8 t1 j8 a20 k8 l8", Verdict::kEngineAgrees,
+       "blocks as the engine does"},
       {"Black opens away from the centre", "j11", Verdict::kEngineDiffers, "the engine plays k10"},
   };
   Advisor advisor;

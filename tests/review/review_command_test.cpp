@@ -184,6 +184,18 @@ TEST_F(ReviewCommand, WritesJsonThatReadsBack) {
   EXPECT_EQ(summary["counts"]["open-three-not-blocked"].number, 1);
 }
 
+TEST_F(ReviewCommand, DrawsProgressOnTheErrorStreamOnlyWhenAsked) {
+  const std::string path = Record("game.psq", kOpenThreeLeft);
+  ASSERT_EQ(Run({path}), 0);
+  const std::string quiet = out_.str();
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunReviewCommand({path}, out, err, true), 0);
+  EXPECT_EQ(out.str(), quiet);
+  EXPECT_NE(err.str().find("\rReviewing [###"), std::string::npos);
+  EXPECT_NE(err.str().find("] 9/9"), std::string::npos);  // the game is over after move 9: nine positions
+}
+
 TEST_F(ReviewCommand, RefusesARecordWithTheReadersLineAndReasonAndPrintsNothing) {
   const std::string path = Record("twice.psq", {"8,13", "8,13"});
   EXPECT_EQ(Run({path}), 2);
