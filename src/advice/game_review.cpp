@@ -1,6 +1,7 @@
 #include "advice/game_review.h"
 
 #include <algorithm>
+#include <array>
 
 #include "game/json_writer.h"
 
@@ -70,8 +71,11 @@ std::optional<ProtocolSquare> PreventingMove(const Board& before, int32_t mover,
   // A four of the mover's own only puts the threat off by a move: it is named when nothing else stops it.
   const std::vector<ProtocolSquare> fours = FourSquares(before, mover);
   candidates.insert(candidates.end(), fours.begin(), fours.end());
+  std::array<bool, kBoardSide * kBoardSide> tried{};
   for (const ProtocolSquare& square : candidates) {
-    if (square == played || before.at(square.x + 1, square.y + 1) != EMPTY) continue;
+    bool& seen = tried[static_cast<size_t>(square.x * kBoardSide + square.y)];
+    if (seen || square == played || before.at(square.x + 1, square.y + 1) != EMPTY) continue;
+    seen = true;
     if (CompletesFive(before, mover, square.x + 1, square.y + 1)) return square;
     if (!AllowsDoubleThreat(WithStone(before, mover, square), mover)) return square;
   }
