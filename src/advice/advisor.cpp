@@ -55,6 +55,7 @@ Advice Advisor::Advise(const std::vector<ProtocolSquare>& moves, size_t count) {
   EngineState& state = *state_;
   ResetBoard(state.board);
   for (size_t i = 0; i < count; ++i) {
+    if (!InPlayArea(moves[i].x + 1, moves[i].y + 1)) continue;
     state.board.at(moves[i].x + 1, moves[i].y + 1) = ColourOfMove(i) == advice.colour ? BLACK : WHITE;
   }
   state.table.Clear();

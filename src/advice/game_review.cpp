@@ -184,6 +184,11 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   const int32_t mover = review.colour;
   const int32_t opponent = OtherColour(mover);
   const Board before = BoardOfMoves(moves, index);
+  if (!InPlayArea(review.square.x + 1, review.square.y + 1) ||
+      before.at(review.square.x + 1, review.square.y + 1) != EMPTY) {
+    review.note = "no move of this game";
+    return review;
+  }
   review.words = DescribeMove(before, mover, review.square);
   const MoveDescription& words = review.words;
   const bool five = words.completes_five;

@@ -58,6 +58,7 @@ MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare
   const int32_t x = move.x + 1;
   const int32_t y = move.y + 1;
   const int32_t opponent = OtherColour(colour);
+  if (!InPlayArea(x, y) || before.at(x, y) != EMPTY) return d;  // no move: nothing to say
 
   d.completes_five = CompletesFive(before, colour, x, y);
   if (!d.completes_five) d.made = ShapesMadeAt(before, colour, x, y);

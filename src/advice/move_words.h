@@ -30,7 +30,7 @@ struct MoveDescription {
 };
 
 /// Says what the colour's move on the empty square does on the board (BLACK the first player's stones,
-/// with the border ring).
+/// with the border ring); a square off the board or taken gets no words.
 MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare move);
 
 /// Says what move `index` of the game does (moves from black's first; index below moves.size()).

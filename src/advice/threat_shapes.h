@@ -52,7 +52,8 @@ struct ThreatFacts {
   std::vector<ProtocolSquare> open_four_squares;  // every square that makes an open four (and no five)
 };
 
-/// The first `count` moves on a board with the border ring: BLACK the first move's stones.
+/// The first `count` moves on a board with the border ring: BLACK the first move's stones (a square off the
+/// board is passed over).
 Board BoardOfMoves(const std::vector<ProtocolSquare>& moves, size_t count);
 
 /// True when the colour, playing the empty board square (x, y), has five or more in a row through it.
