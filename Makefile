@@ -3,7 +3,7 @@
 # build/. The quality gates follow below.
 BUILD_DIR := build
 
-.PHONY: build run play test clean install package test-asan test-tsan fuzz-build fuzz fuzz-records format format-check windows test-wine
+.PHONY: build run play test clean install package review-speed test-asan test-tsan fuzz-build fuzz fuzz-records format format-check windows test-wine
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -23,7 +23,7 @@ test: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The three programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
+# The four programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
 # their .deb in build/.
 PREFIX ?= /usr/local
 
@@ -32,6 +32,14 @@ install: build
 
 package: build
 	cd $(BUILD_DIR) && cpack
+
+# The review's speed: a 107-move record reviewed at the engine's depth, three runs, each run's wall and
+# CPU time (docs/performance.md, "The review's speed"). REVIEW_FLAGS passes options, e.g. --depth 9.
+REVIEW_FLAGS ?=
+review-speed: build
+	@for run in 1 2 3; do \
+	  bash -c 'TIMEFORMAT="%R s wall, %U s user"; time ./$(BUILD_DIR)/quintet-review $(REVIEW_FLAGS) src/review/games/crowded-107.psq >/dev/null'; \
+	done
 
 # The Windows brain, cross-compiled with mingw-w64 into build-win64/, and its release ZIP in dist/
 # (docs/development.md, "Builds"). The organisers take packages up to 8 MB.

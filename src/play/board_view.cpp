@@ -29,7 +29,7 @@ std::string RowLabel(int32_t row) {
 
 }  // namespace
 
-std::string DrawGameBoard(const Referee& referee, bool colour) {
+std::string DrawGameBoard(const Referee& referee, bool colour, std::optional<ProtocolSquare> hint) {
   const std::vector<ProtocolSquare>& moves = referee.Moves();
   std::string text = ColumnLetters();
   for (int32_t y = 0; y < kBoardSide; ++y) {
@@ -48,6 +48,7 @@ std::string DrawGameBoard(const Referee& referee, bool colour) {
       text += stone == BLACK ? 'X' : stone == WHITE ? 'O' : '.';
       text += is_last ? ']' : ' ';
       if (colour && stone != EMPTY) text += kPlainColour;
+      if (hint == square && stone == EMPTY) text.replace(text.size() - 3, 3, "<?>");
     }
     text += ' ';
     text += RowLabel(row);

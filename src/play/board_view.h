@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "board/protocol_square.h"
@@ -7,8 +8,8 @@
 
 namespace quintet {
 
-/// The board with its coordinates, black's stones X and white's O, the last move in brackets; with
-/// colour, the stones are coloured with ANSI codes as well.
-std::string DrawGameBoard(const Referee& referee, bool colour);
+/// The board with its coordinates, black's stones X and white's O, the last move in brackets and a hint,
+/// when given, as <?>; with colour, the stones are coloured with ANSI codes as well.
+std::string DrawGameBoard(const Referee& referee, bool colour, std::optional<ProtocolSquare> hint = std::nullopt);
 
 }  // namespace quintet

@@ -7,13 +7,14 @@
 #include "platform/files.h"
 #include "platform/stop_signals.h"
 #include "play/board_view.h"
+#include "play/move_advice.h"
 
 namespace quintet {
 namespace {
 
 constexpr int32_t kReplayPauseMs = 500;
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-constexpr std::string_view kHelp = "Type a square (h8, or x,y from 0 to 19), undo, new, quit or help.\n";
+constexpr std::string_view kHelp = "Type a square (h8, or x,y from 0 to 19), hint, undo, new, quit or help.\n";
 constexpr size_t kTypedLimit = 256;  // the rest of a longer typed line is dropped
 constexpr int32_t kNameTries = 100000;
 
@@ -201,6 +202,9 @@ class Game {
     }
     if (line == "help" || line == "?") {
       message_ = std::string(kHelp);
+    } else if (line == "hint") {
+      hint_ = HintForSideToMove(referee_.Moves());
+      if (hint_) message_ = hint_->text;
     } else if (line == "undo" || line == "u") {
       Undo();
     } else if (line == "new" || line == "n") {
@@ -271,7 +275,9 @@ class Game {
 
   void Draw() {
     if (options_.live) output_ << kClearScreen;
-    output_ << DrawGameBoard(referee_, options_.colour);
+    output_ << DrawGameBoard(referee_, options_.colour, hint_ ? std::optional(hint_->square) : std::nullopt);
+    output_ << LastMoveLine(referee_.Moves());
+    hint_.reset();
     const std::vector<ProtocolSquare>& moves = referee_.Moves();
     for (int32_t side = 0; side < 2; ++side) {
       output_ << (side == 0 ? "Black X  " : "White O  ") << seats_[side].Shown() << "  "
@@ -323,6 +329,7 @@ class Game {
   GameResult result_ = GameResult::kGoesOn;
   std::string reason_;
   std::string message_;
+  std::optional<PlayHint> hint_;  // shown on the next drawing of the board, then gone
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and runs the installed programs from there: the three of them
-# are in bin/, the engine answers a manager, the other two start.
+# Installs a build into a temporary prefix and runs the installed programs from there: the four of them
+# are in bin/, the engine answers a manager, the other three start.
 # usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -9,7 +9,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for program in pbrain-quintet quintet-play quintet-bench; do
+for program in pbrain-quintet quintet-play quintet-review quintet-bench; do
   if [[ ! -x $prefix/bin/$program ]]; then
     echo "FAIL: $program is not installed in bin/"
     ls -lR "$prefix"
@@ -29,5 +29,6 @@ if [[ $reply != "$expected" ]]; then
   exit 1
 fi
 "$prefix/bin/quintet-play" --help >/dev/null
+"$prefix/bin/quintet-review" --help >/dev/null
 "$prefix/bin/quintet-bench" --help 2>/dev/null
 echo "installed into $prefix and ran from there"

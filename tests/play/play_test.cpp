@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -155,6 +156,24 @@ TEST(PlayGames, UndoTakesBackThePersonsMoveAndTheBrainsAnswer) {
     EXPECT_EQ(games[0].record.moves[0].square, (ProtocolSquare{3, 16}));
     EXPECT_TRUE(NoChildLeft());
   }
+}
+
+TEST(PlayGames, EveryMoveIsToldUnderTheBoardAndAHintIsShownWithoutBeingPlayed) {
+  const PlayOptions options = ShortGame({true, {}}, Scripted("steady"), "hint.psq");
+  std::istringstream person("j10\nk10\nhint\nquit\n");
+  std::ostringstream screen;
+  SystemClock clock;
+  const std::vector<GameSummary> games = PlayGames(options, person, screen, clock);
+  ASSERT_EQ(games.size(), 1u);
+  ASSERT_EQ(games[0].record.moves.size(), 4u);  // the hint is not played
+  const std::string text = screen.str();
+  EXPECT_NE(text.find("\nBlack j10: a quiet move\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nBlack k10: a quiet move\n"), std::string::npos);
+  EXPECT_NE(text.find("\nWhite " + SquareName(games[0].record.moves[1].square) + ": "), std::string::npos);
+  const size_t hint = text.find("Hint for Black: ");
+  ASSERT_NE(hint, std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 1);  // <?> on the board drawn with the hint
+  EXPECT_LT(text.find("<?>"), hint);
 }
 
 TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {

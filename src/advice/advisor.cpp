@@ -1,0 +1,123 @@
+#include "advice/advisor.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "board/five_in_row.h"
+#include "decision/think.h"
+#include "game/json_writer.h"
+
+namespace quintet {
+namespace {
+
+/// True when the last of the first `count` moves made five, or the board is full.
+bool GameIsOver(const std::vector<ProtocolSquare>& moves, size_t count, const Board& board) {
+  if (count >= static_cast<size_t>(kBoardSide * kBoardSide)) return true;
+  if (count == 0) return false;
+  const ProtocolSquare last = moves[count - 1];
+  return FiveOrMoreThrough(board, ColourOfMove(count - 1), last.x + 1, last.y + 1);
+}
+
+void WriteSquares(JsonWriter& json, const std::vector<ProtocolSquare>& squares) {
+  json.BeginArray();
+  for (const ProtocolSquare& square : squares) json.String(SquareName(square));
+  json.EndArray();
+}
+
+}  // namespace
+
+std::optional<int32_t> DecisionScore(const DecisionRecord& decision) {
+  if (decision.rule == DecisionRule::kOwnFive) return 5;
+  if (!decision.searched || decision.candidates.empty()) return std::nullopt;
+  int32_t best = std::numeric_limits<int32_t>::min();
+  for (const CandidateScore& candidate : decision.candidates) best = std::max(best, candidate.score);
+  return best;
+}
+
+Advisor::Advisor(AdviceSettings settings) : settings_(settings) {
+  settings_.search_threads = std::max(1, settings_.search_threads);
+  if (settings_.search_threads == 1) {
+    workers_ = std::make_unique<InlineLauncher>();
+  } else {
+    workers_ = std::make_unique<ThreadLauncher>();
+  }
+  state_ = std::make_unique<EngineState>(clock_, random_, *workers_, settings_.table_bytes, settings_.search_threads);
+}
+
+Advice Advisor::Advise(const std::vector<ProtocolSquare>& moves, size_t count) {
+  Advice advice;
+  count = std::min(count, moves.size());
+  advice.colour = ColourOfMove(count);
+  const Board game_board = BoardOfMoves(moves, count);
+  if (GameIsOver(moves, count, game_board)) return advice;
+
+  // The engine's stones are BLACK: the side to move's stones here.
+  EngineState& state = *state_;
+  ResetBoard(state.board);
+  for (size_t i = 0; i < count; ++i) {
+    if (!InPlayArea(moves[i].x + 1, moves[i].y + 1)) continue;
+    state.board.at(moves[i].x + 1, moves[i].y + 1) = ColourOfMove(i) == advice.colour ? BLACK : WHITE;
+  }
+  state.table.Clear();
+  random_.Seed(kAdviceSeed);
+  state.settings.TimeoutTurn = std::numeric_limits<int32_t>::max();
+  state.settings.TurnStartTick = static_cast<int32_t>(clock_.TickCount());
+  state.settings.TimeUpFlag.store(0);
+  const int32_t depth = settings_.depth;
+  const MoveSearch search = [&state, depth](int32_t x, int32_t y) {
+    return SearchBestMove(state, x, y, nullptr, depth);
+  };
+  state.last_decision = DecisionRecord{};
+  Think(state, search, &state.last_decision);
+
+  advice.available = true;
+  advice.decision = state.last_decision;
+  advice.move = advice.decision.move;
+  advice.words = DescribeMove(game_board, advice.colour, advice.move);
+  return advice;
+}
+
+Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {
+  Advisor advisor(settings);
+  return advisor.Advise(moves, moves.size());
+}
+
+std::string DecisionRuleName(DecisionRule rule) {
+  switch (rule) {
+    case DecisionRule::kNone: return "none";
+    case DecisionRule::kOpening: return "opening";
+    case DecisionRule::kOwnFive: return "own-five";
+    case DecisionRule::kBlockFour: return "block-four";
+    case DecisionRule::kThreatSquare: return "threat-square";
+    case DecisionRule::kSearch: return "search";
+  }
+  return "none";
+}
+
+std::string AdviceJson(const Advice& advice) {
+  JsonWriter json;
+  json.BeginObject().Key("available").Bool(advice.available).Key("colour").String(ColourName(advice.colour));
+  if (advice.available) {
+    const DecisionRecord& d = advice.decision;
+    json.Key("square").String(SquareName(advice.move)).Key("words").String(advice.words.words);
+    json.Key("rule").String(DecisionRuleName(d.rule));
+    json.Key("score");
+    if (const std::optional<int32_t> score = DecisionScore(d)) {
+      json.Number(*score);
+    } else {
+      json.Null();
+    }
+    json.Key("candidates").BeginArray();
+    for (const CandidateScore& c : d.candidates) {
+      json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").Number(c.score);
+      json.Key("exact").Bool(c.exact).EndObject();
+    }
+    json.EndArray().Key("best");
+    WriteSquares(json, d.best);
+    json.Key("depth").Number(d.depth).Key("nodes").Number(d.nodes);
+  }
+  json.EndObject();
+  return json.Text();
+}
+
+}  // namespace quintet

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "advice/move_words.h"
+#include "board/protocol_square.h"
+#include "decision/decision_record.h"
+#include "platform/clock.h"
+#include "platform/random_source.h"
+#include "platform/worker_launcher.h"
+#include "search/engine_state.h"
+#include "search/search_driver.h"
+
+namespace quintet {
+
+/// A clock that never moves: a decision under it never runs out of time, and its sleeps return at once.
+class StoppedClock final : public Clock {
+ public:
+  uint32_t TickCount() override { return 0; }
+  void Sleep(int32_t) override {}
+};
+
+/// How the advice engine searches.
+struct AdviceSettings {
+  int32_t depth = kSearchDepth;  // plies of a search line, 1 to 15
+  int32_t search_threads = 1;    // 1: every run gives the same scores, bounds included
+  size_t table_bytes = size_t{16} << 20;
+};
+
+/// Every decision starts the generator here, so a position gets the same advice whenever it is asked.
+inline constexpr uint32_t kAdviceSeed = 20261214;
+
+/// The engine's choice for the side to move of a position.
+struct Advice {
+  bool available = false;  // false when the game is over or the board full
+  int32_t colour = BLACK;  // the side to move
+  ProtocolSquare move;
+  DecisionRecord decision;  // its squares in protocol coordinates; scores from the side to move
+  MoveDescription words;    // what the move would do
+};
+
+/// The engine's best score of a decision from the side to move: +5 when it completes five, the search's
+/// best when a search ran, nothing when a rule blocked a four without searching.
+std::optional<int32_t> DecisionScore(const DecisionRecord& decision);
+
+/// The move decision of the engine library, in process and apart from any game engine: its own state, a
+/// stopped clock, a fixed seed and a fresh table for every position, so the same position always gets the
+/// same advice.
+class Advisor {
+ public:
+  explicit Advisor(AdviceSettings settings = {});
+  Advisor(const Advisor&) = delete;
+  Advisor& operator=(const Advisor&) = delete;
+
+  /// The engine's move for the side to move after the first `count` moves of the game (black first).
+  Advice Advise(const std::vector<ProtocolSquare>& moves, size_t count);
+
+  const AdviceSettings& Settings() const { return settings_; }
+
+ private:
+  AdviceSettings settings_;
+  StoppedClock clock_;
+  SeededRandom random_;
+  std::unique_ptr<WorkerLauncher> workers_;
+  std::unique_ptr<EngineState> state_;
+};
+
+/// A hint for the side to move after all the moves: an Advisor of its own, so nothing else changes.
+Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings = {});
+
+/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "candidates": [{"square",
+/// "score", "exact"}], "best": [...], "depth", "nodes"}; squares by name.
+std::string AdviceJson(const Advice& advice);
+
+/// The rule's name in data: "opening", "own-five", "block-four", "threat-square", "search" or "none".
+std::string DecisionRuleName(DecisionRule rule);
+
+}  // namespace quintet

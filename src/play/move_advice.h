@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/protocol_square.h"
+#include "search/search_driver.h"
+
+namespace quintet {
+
+/// The line under the board: what the last move did, as "Black k10: makes an open three at j10–l10";
+/// empty before the first move.
+std::string LastMoveLine(const std::vector<ProtocolSquare>& moves);
+
+/// The engine's choice for the side to move, shown on the board and not played.
+struct PlayHint {
+  ProtocolSquare square;
+  std::string text;  // "Hint for Black: k10, makes an open three at j10–l10\n"
+};
+
+/// A hint from the engine library in process, apart from every brain of the game; nothing when the game
+/// is over.
+std::optional<PlayHint> HintForSideToMove(const std::vector<ProtocolSquare>& moves, int32_t depth = kSearchDepth);
+
+}  // namespace quintet

@@ -1,0 +1,99 @@
+#include "review/review_command.h"
+
+#include <functional>
+#include <optional>
+
+#include "advice/game_review.h"
+#include "game/game_record.h"
+#include "platform/files.h"
+
+namespace quintet {
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int32_t kLeastDepth = 1;
+constexpr int32_t kMostDepth = 15;
+constexpr size_t kBarWidth = 30;
+
+constexpr const char* kHelp =
+    "usage: quintet-review [--json] [--depth N] FILE.psq\n"
+    "Reviews a game: for every move, the engine's choice in the position before it, what both moves do, and\n"
+    "a verdict (five-missed, four-not-blocked, open-three-not-blocked, double-threat-allowed, engine-agrees,\n"
+    "engine-differs); then each side's turning point and the count of each verdict.\n"
+    "  --json      the review as JSON instead of text\n"
+    "  --depth N   plies the search looks ahead, an odd number from 1 to 15 (7 by default)\n"
+    "  --help      this text\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << "quintet-review: " << problem << "\n"
+      << "usage: quintet-review [--json] [--depth N] FILE.psq\n";
+  return kUsageStatus;
+}
+
+std::optional<int32_t> ParseDepth(const std::string& text) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < kLeastDepth || value > kMostDepth || value % 2 == 0) return std::nullopt;
+  return value;
+}
+
+/// "\r[#######.......] 12/57" redrawn in place.
+void DrawProgress(std::ostream& err, size_t done, size_t total) {
+  const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
+  err << "\rReviewing [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] " << done << "/"
+      << total << std::flush;
+}
+
+}  // namespace
+
+int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress) {
+  bool json = false;
+  AdviceSettings settings;
+  std::optional<std::string> path;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      out << kHelp;
+      return 0;
+    }
+    if (argument == "--json") {
+      json = true;
+    } else if (argument == "--depth") {
+      if (i + 1 == arguments.size()) return Usage(err, "--depth needs a number");
+      const std::optional<int32_t> depth = ParseDepth(arguments[++i]);
+      if (!depth) return Usage(err, "--depth takes an odd number from 1 to 15, not " + arguments[i]);
+      settings.depth = *depth;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return Usage(err, "unknown option " + argument);
+    } else if (path) {
+      return Usage(err, "one record at a time");
+    } else {
+      path = argument;
+    }
+  }
+  if (!path) return Usage(err, "no record named");
+
+  std::string error;
+  const std::optional<std::string> text = ReadSmallFile(*path, kPsqMaxBytes, error);
+  std::optional<GameRecord> record;
+  if (text) record = ReadPsq(*text, error);
+  if (!record) {
+    err << "quintet-review: " << *path << ": " << error << "\n";
+    return kUsageStatus;
+  }
+
+  std::vector<ProtocolSquare> moves;
+  for (const RecordedMove& move : record->moves) moves.push_back(move.square);
+  std::function<void(size_t, size_t)> show;
+  if (progress) show = [&err](size_t done, size_t total) { DrawProgress(err, done, total); };
+  const GameReviewResult review = ReviewGame(moves, settings, show);
+  if (progress) err << "\r" << std::string(kBarWidth + 30, ' ') << "\r" << std::flush;
+  out << (json ? ReviewJson(review) + "\n" : ReviewText(review)) << std::flush;
+  return 0;
+}
+
+}  // namespace quintet

@@ -1,0 +1,144 @@
+#include "advice/move_words.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "advice/advice_json.h"
+#include "support/test_support.h"
+
+namespace quintet {
+namespace {
+
+using testing::DrawBoard;
+
+// Positions are drawn from column f and row 15 down: the first character of the first row is f15.
+constexpr int32_t kLeft = 6;
+constexpr int32_t kTop = 6;
+
+ProtocolSquare Named(std::string_view name) { return ParseTypedSquare(name).value(); }
+
+struct WordsCase {
+  const char* what;
+  std::initializer_list<std::string_view> rows;  // X black, O white
+  int32_t colour;
+  const char* move;
+  const char* words;
+};
+
+TEST(DescribeMove, NamesEveryShapeMadeAndBlockedAndWhatIsLeft) {
+  // clang-format off
+  const WordsCase cases[] = {
+      {"five", {".XXXX.."}, BLACK, "f15", "completes five"},
+      {"open four", {"..XXX.."}, BLACK, "k15", "makes an open four at h15\u2013k15"},
+      {"four, closed at one end", {"OXXX..."}, BLACK, "j15", "makes a four at g15\u2013j15 (five at k15)"},
+      {"broken four", {".XX.X.."}, BLACK, "k15", "makes a four at g15\u2013k15 (five at i15)"},
+      {"open three, White's", {"..OO..."}, WHITE, "j15", "makes an open three at h15\u2013j15"},
+      {"broken open three", {"..O.O.."}, WHITE, "k15", "makes an open three at h15\u2013k15"},
+      {"spread stones make no three", {"..O.O.."}, WHITE, "l15", "a quiet move"},
+      {"three closed at one end is no threat", {"OXX...."}, BLACK, "i15", "a quiet move"},
+      {"four-three",
+       {"OXXX...",
+        "....X..",
+        "....X.."}, BLACK, "j15",
+       "makes a four-three: a four at g15\u2013j15 (five at k15) and an open three at j13\u2013j15"},
+      {"four-four",
+       {"OXXX...",
+        "....X..",
+        "....X..",
+        "....X..",
+        "....O.."}, BLACK, "j15",
+       "makes a four-four: a four at g15\u2013j15 (five at k15) and a four at j12\u2013j15 (five at j16)"},
+      {"three-three on the diagonals",
+       {".......",
+        "..X.X..",
+        ".X...X.",
+        "......."}, BLACK, "i15",
+       "makes a three-three: an open three at i15\u2013k13 and an open three at g13\u2013i15"},
+      {"blocks five", {"OXXXX.."}, WHITE, "k15", "blocks Black's five at k15"},
+      {"blocks one end of an open four", {".XXXX.."}, WHITE, "k15",
+       "blocks Black's five at k15 (one end of an open four); leaves Black's four at g15\u2013j15 (five at f15)"},
+      {"blocks an open three", {"..XXX.."}, WHITE, "k15", "blocks Black's open three at h15\u2013j15"},
+      {"blocks a four", {"OXXX..."}, WHITE, "j15", "blocks Black's four at j15"},
+      {"leaves an open three",
+       {"..XXX..",
+        ".......",
+        "......."}, WHITE, "h13", "leaves Black's open three at h15\u2013j15"},
+      {"makes a three and leaves a four",
+       {"XOOOO..",
+        ".......",
+        ".XX...."}, BLACK, "i13",
+       "makes an open three at g13\u2013i13; leaves White's four at g15\u2013j15 (five at k15)"},
+  };
+  // clang-format on
+  for (const WordsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Board board = DrawBoard(c.rows, kLeft, kTop);
+    const MoveDescription d = DescribeMove(board, c.colour, Named(c.move));
+    EXPECT_EQ(d.words, c.words);
+  }
+}
+
+TEST(DescribeMove, GivesTheShapesAsData) {
+  const Board board = DrawBoard({"OXXX...", "....X..", "....X.."}, kLeft, kTop);
+  const MoveDescription d = DescribeMove(board, BLACK, Named("j15"));
+  EXPECT_EQ(d.double_threat, DoubleThreat::kFourThree);
+  ASSERT_EQ(d.made.size(), 2u);
+  EXPECT_EQ(d.made[0].kind, ShapeKind::kFour);
+  EXPECT_EQ(d.made[0].squares, std::vector<ProtocolSquare>{Named("k15")});
+  EXPECT_EQ(d.made[1].kind, ShapeKind::kOpenThree);
+  EXPECT_EQ(d.made[1].stones, (std::vector<ProtocolSquare>{Named("j13"), Named("j14"), Named("j15")}));
+  EXPECT_EQ(d.made[1].squares, (std::vector<ProtocolSquare>{Named("j16"), Named("j12")}));
+  EXPECT_EQ(MoveLine(d), "Black j15: " + d.words);
+}
+
+TEST(DescribeGameMove, TakesTheColourFromTheMoveNumber) {
+  // Black h8 i8 j8 (an open three by its third stone), White between.
+  const std::vector<ProtocolSquare> moves = {Named("h8"), Named("h10"), Named("i8"), Named("i10"), Named("j8")};
+  EXPECT_EQ(MoveLine(DescribeGameMove(moves, 4)), "Black j8: makes an open three at h8\u2013j8");
+  EXPECT_EQ(MoveLine(DescribeGameMove(moves, 3)), "White i10: a quiet move");
+}
+
+TEST(ThreatShapes, FindsEachColoursFoursAndOpenThreesAndDoubleThreatSquares) {
+  const Board board = DrawBoard({"..XXX..",              // an open three
+                                 ".......", "OOOO..."},  // an open four: e13 and j13 complete it
+                                kLeft, kTop);
+  const ThreatFacts black = FindThreats(board, BLACK);
+  ASSERT_EQ(black.open_threes.size(), 1u);
+  EXPECT_EQ(black.open_four_squares, (std::vector<ProtocolSquare>{Named("g15"), Named("k15")}));
+  EXPECT_TRUE(black.fours.empty());
+  const ThreatFacts white = FindThreats(board, WHITE);
+  ASSERT_EQ(white.fours.size(), 1u);
+  EXPECT_EQ(white.fours[0].kind, ShapeKind::kOpenFour);
+  EXPECT_EQ(white.five_squares, (std::vector<ProtocolSquare>{Named("e13"), Named("j13")}));
+}
+
+TEST(ThreatMarks, MarkEachSidesFiveSquaresAndOpenFourSquares) {
+  // Black: an open three h8-j8. White: a four a1-a4 closed by the board's edge (five at a5).
+  const std::vector<ProtocolSquare> moves = {Named("h8"), Named("a1"), Named("i8"),  Named("a2"),
+                                             Named("j8"), Named("a3"), Named("t20"), Named("a4")};
+  const std::vector<ThreatMark> marks = ThreatMarks(moves);
+  const std::vector<ThreatMark> expected = {
+      {Named("g8"), BLACK, false}, {Named("k8"), BLACK, false}, {Named("a5"), WHITE, true}};
+  EXPECT_EQ(marks, expected);
+  EXPECT_EQ(ThreatMarksJson({expected[0], expected[2]}),
+            R"([{"square":"g8","colour":"Black","kind":"open-four"},{"square":"a5","colour":"White","kind":"five"}])");
+  std::vector<ProtocolSquare> won = moves;
+  won.push_back(Named("t19"));
+  won.push_back(Named("a5"));  // White's five: the game is over and nothing is marked
+  EXPECT_EQ(ThreatMarks(won), std::vector<ThreatMark>{});
+}
+
+TEST(MoveDescriptionJson, GivesTheShapesByName) {
+  const Board board = DrawBoard({"OXXX..."}, kLeft, kTop);
+  EXPECT_EQ(MoveDescriptionJson(DescribeMove(board, WHITE, Named("j15")), 4),
+            R"({"number":4,"colour":"White","square":"j15","words":"blocks Black's four at j15",)"
+            R"("completes_five":false,"double_threat":"","made":[],"blocks_five":[],"blocks_four":true,)"
+            R"("blocks_open_three":[],"leaves":[]})");
+}
+
+}  // namespace
+}  // namespace quintet
