@@ -234,13 +234,6 @@ class PrunedLineSearch : private LineSearchCore {
 
 }  // namespace
 
-void SharedSearch::ProveRootScore(int32_t score) {
-  const int32_t floor = score - 1;
-  int32_t seen = floor_.load(std::memory_order_relaxed);
-  while (seen < floor && !floor_.compare_exchange_weak(seen, floor, std::memory_order_relaxed)) {
-  }
-}
-
 void RootQueue::Share(SearchTask* tasks, size_t count, const SearchPosition& root) {
   SearchPosition position(root);
   std::vector<int32_t> values(count);
