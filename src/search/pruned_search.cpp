@@ -258,11 +258,11 @@ void PrunedSearchWorker(const SearchContext& context, const Board& board, Search
   search.Root(task);
 }
 
-void SearchRoots(const SearchContext& context, RootQueue& roots) {
-  SearchTask* root = roots.Take();
-  if (root == nullptr) return;  // a thread that comes late has nothing to set up
+void SearchRoots(const SearchContext& context, RootQueue& roots, SearchTask*& searching) {
+  searching = roots.Take();
+  if (searching == nullptr) return;  // a thread that comes late has nothing to set up
   PrunedLineSearch search(context, context.root_position->board());
-  for (; root != nullptr; root = roots.Take()) search.Root(*root);
+  for (; searching != nullptr; searching = roots.Take()) search.Root(*searching);
 }
 
 }  // namespace quintet

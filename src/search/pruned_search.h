@@ -25,8 +25,10 @@ class RootQueue {
   /// How many roots were shared.
   size_t Count() const { return order_.size(); }
 
-  /// The next root nobody has taken, or null when all are taken.
+  /// The next root nobody has taken, or null when all are taken or the queue is closed.
   SearchTask* Take();
+  /// Hands out no more roots: a decision that fails on one thread stops the others at their current root.
+  void Close() { next_.store(order_.size(), std::memory_order_relaxed); }
 
  private:
   SearchTask* tasks_ = nullptr;
@@ -42,6 +44,8 @@ void PrunedSearchWorker(const SearchContext& context, const Board& board, Search
 /// What each thread of a pruned decision runs: scores, as PrunedSearchWorker does, every root it takes from
 /// the queue until none is left, with one search for all of them, so that its killers and history carry
 /// from root to root. Needs context.shared and context.root_position, the position the roots are played on.
-void SearchRoots(const SearchContext& context, RootQueue& roots);
+/// `searching` points at the root being searched (null once none is left): if the search throws, that root
+/// has no score.
+void SearchRoots(const SearchContext& context, RootQueue& roots, SearchTask*& searching);
 
 }  // namespace quintet
