@@ -52,7 +52,7 @@ void SearchPool::Run(RootQueue& roots, const SearchContext& context) {
     search_(context, roots, searching);
     return;
   }
-  // Allocated up front: nothing may throw between a helper's start and the guard that waits for it.
+  // Made before the guard, so that it outlives the helpers that write to it.
   const auto outcomes = std::make_unique<HelperOutcome[]>(static_cast<size_t>(helpers));
   {
     const HelpersStopped stopped(launcher_, roots);
