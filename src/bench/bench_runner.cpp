@@ -141,15 +141,15 @@ std::string SquaresText(const CandidateList& squares) {
   return text + "]";
 }
 
-/// The threads of the threaded bench decisions, kept for the whole process as the engine keeps its own: the
-/// pruned search's pool, and apart from it the node-exact search's thread per root, so that the threads alive
-/// after a pruned run are the pool's.
+/// The threads of the threaded bench decisions, as the engine has them: the pruned search's pool, kept for
+/// the whole process, and apart from it the node-exact search's thread per root, which end with each
+/// decision, so that the threads alive after a run are the pool's.
 ThreadLauncher& PoolThreads() {
   static ThreadLauncher threads;
   return threads;
 }
 ThreadLauncher& RootThreads() {
-  static ThreadLauncher threads;
+  static ThreadLauncher threads(ThreadLauncher::ThreadLife::kOneRound);
   return threads;
 }
 

@@ -12,6 +12,7 @@ namespace quintet {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kCacheLine = 64;
 
 }  // namespace
 
@@ -24,16 +25,19 @@ void LargeMemoryFree::operator()(void* memory) const {
 }
 
 LargeMemory AllocateLargeMemory(size_t bytes) {
-  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  // A block smaller than a huge page is not worth one: the rest of the page would be wasted, and clearing it
+  // costs more than a small table's whole use.
+  const size_t alignment = bytes < kHugePage ? kCacheLine : kHugePage;
+  const size_t rounded = (bytes + alignment - 1) / alignment * alignment;
 #ifdef _WIN32
   // The Windows C runtime has no aligned_alloc; its aligned blocks need their own free.
-  void* memory = _aligned_malloc(rounded, kHugePage);
+  void* memory = _aligned_malloc(rounded, alignment);
 #else
-  void* memory = std::aligned_alloc(kHugePage, rounded);
+  void* memory = std::aligned_alloc(alignment, rounded);
 #endif
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Only advice: without huge pages the memory works the same, a little slower.
-  if (memory != nullptr) madvise(memory, rounded, MADV_HUGEPAGE);
+  if (memory != nullptr && alignment == kHugePage) madvise(memory, rounded, MADV_HUGEPAGE);
 #endif
   return LargeMemory(memory);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <system_error>
+#include <utility>
 
 namespace quintet {
 
@@ -10,8 +11,16 @@ int32_t HardwareThreadCount() {
   return count == 0 ? 1 : static_cast<int32_t>(count);
 }
 
+std::thread ThreadLauncher::StartSystemThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+ThreadLauncher::ThreadLauncher(ThreadLife life, ThreadStart start) : life_(life), start_(std::move(start)) {}
+
 ThreadLauncher::~ThreadLauncher() {
   JoinAll();
+  EndThreads();
+}
+
+void ThreadLauncher::EndThreads() {
   for (auto& kept : threads_) {
     {
       const std::lock_guard lock(kept->mutex);
@@ -20,6 +29,7 @@ ThreadLauncher::~ThreadLauncher() {
     kept->phase_changed.notify_all();
     kept->thread.join();
   }
+  threads_.clear();
 }
 
 void ThreadLauncher::Serve(KeptThread& kept) {
@@ -43,9 +53,12 @@ void ThreadLauncher::Serve(KeptThread& kept) {
 
 int32_t ThreadLauncher::Start(std::function<void()> entry) {
   if (started_ == threads_.size()) {
+    // Room first: once the thread runs, nothing may throw before the launcher holds it.
+    threads_.reserve(threads_.size() + 1);
     auto kept = std::make_unique<KeptThread>();
+    KeptThread& serving = *kept;
     try {
-      kept->thread = std::thread(Serve, std::ref(*kept));
+      kept->thread = start_([&serving] { Serve(serving); });
     } catch (const std::system_error&) {
       return 0;  // the caller treats a worker that never started as ended
     }
@@ -74,6 +87,7 @@ void ThreadLauncher::JoinAll() {
     kept.phase_changed.wait(lock, [&kept] { return kept.phase != KeptThread::kRunning; });
   }
   started_ = 0;
+  if (life_ == ThreadLife::kOneRound) EndThreads();
 }
 
 int32_t InlineLauncher::Start(std::function<void()> entry) {

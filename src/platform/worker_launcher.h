@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quintet {
@@ -27,19 +28,51 @@ class WorkerLauncher {
   virtual void JoinAll() = 0;
 };
 
-/// One operating-system thread per worker. Threads are kept after their worker ends and take on the
-/// workers of later rounds: starting and ending a thread costs far more than a quick worker's whole run.
+/// Waits for every worker of a launcher when it goes out of scope, however the scope is left: a worker must
+/// not outlive the frame whose data it uses.
+class WorkersJoined {
+ public:
+  explicit WorkersJoined(WorkerLauncher& launcher) : launcher_(&launcher) {}
+  WorkersJoined(const WorkersJoined&) = delete;
+  WorkersJoined& operator=(const WorkersJoined&) = delete;
+  ~WorkersJoined() { JoinNow(); }
+  /// Waits for them now rather than at the end of the scope; only once.
+  void JoinNow() {
+    if (launcher_ == nullptr) return;
+    WorkerLauncher* launcher = std::exchange(launcher_, nullptr);
+    launcher->JoinAll();
+  }
+
+ private:
+  WorkerLauncher* launcher_;
+};
+
+/// One operating-system thread per worker. By default threads are kept after their worker ends and take on
+/// the workers of later rounds: starting and ending a thread costs far more than a quick worker's whole run.
+/// A launcher for one round at a time ends its threads at each JoinAll instead, for workers that come
+/// seldom and many at once (the node-exact search's one per root), whose threads should not stay parked.
 class ThreadLauncher final : public WorkerLauncher {
  public:
-  ThreadLauncher() = default;
+  /// Whether a thread outlives the round of its worker.
+  enum class ThreadLife { kKept, kOneRound };
+  /// Starts an operating-system thread running the body, as std::thread does (and throws std::system_error
+  /// as it does when the system has no thread to give).
+  using ThreadStart = std::function<std::thread(std::function<void()> body)>;
+  /// The system's own thread start.
+  static std::thread StartSystemThread(std::function<void()> body);
+
+  /// start: how threads are started (tests hand in one that fails).
+  explicit ThreadLauncher(ThreadLife life = ThreadLife::kKept, ThreadStart start = StartSystemThread);
   ThreadLauncher(const ThreadLauncher&) = delete;
   ThreadLauncher& operator=(const ThreadLauncher&) = delete;
   /// Waits for every started worker, then ends the kept threads.
   ~ThreadLauncher() override;
 
-  /// Hands the entry to a kept thread that has no worker of this round, or to a new thread.
+  /// Hands the entry to a kept thread that has no worker of this round, or to a new thread; 0 when a new
+  /// thread was needed and the system would not start one.
   int32_t Start(std::function<void()> entry) override;
   bool IsRunning(int32_t id) const override;
+  /// Waits for every started worker; a launcher for one round then also ends its threads.
   void JoinAll() override;
 
   /// Threads kept so far, with or without a worker.
@@ -60,6 +93,11 @@ class ThreadLauncher final : public WorkerLauncher {
     std::thread thread;
   };
   static void Serve(KeptThread& kept);
+  /// Tells every kept thread to end, and waits until they have.
+  void EndThreads();
+
+  const ThreadLife life_;
+  const ThreadStart start_;
 
   std::vector<std::unique_ptr<KeptThread>> threads_;
   size_t started_ = 0;  // this round's workers run on threads_[0 .. started_)

@@ -15,8 +15,10 @@ int main() {
   quintet::PrepareStandardStreams();
   quintet::SystemClock clock;
   quintet::SeededRandom random;
-  quintet::ThreadLauncher workers;
-  quintet::EngineState state(clock, random, workers);
+  quintet::ThreadLauncher pool_threads;  // kept from START to the end: a decision starts no thread
+  // The node-exact search's thread per root ends with its decision.
+  quintet::ThreadLauncher root_threads(quintet::ThreadLauncher::ThreadLife::kOneRound);
+  quintet::EngineState state(clock, random, pool_threads, root_threads);
   quintet::StreamLineInput input(std::cin);
   quintet::StreamLineOutput output(std::cout);
   const quintet::MoveSearch search = [&state](int32_t x, int32_t y) { return quintet::SearchBestMove(state, x, y); };

@@ -17,18 +17,26 @@ namespace quintet {
 /// table. Created once, passed by reference. Tests build their own with a fake clock, a scripted generator
 /// and an inline launcher.
 struct EngineState : GameState {
-  /// workers start the node-exact search's one worker per root and the pool's helpers; search_threads is
-  /// how many threads search a pruned decision, the calling thread included; table_memory is where the
-  /// table's memory comes from.
+  /// pool_launcher starts the pool's helpers, which stay for the process; root_launcher the node-exact
+  /// search's one worker per root, whose threads should end with each decision (a ThreadLauncher for one
+  /// round); search_threads is how many threads search a pruned decision, the calling thread included;
+  /// table_memory is where the table's memory comes from.
+  EngineState(Clock& clock_source, RandomSource& random_source, WorkerLauncher& pool_launcher,
+              WorkerLauncher& root_launcher, size_t table_bytes = TranspositionTable::kDefaultBytes,
+              int32_t search_threads = HardwareThreadCount(),
+              TranspositionTable::MemorySource table_memory = AllocateLargeMemory)
+      : GameState(clock_source, random_source),
+        root_workers(root_launcher),
+        table(table_bytes, std::move(table_memory)),
+        pool(pool_launcher, search_threads) {}
+  /// As above with one launcher for both searches: an inline one in tests and on the web page.
   EngineState(Clock& clock_source, RandomSource& random_source, WorkerLauncher& worker_launcher,
               size_t table_bytes = TranspositionTable::kDefaultBytes, int32_t search_threads = HardwareThreadCount(),
               TranspositionTable::MemorySource table_memory = AllocateLargeMemory)
-      : GameState(clock_source, random_source),
-        workers(worker_launcher),
-        table(table_bytes, std::move(table_memory)),
-        pool(worker_launcher, search_threads) {}
+      : EngineState(clock_source, random_source, worker_launcher, worker_launcher, table_bytes, search_threads,
+                    std::move(table_memory)) {}
 
-  WorkerLauncher& workers;
+  WorkerLauncher& root_workers;  // the node-exact search's, one worker per root
   SearchSettings search_settings;
   TranspositionTable table;  // the pruned search's, kept from decision to decision; memory taken at START
   SearchPool pool;           // the pruned search's threads, started at START and kept

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/pruned_search.h"
+#include "search/shared_search.h"
 #include "threats/threat_scan.h"
 
 namespace quintet {

@@ -234,13 +234,6 @@ class PrunedLineSearch : private LineSearchCore {
 
 }  // namespace
 
-void SharedSearch::ProveRootScore(int32_t score) {
-  const int32_t floor = score - 1;
-  int32_t seen = floor_.load(std::memory_order_relaxed);
-  while (seen < floor && !floor_.compare_exchange_weak(seen, floor, std::memory_order_relaxed)) {
-  }
-}
-
 void RootQueue::Share(SearchTask* tasks, size_t count, const SearchPosition& root) {
   SearchPosition position(root);
   std::vector<int32_t> values(count);
@@ -265,11 +258,11 @@ void PrunedSearchWorker(const SearchContext& context, const Board& board, Search
   search.Root(task);
 }
 
-void SearchRoots(const SearchContext& context, RootQueue& roots) {
-  SearchTask* root = roots.Take();
-  if (root == nullptr) return;  // a thread that comes late has nothing to set up
+void SearchRoots(const SearchContext& context, RootQueue& roots, SearchTask*& searching) {
+  searching = roots.Take();
+  if (searching == nullptr) return;  // a thread that comes late has nothing to set up
   PrunedLineSearch search(context, context.root_position->board());
-  for (; root != nullptr; root = roots.Take()) search.Root(*root);
+  for (; searching != nullptr; searching = roots.Take()) search.Root(*searching);
 }
 
 }  // namespace quintet

@@ -25,7 +25,7 @@ struct SearchContext {
   Counters& counters;
   const Log& log;
   Clock& clock;
-  SharedSearch* shared = nullptr;  // the pruned search's shared table and floor; a time-up is noted there
+  SharedSearch* shared = nullptr;  // the decision's shared table and floor; a time-up is noted there
   // The board the workers search from, measured once for the decision: each worker copies it instead of
   // measuring the board again. Null when each worker is to measure its board itself.
   const SearchPosition* root_position = nullptr;

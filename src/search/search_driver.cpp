@@ -137,21 +137,23 @@ std::string SearchEachRootOnAWorker(EngineState& state, int32_t x, int32_t y, co
                               &root_position,
                               state.search_settings.RescanEveryNode};
 
+  WorkersJoined joined(state.root_workers);  // on a throw too: the workers use this frame's tasks and context
   for (size_t i = 0; i < tasks.size(); ++i) {
     SearchTask& task = tasks[i];
     const Board& board = state.board;
-    workers[i] = state.workers.Start([&root_search, &context, &board, &task] { root_search(context, board, task); });
+    workers[i] =
+        state.root_workers.Start([&root_search, &context, &board, &task] { root_search(context, board, task); });
   }
 
   bool running = true;
   while (running) {
     running = false;
     for (int32_t id : workers) {
-      if (state.workers.IsRunning(id)) running = true;
+      if (state.root_workers.IsRunning(id)) running = true;
     }
     state.clock.Sleep(kPollMilliseconds);
   }
-  state.workers.JoinAll();
+  joined.JoinNow();
   return PlayBest(state, x, y, tasks, start, shared.TimeRanOut(), best_list_out);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/worker_launcher.h"
 #include "search/pruned_search.h"
@@ -16,8 +17,11 @@ namespace quintet {
 /// threads 1, or a launcher that starts nothing, the calling thread searches every root itself.
 class SearchPool {
  public:
+  /// What each thread of a decision runs on the queue: SearchRoots, or a stand-in in tests.
+  using RootsSearch = std::function<void(const SearchContext& context, RootQueue& roots, SearchTask*& searching)>;
+
   /// threads: how many threads search a decision, the calling thread included (the cores); at least 1.
-  SearchPool(WorkerLauncher& launcher, int32_t threads);
+  SearchPool(WorkerLauncher& launcher, int32_t threads, RootsSearch search = SearchRoots);
   SearchPool(const SearchPool&) = delete;
   SearchPool& operator=(const SearchPool&) = delete;
 
@@ -25,8 +29,11 @@ class SearchPool {
   /// their start; only the first call does anything. Not while a decision runs.
   void Prepare();
 
-  /// Searches every root of the queue with SearchRoots on the helpers and the calling thread, and returns
-  /// once every root has its score. The context and the queue stay in place until then.
+  /// Searches every root of the queue on the helpers and the calling thread, and returns once every root
+  /// has its score. A root that a helper failed on is searched again on the calling thread, so a helper's
+  /// failure does not change the decision. Whether it returns or throws, no helper is still at work: on a
+  /// throw the queue is closed, each helper ends its current root and is waited for, then the exception
+  /// goes on to the caller.
   void Run(RootQueue& roots, const SearchContext& context);
 
   /// How many threads search a decision, the calling thread included.
@@ -35,6 +42,7 @@ class SearchPool {
  private:
   WorkerLauncher& launcher_;
   const int32_t threads_;
+  const RootsSearch search_;
   bool prepared_ = false;
 };
 

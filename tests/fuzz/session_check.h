@@ -5,6 +5,7 @@
 // area. Shared by the libFuzzer target and the corpus replay test.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -24,15 +25,22 @@
 #include "search/engine_state.h"
 #include "search/search_driver.h"
 
+// The checks below are not the engine: in the fuzzer their branches are left out of the coverage that guides
+// it, which would only lead it astray, and they cost no counting at each of the board's cells.
+#if defined(__clang__)
+#define QUINTET_FUZZ_CHECK __attribute__((no_sanitize("coverage")))
+#else
+#define QUINTET_FUZZ_CHECK
+#endif
+
 namespace quintet::fuzz {
 
 inline constexpr std::string_view kAboutReply =
     "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
 
-// Every turn may take at most this long, so that a turn's time runs out after a few search nodes.
-inline constexpr int32_t kMaxTimeoutTurn = 400;
-// A small search table: each session is a fresh engine.
-inline constexpr size_t kFuzzTableBytes = size_t{1} << 20;
+// A small search table: each session is a fresh engine, and 64 buckets are still enough for entries to be
+// stored, found and replaced.
+inline constexpr size_t kFuzzTableBytes = size_t{4} << 10;
 
 /// A clock that moves on with every reading and never waits, so no input can make a session slow.
 class RacingClock final : public Clock {
@@ -48,6 +56,13 @@ class RacingClock final : public Clock {
   std::atomic<uint32_t> now_{kStart};
 };
 
+// Every turn may take at most this long. The engine keeps 300 ms of a turn back, and a turn reads the clock
+// three times before its search does (its start, the random seed, the search's start): with three
+// readings' worth left, a search passes its first reading, at its first node, and stops at the next, 64
+// nodes on; with two it would stop at its first node. The protocol is what this fuzzer explores, at
+// hundreds of inputs a second; whole searches would make it a few dozen.
+inline constexpr int32_t kMaxTimeoutTurn = 300 + 3 * static_cast<int32_t>(RacingClock::kStep);
+
 /// Keeps every reply in order.
 class ReplyRecorder final : public LineOutput {
  public:
@@ -58,10 +73,11 @@ class ReplyRecorder final : public LineOutput {
 /// The first cell that breaks the board's invariants, described; empty when there is none. Before the
 /// first reset everything outside the play area is EMPTY; afterwards the ring is BORDER and the cells
 /// beyond it EMPTY. The play area holds only EMPTY, BLACK and WHITE.
-inline std::string BoardFault(const Board& board, bool reset) {
+QUINTET_FUZZ_CHECK inline std::string BoardFault(const Board& board, bool reset) {
   for (int32_t x = 0; x < kGridSize; ++x) {
     for (int32_t y = 0; y < kGridSize; ++y) {
-      const int32_t cell = board.at(x, y);
+      // The cell read directly: in the fuzzer the board's at() is a call with coverage counting of its own.
+      const int32_t cell = board.cells[static_cast<size_t>(x * kGridSize + y)];
       bool sound;
       if (InPlayArea(x, y)) {
         sound = cell == EMPTY || cell == BLACK || cell == WHITE;
@@ -78,7 +94,7 @@ inline std::string BoardFault(const Board& board, bool reset) {
 
 /// What is wrong with a TAKEBACK's reply and its effect, or empty: "OK" empties at most one stone's
 /// square of the play area, and a line beginning with "ERROR" changes nothing.
-inline std::string TakebackFault(const std::string& reply, const Board& before, const Board& after) {
+QUINTET_FUZZ_CHECK inline std::string TakebackFault(const std::string& reply, const Board& before, const Board& after) {
   const bool refused = reply.rfind("ERROR", 0) == 0;
   if (reply != "OK" && !refused) return "TAKEBACK answered \"" + reply + "\"";
   int32_t changed = 0;
@@ -116,6 +132,7 @@ inline std::string CheckSession(std::string_view bytes) {
     const std::string where = "line " + std::to_string(line_number) + ": ";
     const size_t replies_before = output.lines.size();
     const Board before = state.board;
+    const bool reset_before = reset;
     const bool go_on = loop.HandleLine(*line);
     if (state.settings.TimeoutTurn > kMaxTimeoutTurn) state.settings.TimeoutTurn = kMaxTimeoutTurn;
 
@@ -151,8 +168,11 @@ inline std::string CheckSession(std::string_view bytes) {
         return where + "the reply " + reply + " was not played";
       }
     }
-    const std::string fault = BoardFault(state.board, reset);
-    if (!fault.empty()) return where + fault;
+    // A board that the line left as it was, under the same rules, is as sound as it was after the line before.
+    if (line_number == 1 || reset != reset_before || state.board.cells != before.cells) {
+      const std::string fault = BoardFault(state.board, reset);
+      if (!fault.empty()) return where + fault;
+    }
     if (!go_on) break;
   }
   return "";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -135,15 +136,22 @@ TEST(PrunedSearch, ARootAboveTheFloorKeepsItsExactScoreAndOneAtOrBelowItStaysThe
   EXPECT_GT(checked, 2000);
 }
 
-/// Reads 0 for a given number of readings, then a tick far past any turn's limit.
+/// Reads 0 for a given number of readings, then a tick far past any turn's limit; at the first such reading
+/// it calls the hook, if any (on the reading thread: only where the workers run inline).
 class RunningOutClock final : public Clock {
  public:
   explicit RunningOutClock(int32_t readings) : readings_left_(readings) {}
-  uint32_t TickCount() override { return readings_left_-- > 0 ? 0 : 0x7FFF0000u; }
+  uint32_t TickCount() override {
+    if (readings_left_-- > 0) return 0;
+    if (readings_left_ == -1 && at_running_out_) at_running_out_();
+    return 0x7FFF0000u;
+  }
   void Sleep(int32_t) override {}
+  void AtRunningOut(std::function<void()> hook) { at_running_out_ = std::move(hook); }
 
  private:
   int32_t readings_left_;
+  std::function<void()> at_running_out_;
 };
 
 /// Counts its readings; from the given reading on it reads a tick far past any turn's limit.
@@ -201,6 +209,7 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
   std::mt19937 random(56);
   TestEngine exact_engine;
   int32_t cut_short = 0;
+  size_t stored_at_time_up_total = 0;
   for (int32_t i = 0; i < 40; ++i) {
     const Board board = RandomQuietBoard(random);
     SCOPED_TRACE("position " + std::to_string(i));
@@ -212,9 +221,15 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     EngineState state(clock, scripted, workers, testing::kTestTableBytes);
     state.board = board;
     state.settings.TimeoutTurn = 1000;
+    size_t stored_in_time = 0;
+    clock.AtRunningOut([&state, &stored_in_time] { stored_in_time = state.table.StoredEntries(); });
     SearchBestMove(state, 1, 1, nullptr, 5);
     cut_short += state.settings.TimeUpFlag.load();
-    const size_t stored_in_time = state.table.StoredEntries();
+    // Whatever was stored once the time was up could be a cut-short value.
+    if (state.settings.TimeUpFlag.load() == 1) {
+      EXPECT_EQ(state.table.StoredEntries(), stored_in_time);
+    }
+    stored_at_time_up_total += stored_in_time;
 
     state.board = board;
     state.settings.TimeUpFlag = 0;  // only so that the next search lists its roots as the first did
@@ -224,9 +239,9 @@ TEST(PrunedSearch, ADecisionCutShortByTimeLeavesNothingInTheTableThatMisleadsThe
     SearchBestMove(state, 1, 1, &pruned_list, 5);
     const Decision exact = Decide(exact_engine, board, {1, 1}, SearchMode::kNodeExact, 5, {});
     ASSERT_EQ(SquaresOf(pruned_list), SquaresOf(exact.best_list));
-    EXPECT_GE(state.table.StoredEntries(), stored_in_time);
   }
   EXPECT_GE(cut_short, 35);
+  EXPECT_GT(stored_at_time_up_total, 0u) << "the first searches stored something before the time ran out";
 }
 
 TEST(PrunedSearch, ALaterDecisionOfTheGameOnTheTableKeptFromTheOneBeforeEqualsTheNodeExactOne) {

@@ -121,6 +121,87 @@ TEST(SearchBestMove, WorkerThreadsGiveTheSameScoresAsInlineWorkers) {
   }
 }
 
+TEST(SearchBestMove, EachSearchStartsItsWorkersOnItsOwnLauncher) {
+  // The open two has ten roots: the pruned search wakes two helpers of its pool, the node-exact search starts
+  // one worker per root on the other launcher.
+  struct LauncherCase {
+    const char* name;
+    SearchMode mode;
+    int32_t pool_starts;
+    int32_t root_starts;
+  };
+  const std::vector<LauncherCase> cases = {
+      {"pruned", SearchMode::kPruned, 2, 0},
+      {"node-exact", SearchMode::kNodeExact, 0, 10},
+  };
+  for (const LauncherCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeClock clock;
+    ScriptedRandom random;
+    testing::CountingLauncher pool_launcher;
+    testing::CountingLauncher root_launcher;
+    EngineState state{clock, random, pool_launcher, root_launcher, testing::kTestTableBytes, 3};
+    state.search_settings.search_mode = c.mode;
+    ResetBoard(state.board);
+    DrawOpenTwo(state.board);
+    SearchBestMove(state, 9, 10);
+    EXPECT_EQ(pool_launcher.starts, c.pool_starts);
+    EXPECT_EQ(root_launcher.starts, c.root_starts);
+  }
+}
+
+TEST(SearchBestMove, WhenTimeRunsOutOnSeveralThreadsTheDecisionIsStillAMoveOfTheBestListAndNotesTheTimeUp) {
+  // A clock that moves on a millisecond at every reading, whichever thread reads it: a worker reads it once in
+  // 64 nodes, so the time is up after a few thousand of a search that needs far more.
+  struct ThreadsCase {
+    const char* name;
+    SearchMode mode;
+    ThreadLauncher::ThreadLife life;
+  };
+  const std::vector<ThreadsCase> cases = {
+      {"pruned, on a pool of four threads", SearchMode::kPruned, ThreadLauncher::ThreadLife::kKept},
+      {"node-exact, a thread per root", SearchMode::kNodeExact, ThreadLauncher::ThreadLife::kOneRound},
+  };
+  for (const ThreadsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SteppingClock clock(1);
+    ScriptedRandom random;
+    ThreadLauncher threads(c.life);
+    EngineState state{clock, random, threads, testing::kTestTableBytes, 4};
+    state.search_settings.search_mode = c.mode;
+    LogRecorder log;
+    log.AttachTo(state.log);
+    ResetBoard(state.board);
+    DrawOnto(state.board,
+             {
+                 "..O..",
+                 ".XXO.",
+                 "..XO.",
+                 ".O.X.",
+             },
+             8, 8);
+    const Board before = state.board;
+    state.settings.TurnStartTick = 0;
+    state.settings.TimeoutTurn = 300 + 50;  // 50 readings past the 300 ms the engine keeps back
+    CandidateList best_list;
+
+    const std::string reply = SearchBestMove(state, 1, 1, &best_list);
+
+    const DecisionRecord& record = state.last_decision;
+    EXPECT_TRUE(record.time_ran_out);
+    EXPECT_EQ(state.settings.TimeUpFlag.load(), 1);
+    EXPECT_TRUE(log.Contains("Time up: 1"));
+    ASSERT_FALSE(best_list.empty());
+    const auto played = std::find_if(best_list.begin(), best_list.end(), [&](const CandidateSquare& square) {
+      return MoveText(square.x, square.y) == reply;
+    });
+    ASSERT_NE(played, best_list.end()) << reply;
+    EXPECT_EQ(before.at(played->x, played->y), EMPTY);
+    EXPECT_EQ(state.board.at(played->x, played->y), BLACK);
+    EXPECT_EQ(record.candidates.size(), 20u);  // every square next to a stone has a score
+  }
+}
+
 struct DeepSearch {
   std::string reply;
   std::vector<std::string> messages;

@@ -1,7 +1,10 @@
 #include "support/test_support.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace quintet::testing {
 
@@ -16,6 +19,21 @@ void FakeClock::Sleep(int32_t milliseconds) {
 std::vector<int32_t> FakeClock::Sleeps() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return sleeps_;
+}
+
+void SteppingClock::Sleep(int32_t milliseconds) {
+  now_.fetch_add(static_cast<uint32_t>(std::max(milliseconds, 0)));
+  std::this_thread::yield();  // as FakeClock: the threads polled get on meanwhile
+}
+
+ThreadLauncher::ThreadStart SystemThreadsUpTo(int32_t limit) {
+  auto started = std::make_shared<std::atomic<int32_t>>(0);
+  return [started, limit](std::function<void()> body) {
+    if (started->fetch_add(1) >= limit) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return ThreadLauncher::StartSystemThread(std::move(body));
+  };
 }
 
 int32_t ScriptedRandom::Uniform(int32_t max) {

@@ -37,6 +37,19 @@ class FakeClock final : public Clock {
   std::vector<int32_t> sleeps_;
 };
 
+/// A clock that moves on by a fixed step at every reading and every sleep, from any thread: time runs out
+/// after a known number of readings, however fast or slow the threads that read it.
+class SteppingClock final : public Clock {
+ public:
+  explicit SteppingClock(uint32_t step) : step_(step) {}
+  uint32_t TickCount() override { return now_.fetch_add(step_) + step_; }
+  void Sleep(int32_t milliseconds) override;
+
+ private:
+  const uint32_t step_;
+  std::atomic<uint32_t> now_{0};
+};
+
 /// A generator that returns scripted values and records every draw's range and every seed.
 class ScriptedRandom final : public RandomSource {
  public:
@@ -97,6 +110,10 @@ class CountingLauncher final : public WorkerLauncher {
  private:
   bool refuse_;
 };
+
+/// Starts threads as the system does up to `limit` of them, then fails as std::thread fails when the system
+/// has no thread to give.
+ThreadLauncher::ThreadStart SystemThreadsUpTo(int32_t limit);
 
 /// Bytes of the search table in test engines: room enough for the small searches of a test.
 inline constexpr size_t kTestTableBytes = size_t{1} << 20;
