@@ -68,11 +68,13 @@ export class Engine {
   }
 
   /**
-   * Starts the Web Worker, loads the engine module and reads its constants. Options: onfailure, and worker
-   * (a Worker-like object, for tests). Rejects with EngineFailedError when the engine cannot start.
+   * Starts the Web Worker, loads the engine module and reads its constants. Options: onfailure, role
+   * ('game', or 'advice' for the page's second engine) and worker (a Worker-like object, for tests). Rejects with EngineFailedError when the engine cannot start.
    */
-  static async create({ onfailure = null, worker = null } = {}) {
-    const engine = new Engine(worker ?? new Worker(new URL('./engine-worker.js', import.meta.url)));
+  static async create({ onfailure = null, worker = null, role = 'game' } = {}) {
+    // The role shows in the worker's address only, so that a look at the page's workers tells them apart.
+    const url = new URL(`./engine-worker.js${role === 'game' ? '' : `?${role}`}`, import.meta.url);
+    const engine = new Engine(worker ?? new Worker(url));
     engine.onfailure = onfailure;
     try {
       await engine.#request('ready', '');
