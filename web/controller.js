@@ -272,6 +272,8 @@ export class Controller {
   /// The strength for the engine's next move (one it is thinking on keeps the strength it began with).
   setStrength(key) {
     this.state.strength = strengthOf(key).key;
+    // A hint is searched at the strength it was asked at.
+    this.state.hint = null;
     this.changed();
   }
 
