@@ -80,6 +80,10 @@ function wire() {
   $('pace').addEventListener('change', (event) => controller.setPace(Number(event.target.value)));
   $('show-numbers').addEventListener('change', (event) => controller.setOption('numbers', event.target.checked));
   $('show-heat').addEventListener('change', (event) => controller.setOption('heat', event.target.checked));
+  $('show-threats').addEventListener('change', (event) => controller.setOption('threats', event.target.checked));
+  $('hint').addEventListener('click', () => controller.hint());
+  $('review').addEventListener('click', () => controller.startReview());
+  $('review-cancel').addEventListener('click', () => controller.cancelReview());
   listenForRecordFiles($('open-file'), board, (file) => controller.openRecord(file));
   onLayoutChange(redraw);
 }

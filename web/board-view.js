@@ -110,7 +110,9 @@ function heatLabels(heat, occupied, last, g) {
 ///   last: the square of the last move or null, five: the squares of a winning line,
 ///   numbers: whether to write the move numbers, heat: [{x, y, score, exact, best}] the engine's candidates,
 ///   cursor: the keyboard cursor's square or null, ghost: {x, y, colour} a tapped square waiting for
-///   a second tap, or null, compact: the small-screen layout, label: the board's accessible name.
+///   a second tap, or null, threats: [{x, y, colour, kind: 'five'|'open-four'}] squares where a side
+///   completes five or makes an open four, hint: {x, y, colour, title} the engine's choice, not played,
+///   or null, compact: the small-screen layout, label: the board's accessible name.
 export function renderBoard({
   stones = [],
   last = null,
@@ -119,6 +121,8 @@ export function renderBoard({
   heat = [],
   cursor = null,
   ghost = null,
+  threats = [],
+  hint = null,
   compact = false,
   label = 'Board',
 }) {
@@ -161,6 +165,22 @@ export function renderBoard({
     );
   }
   parts.push(heatLabels(heat, occupied, last, g));
+  for (const t of threats) {
+    if (occupied.has(t.x * SIZE + t.y)) continue;
+    const p = g.point(t);
+    const what = t.kind === 'five' ? 'completes five' : 'makes an open four';
+    parts.push(
+      `<circle class="threat threat-${t.kind} threat-${t.colour}" data-square="${squareName(t)}" cx="${p.x}" cy="${p.y}" r="${CELL * (t.kind === 'five' ? 0.2 : 0.3)}"><title>${escapeText(`${t.colour === 'black' ? 'Black' : 'White'} ${what} at ${squareName(t)}`)}</title></circle>`,
+    );
+  }
+  if (hint && !occupied.has(hint.x * SIZE + hint.y)) {
+    const p = g.point(hint);
+    parts.push(
+      `<g class="hint-mark" data-square="${squareName(hint)}"><title>${escapeText(hint.title ?? '')}</title>` +
+        `<circle class="hint-stone hint-${hint.colour}" cx="${p.x}" cy="${p.y}" r="${CELL * 0.4}"/>` +
+        `<rect class="hint-frame" x="${p.x - CELL / 2 + 1}" y="${p.y - CELL / 2 + 1}" width="${CELL - 2}" height="${CELL - 2}" rx="6"/></g>`,
+    );
+  }
   if (cursor) {
     const p = g.point(cursor);
     // A light band under the dark one: the cursor shows over black and white stones alike.

@@ -2,19 +2,32 @@
 // timer and every engine request is made for one epoch (the game and the mode as they were); whatever
 // changes them raises the epoch, cancels the timer and replaces a busy engine, so that a late answer
 // or timer finds a newer epoch and is dropped.
+//
+// A second engine, the advisor, gives the advice: the words of every move, the threat marks, hints and
+// the review. It has no clock and keeps no game, so nothing it does reaches the game's engine. Its
+// answers obey the epochs too, and each is dropped unless the game still holds the moves it was about.
 
+import { Engine } from './engine.js';
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
-import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
+import { adviceDepthOf, checkedSettings, loadStored, store, strengthOf } from './settings.js';
 import { readRecordFile } from './records.js';
 import { playerName, squareName } from './words.js';
 
 export class Controller {
   /// onChange() redraws the page; the host and the storage can be given (tests, other pages).
-  constructor({ onChange = () => {}, host = null, storage = globalThis.localStorage } = {}) {
+  constructor({ onChange = () => {}, host = null, advisor = null, storage = globalThis.localStorage } = {}) {
     this.onChange = onChange;
     this.storage = storage;
     this.host = host ?? new EngineHost({ onChange: () => this.changed(), onFailure: (error) => this.engineFailed(error) });
+    this.advisor =
+      advisor ??
+      new EngineHost({
+        create: (options) => Engine.create({ ...options, role: 'advice' }),
+        onFailure: (error) => this.advisorFailed(error),
+      });
+    this.wordsAsked = null; // the moves (as text) whose words were asked for last
+    this.marksAsked = null;
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
@@ -28,6 +41,14 @@ export class Controller {
       ghost: null,
       cursor: { x: 9, y: 10 },
       keyboardOnBoard: false,
+      // What each move did, for the moves listed (the game's moves when they were asked).
+      words: { moves: [], list: [] },
+      // The threat marks of the position shown, when the option is on.
+      marks: { key: null, list: [] },
+      // The hint shown: { key, epoch, pending, hint, depth, capped } for the position it was asked in.
+      hint: null,
+      // The review: { moves, epoch, depth, capped, running, done, steps, result, error }.
+      review: null,
     };
     if (stored.game) this.state.game.restore(stored.game);
     this.restored = stored.game !== null && stored.game.moves.length > 0;
@@ -47,11 +68,13 @@ export class Controller {
     } else {
       this.newGame();
     }
+    // The advisor starts with its first request, after the game's engine, and lives as long as the page.
   }
 
   changed() {
-    const { game, mode, strength, pace, numbers, heat } = this.state;
-    store({ mode, strength, pace, numbers, heat }, game.snapshot(), this.storage);
+    const { game, mode, strength, pace, numbers, heat, threats } = this.state;
+    store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
+    this.refreshAdvice();
     this.onChange();
   }
 
@@ -69,6 +92,9 @@ export class Controller {
     if (this.state.thinking || freshEngine) this.host.restart();
     this.state.thinking = false;
     this.state.ghost = null;
+    // A hint or a review belongs to the game and the mode as they were.
+    this.state.hint = null;
+    this.state.review = null;
   }
 
   // Runs one engine request for this epoch: its answer, or null when the epoch has passed or the
@@ -199,6 +225,7 @@ export class Controller {
     }
     if (!game.atEnd) this.nextEpoch();
     game.play({ ...square, ms: Math.round(performance.now() - this.turnStarted), by: 'human', decision: null, level: null }, verdict);
+    this.state.hint = null;
     this.say(null);
     this.changed();
     this.scheduleEngine();
@@ -245,6 +272,8 @@ export class Controller {
   /// The strength for the engine's next move (one it is thinking on keeps the strength it began with).
   setStrength(key) {
     this.state.strength = strengthOf(key).key;
+    // A hint is searched at the strength it was asked at.
+    this.state.hint = null;
     this.changed();
   }
 
@@ -254,7 +283,7 @@ export class Controller {
   }
 
   setOption(name, on) {
-    if (name === 'numbers' || name === 'heat') this.state[name] = Boolean(on);
+    if (['numbers', 'heat', 'threats'].includes(name)) this.state[name] = Boolean(on);
     this.changed();
   }
 
@@ -308,6 +337,7 @@ export class Controller {
     const { game } = this.state;
     game.stepTo(n);
     this.state.ghost = null;
+    if (this.state.hint && this.state.hint.key !== positionKey(game)) this.state.hint = null;
     if (this.state.mode === 'watch' && this.state.watching && !game.atEnd) {
       this.nextEpoch();
       this.state.watching = false;
@@ -371,4 +401,184 @@ export class Controller {
     this.changed();
     return undefined;
   }
+
+  // ---- the advice -------------------------------------------------------------------------------
+
+  // Runs one request on the advisor: its answer, or null when the advisor was replaced or failed.
+  async askAdvisor(request) {
+    try {
+      return await request();
+    } catch (error) {
+      if (error instanceof EngineReplaced || error instanceof EngineFailed) return null;
+      throw error;
+    }
+  }
+
+  advisorFailed(error) {
+    if (this.state.review?.running) {
+      this.state.review = null;
+      this.say(`The review stopped: the engine that gives advice failed (${error.message}). Press "Review game" to try again.`);
+    }
+    if (this.state.hint?.pending) this.state.hint = null;
+    // The words and marks are asked for again of the advisor that starts next.
+    this.wordsAsked = null;
+    this.marksAsked = null;
+    this.changed();
+  }
+
+  /// Keeps the words of the moves and the threat marks in step with the game: asks again whenever the
+  /// moves change. An answer is kept only for the moves it was asked for, and drawn for the moves that
+  /// the game still holds.
+  refreshAdvice() {
+    const { game } = this.state;
+    const key = movesKey(game.moves);
+    if (key !== this.wordsAsked) {
+      this.wordsAsked = key;
+      const moves = game.squares();
+      this.askAdvisor(() => this.advisor.gameWords(moves)).then((answer) => {
+        if (!answer?.ok || this.wordsAsked !== key) return;
+        this.state.words = { moves, list: answer.words };
+        this.onChange();
+      });
+    }
+    const marksKey = this.state.threats ? positionKey(game) : null;
+    if (marksKey !== null && marksKey !== this.marksAsked) {
+      this.marksAsked = marksKey;
+      const moves = game.squares(game.shownMoves());
+      this.askAdvisor(() => this.advisor.threatMarks(moves)).then((answer) => {
+        if (!answer?.ok || this.marksAsked !== marksKey) return;
+        this.state.marks = { key: marksKey, list: answer.marks };
+        this.onChange();
+      });
+    }
+    if (marksKey === null) this.marksAsked = null;
+  }
+
+  /// The words of move i (from 0), when the words asked for are of the game's moves up to it.
+  wordsOf(i) {
+    const { words, game } = this.state;
+    if (i >= words.list.length) return null;
+    for (let j = 0; j <= i; ++j) {
+      if (words.moves[j].x !== game.moves[j].x || words.moves[j].y !== game.moves[j].y) return null;
+    }
+    return words.list[i];
+  }
+
+  /// The threat marks of the position shown, when the option is on and they have come.
+  threatMarks() {
+    const { threats, marks, game } = this.state;
+    return threats && marks.key === positionKey(game) ? marks.list : [];
+  }
+
+  /// Whether a hint can be asked for: the person is to move in the position shown.
+  hintable() {
+    return this.humanToMove() && !this.state.hint?.pending;
+  }
+
+  /// The engine's choice for the person in the position shown, from the advisor at the strength's depth
+  /// (Deep's at Full's): drawn on the board, never played.
+  async hint() {
+    if (!this.hintable()) return;
+    const { game } = this.state;
+    const { depth, capped } = adviceDepthOf(this.state.strength);
+    const request = { key: positionKey(game), epoch: this.epoch, pending: true, hint: null, depth, capped };
+    this.state.hint = request;
+    this.say(null);
+    this.changed();
+    const answer = await this.askAdvisor(() => this.advisor.hint({ moves: game.squares(game.shownMoves()), depth }));
+    // The game moved on, or another hint was asked for: this one is for nobody.
+    if (this.state.hint !== request || request.epoch !== this.epoch || request.key !== positionKey(game)) return;
+    if (!answer?.ok || !answer.hint.available) {
+      this.state.hint = null;
+      this.say(answer?.ok ? 'There is no move to hint: the game is over.' : 'No hint came: the engine that gives advice failed.');
+    } else {
+      this.state.hint = { ...request, pending: false, hint: answer.hint };
+    }
+    this.changed();
+  }
+
+  /// The hint to draw: for the position shown, in this epoch.
+  shownHint() {
+    const { hint, game } = this.state;
+    return hint && hint.epoch === this.epoch && hint.key === positionKey(game) ? hint : null;
+  }
+
+  /// Whether a review can start: a game with moves, not while the engine plays itself.
+  reviewable() {
+    const { game, mode, watching, review } = this.state;
+    return game.moves.length > 0 && !(mode === 'watch' && watching) && !review?.running;
+  }
+
+  /// Reviews the game as it stands in the advisor, a position per request: the progress shows as it
+  /// goes, and the verdicts, turning points and scores come in every few positions.
+  async startReview() {
+    if (!this.reviewable()) return;
+    const { game } = this.state;
+    const { depth, capped } = adviceDepthOf(this.state.strength);
+    const moves = game.squares();
+    const run = { moves, epoch: this.epoch, depth, capped, running: true, done: 0, steps: moves.length, result: null };
+    this.state.review = run;
+    this.say(null);
+    this.changed();
+    const current = () => this.state.review === run && run.epoch === this.epoch && isPrefix(run.moves, this.state.game.moves);
+    const fail = (why) => {
+      if (!current()) return;
+      this.state.review = null;
+      this.say(`The review stopped: ${why}.`);
+      this.changed();
+    };
+    const started = await this.askAdvisor(() => this.advisor.reviewStart({ moves, depth }));
+    if (!current()) return;
+    if (!started?.ok) return fail(started ? started.error : 'the engine that gives advice failed');
+    run.steps = started.steps;
+    let lastResult = 0;
+    while (run.done < run.steps) {
+      const progress = await this.askAdvisor(() => this.advisor.reviewStep());
+      if (!current()) return;
+      if (!progress?.ok) return fail(progress ? progress.error : 'the engine that gives advice failed');
+      run.done = progress.done;
+      // The verdicts so far, now and then: each answer holds every move judged yet.
+      if (run.done - lastResult >= REVIEW_RESULT_EVERY || run.done === run.steps) {
+        lastResult = run.done;
+        const result = await this.askAdvisor(() => this.advisor.reviewResult());
+        if (!current()) return;
+        if (!result?.ok) return fail(result ? result.error : 'the engine that gives advice failed');
+        run.result = result.review;
+      }
+      this.onChange();
+    }
+    run.running = false;
+    this.changed();
+  }
+
+  /// Stops a review that runs (the advisor finishes the position it is on) and takes it off the page.
+  cancelReview() {
+    if (!this.state.review) return;
+    this.state.review = null;
+    this.changed();
+  }
+
+  /// The review to draw: of this epoch and of moves the game still holds.
+  shownReview() {
+    const { review, game } = this.state;
+    return review && review.epoch === this.epoch && isPrefix(review.moves, game.moves) ? review : null;
+  }
+}
+
+// How often a running review fetches its verdicts so far, in positions.
+const REVIEW_RESULT_EVERY = 6;
+
+/// The moves as text: two lists of moves are the same game when their texts are equal.
+export function movesKey(moves) {
+  return moves.map(({ x, y }) => `${x},${y}`).join(' ');
+}
+
+/// The position shown, as text.
+function positionKey(game) {
+  return movesKey(game.shownMoves());
+}
+
+/// Whether the game begins with the moves.
+function isPrefix(moves, game) {
+  return moves.length <= game.length && moves.every((m, i) => m.x === game[i].x && m.y === game[i].y);
 }

@@ -103,4 +103,31 @@ export class EngineHost {
   readRecord(text) {
     return this.call((engine) => engine.readRecord(text));
   }
+
+  // The advice: words, threat marks, hints and the review (engine.js). None of them touches the engine's
+  // game: each builds its own engine state with no clock.
+
+  gameWords(moves) {
+    return this.call((engine) => engine.gameWords(moves));
+  }
+
+  threatMarks(moves) {
+    return this.call((engine) => engine.threatMarks(moves));
+  }
+
+  hint({ moves, depth }) {
+    return this.call((engine) => engine.hint({ moves, depth }));
+  }
+
+  reviewStart({ moves, depth }) {
+    return this.call((engine) => engine.reviewStart({ moves, depth }));
+  }
+
+  reviewStep() {
+    return this.call((engine) => engine.reviewStep());
+  }
+
+  reviewResult() {
+    return this.call((engine) => engine.reviewResult());
+  }
 }

@@ -14,6 +14,12 @@ const EXPORTS = {
   judge: '_quintet_judge',
   writeRecord: '_quintet_write_record',
   readRecord: '_quintet_read_record',
+  gameWords: '_quintet_game_words',
+  threatMarks: '_quintet_threat_marks',
+  hint: '_quintet_hint',
+  reviewStart: '_quintet_review_start',
+  reviewStep: '_quintet_review_step',
+  reviewResult: '_quintet_review_result',
 };
 
 let moduleReady = null;

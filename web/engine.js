@@ -32,6 +32,12 @@ function movesText(moves) {
   return moves.map((move, i) => squareText(move, `move ${i + 1}`)).join(' ');
 }
 
+/** A hint's or a review's request: the depth and the game. */
+function adviceText(moves, depth) {
+  if (!Number.isInteger(depth)) throw new TypeError('depth is not an integer');
+  return `depth ${depth}\nmoves ${movesText(moves)}`;
+}
+
 /** A record's name on one line. */
 function nameLine(name) {
   return String(name ?? '').replace(/[\r\n]+/g, ' ');
@@ -62,11 +68,13 @@ export class Engine {
   }
 
   /**
-   * Starts the Web Worker, loads the engine module and reads its constants. Options: onfailure, and worker
-   * (a Worker-like object, for tests). Rejects with EngineFailedError when the engine cannot start.
+   * Starts the Web Worker, loads the engine module and reads its constants. Options: onfailure, role
+   * ('game', or 'advice' for the page's second engine) and worker (a Worker-like object, for tests). Rejects with EngineFailedError when the engine cannot start.
    */
-  static async create({ onfailure = null, worker = null } = {}) {
-    const engine = new Engine(worker ?? new Worker(new URL('./engine-worker.js', import.meta.url)));
+  static async create({ onfailure = null, worker = null, role = 'game' } = {}) {
+    // The role shows in the worker's address only, so that a look at the page's workers tells them apart.
+    const url = new URL(`./engine-worker.js${role === 'game' ? '' : `?${role}`}`, import.meta.url);
+    const engine = new Engine(worker ?? new Worker(url));
     engine.onfailure = onfailure;
     try {
       await engine.#request('ready', '');
@@ -118,6 +126,42 @@ export class Engine {
     if (typeof text !== 'string') throw new TypeError('a record is text');
     // A text longer than the limit in characters is longer in bytes too: the engine refuses it by itself.
     return this.#call('readRecord', text.slice(0, this.#constant('recordMaxBytes') + 1));
+  }
+
+  /**
+   * What every move of a game did, in a player's words: { ok: true, words: [{ number, colour, square, words,
+   * ... }] } (docs/web.md), or { ok: false, error }.
+   */
+  async gameWords(moves) {
+    return this.#call('gameWords', movesText(moves));
+  }
+
+  /** The squares where a side would complete five or make an open four: { ok: true, marks: [...] }. */
+  async threatMarks(moves) {
+    return this.#call('threatMarks', movesText(moves));
+  }
+
+  /**
+   * The engine's choice for the side to move, searched `depth` moves deep (odd, 1 to 15) with no clock, by an
+   * engine of its own: { ok: true, hint: { available, colour, square, words, rule, score, ... } }.
+   */
+  async hint({ moves, depth }) {
+    return this.#call('hint', adviceText(moves, depth));
+  }
+
+  /** Starts the review of a game at a depth, replacing any review: { ok: true, steps }. */
+  async reviewStart({ moves, depth }) {
+    return this.#call('reviewStart', adviceText(moves, depth));
+  }
+
+  /** Decides one more position of the review: { ok: true, done, steps }. */
+  async reviewStep() {
+    return this.#call('reviewStep', '');
+  }
+
+  /** The review so far: { ok: true, done, steps, review: { moves: [...], summary } }. */
+  async reviewResult() {
+    return this.#call('reviewResult', '');
   }
 
   /** Stops the worker at once; every pending and later request rejects with EngineStoppedError. */

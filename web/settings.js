@@ -16,6 +16,17 @@ export const STRENGTHS = [
 ];
 export const DEFAULT_STRENGTH = 'full';
 
+/// The deepest search of a hint or a review. They run in the page's second engine with no clock, so that
+/// they never time out and never disturb the game's engine; Deep's 15 would take minutes a move there, so
+/// at Deep they search as deep as Full does.
+export const MOST_ADVICE_DEPTH = 7;
+
+/// The depth of a hint or a review at a strength, and whether it is less than the strength's own.
+export function adviceDepthOf(key) {
+  const { depth } = strengthOf(key);
+  return { depth: Math.min(depth, MOST_ADVICE_DEPTH), capped: depth > MOST_ADVICE_DEPTH };
+}
+
 /// The pauses offered between moves when the engine plays itself, in milliseconds.
 export const PACES = [0, 500, 1000, 2000, 3000];
 export const DEFAULT_PACE = 1000;
@@ -37,6 +48,7 @@ export const DEFAULT_SETTINGS = Object.freeze({
   pace: DEFAULT_PACE,
   numbers: false,
   heat: true,
+  threats: false,
 });
 
 const isSquareNumber = (n) => Number.isInteger(n) && n >= 0 && n < 20;
@@ -50,6 +62,7 @@ export function checkedSettings(stored) {
     pace: PACES.includes(s.pace) ? s.pace : DEFAULT_SETTINGS.pace,
     numbers: typeof s.numbers === 'boolean' ? s.numbers : DEFAULT_SETTINGS.numbers,
     heat: typeof s.heat === 'boolean' ? s.heat : DEFAULT_SETTINGS.heat,
+    threats: typeof s.threats === 'boolean' ? s.threats : DEFAULT_SETTINGS.threats,
   };
 }
 

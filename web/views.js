@@ -5,16 +5,25 @@
 
 import { SIZE, renderBoard } from './board-view.js';
 import { BLACK, WHITE, colourOfMove } from './game.js';
+import { renderReviewGraph } from './review-graph.js';
 import { STRENGTHS, strengthOf } from './settings.js';
 import {
+  GRAPH_LEGEND,
   SCORE_LEGEND,
+  THREAT_LEGEND,
+  VERDICTS,
   decisionText,
+  hintText,
   moveText,
   moveTitle,
+  moveWords,
   playerName,
+  reviewText,
   scoreText,
   squareName,
+  squareOfName,
   statusText,
+  verdictOf,
 } from './words.js';
 
 const $ = (id) => document.getElementById(id);
@@ -36,7 +45,7 @@ function viewedEngineMove(game) {
   return null;
 }
 
-function renderBoardView(state) {
+function renderBoardView(state, controller) {
   const { game } = state;
   const shown = game.shownMoves();
   const lastMove = shown[shown.length - 1];
@@ -55,10 +64,18 @@ function renderBoardView(state) {
     heat,
     cursor,
     ghost: state.ghost,
+    threats: controller.threatMarks().map((m) => ({ ...squareOfName(m.square), colour: m.colour.toLowerCase(), kind: m.kind })),
+    hint: hintMark(controller.shownHint()),
     compact: Boolean(smallScreen?.matches),
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
   $('board').dataset.moves = String(game.shown);
+}
+
+// The hint's square on the board, once it has come.
+function hintMark(shown) {
+  if (!shown?.hint) return null;
+  return { ...squareOfName(shown.hint.square), colour: shown.hint.colour.toLowerCase(), title: hintText(shown) };
 }
 
 function renderControls(state, controller) {
@@ -70,6 +87,12 @@ function renderControls(state, controller) {
   $('pace-row').hidden = mode !== 'watch';
   $('show-numbers').checked = state.numbers;
   $('show-heat').checked = state.heat;
+  $('show-threats').checked = state.threats;
+  $('threat-legend').hidden = !state.threats;
+  const hint = controller.shownHint();
+  $('hint').disabled = !controller.hintable();
+  $('hint').textContent = hint?.pending ? 'Hint…' : 'Hint';
+  $('review').disabled = !controller.reviewable();
   $('undo').disabled = !controller.undoable();
   const canGo = !game.over && (mode === 'watch' || (!state.thinking && game.toMove !== mode));
   $('go').disabled = !canGo && !watching;
@@ -77,13 +100,15 @@ function renderControls(state, controller) {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
+  // A message comes first; else the hint's words, for as long as its square is marked.
+  const shown = state.message ?? (hint?.hint ? { text: hintText(hint), kind: 'hint' } : null);
   const message = $('message');
-  message.hidden = !state.message;
-  message.textContent = state.message?.text ?? '';
-  message.dataset.kind = state.message?.kind ?? '';
+  message.hidden = !shown;
+  message.textContent = shown?.text ?? '';
+  message.dataset.kind = shown?.kind ?? '';
 }
 
-function renderEngineView(state) {
+function renderEngineView(state, controller) {
   const { game } = state;
   const strength = strengthOf(state.strength);
   $('engine-level').textContent =
@@ -93,6 +118,9 @@ function renderEngineView(state) {
   const decision = found?.move.decision;
   const searched = Boolean(decision?.searched);
   $('view-move').textContent = found ? squareName(found.move) : '';
+  // What the move did comes first, in a player's words; how the engine chose it follows.
+  const words = found ? controller.wordsOf(found.index) : null;
+  $('view-words').textContent = words ? `${words.colour} ${words.square}: ${moveWords(words)}.` : '';
   $('view-stats').hidden = !searched;
   $('score-legend').hidden = !searched;
   // A search cut short can log thousands of lines: written again only when the move changes.
@@ -151,8 +179,11 @@ function showInBox(box, item) {
   else if (bottom > box.scrollTop + box.clientHeight) box.scrollTop = bottom - box.clientHeight;
 }
 
-function renderMoveList(state, { onStep }) {
+function renderMoveList(state, controller, { onStep }) {
   const { game } = state;
+  const review = controller.shownReview();
+  const judged = review?.result?.moves ?? [];
+  const turning = new Set(turningPoints(review));
   const list = $('move-list');
   const kept = list.scrollTop;
   const hadFocus = list.contains(document.activeElement);
@@ -171,7 +202,20 @@ function renderMoveList(state, { onStep }) {
     button.textContent = moveText(m);
     button.title = moveTitle(m, i, { mode: state.mode, strengthName: strengthName(m) });
     button.addEventListener('click', () => onStep(i + 1));
-    item.append(button);
+    const words = document.createElement('span');
+    words.className = 'move-words';
+    words.textContent = moveWords(controller.wordsOf(i));
+    item.append(button, words);
+    const judgement = judged[i];
+    if (judgement) {
+      const verdict = verdictOf(judgement.verdict);
+      item.dataset.verdict = judgement.verdict;
+      const note = document.createElement('span');
+      note.className = 'move-verdict';
+      note.textContent = `${turning.has(i + 1) ? '◆ Turning point. ' : ''}${verdict?.label ?? judgement.verdict}: ${judgement.note}`;
+      item.append(note);
+      if (turning.has(i + 1)) item.classList.add('turning');
+    }
     list.append(item);
   });
   list.scrollTop = kept;
@@ -181,9 +225,52 @@ function renderMoveList(state, { onStep }) {
   $('players').textContent = `Black: ${playerName(state, BLACK)} · White: ${playerName(state, WHITE)}`;
 }
 
-/// Fills the strength choices from the settings' table, and the score legend.
+// The turning points of a review, as move numbers.
+function turningPoints(review) {
+  const summary = review?.result?.summary;
+  if (!summary) return [];
+  return [summary.black.turning_point, summary.white.turning_point].filter((n) => n !== null);
+}
+
+function renderReview(state, controller, { onStep }) {
+  const review = controller.shownReview();
+  const view = $('review-view');
+  view.hidden = !review;
+  if (!review) return;
+  $('review-progress').max = Math.max(1, review.steps);
+  $('review-progress').value = review.done;
+  $('review-progress').hidden = !review.running;
+  $('review-cancel').hidden = !review.running;
+  $('review-text').textContent = reviewText(review);
+  const moves = (review.result?.moves ?? []).map(({ number, square, score, verdict }) => ({ number, square, score, verdict }));
+  const graph = $('review-graph');
+  graph.innerHTML = renderReviewGraph({
+    moves,
+    shown: state.game.shown,
+    turning: review.running ? [] : turningPoints(review),
+    total: review.moves.length,
+  });
+  graph.onclick = (event) => {
+    const column = event.target.closest?.('[data-number]');
+    if (column) onStep(Number(column.dataset.number));
+  };
+}
+
+/// Fills the strength choices from the settings' table, and the legends.
 export function fillChoices() {
   $('score-legend').textContent = SCORE_LEGEND;
+  $('graph-legend').textContent = GRAPH_LEGEND;
+  $('threat-legend').textContent = THREAT_LEGEND;
+  $('verdict-legend').replaceChildren(
+    ...VERDICTS.map((v) => {
+      const item = document.createElement('li');
+      item.dataset.verdict = v.key;
+      const name = document.createElement('strong');
+      name.textContent = v.label;
+      item.append(name, `: ${v.words}`);
+      return item;
+    }),
+  );
   $('strength').replaceChildren(
     ...STRENGTHS.map((s) => {
       const option = new Option(s.name + (s.key === 'full' ? " (the engine's own)" : ''), s.key);
@@ -197,7 +284,7 @@ export function fillChoices() {
 /// Redraws every part of the page from the controller's state.
 export function renderPage(controller, handlers) {
   const { state } = controller;
-  renderBoardView(state);
+  renderBoardView(state, controller);
   $('status').textContent = statusText({ ...state, engine: controller.engine });
   document.body.dataset.state = state.thinking
     ? 'thinking'
@@ -208,6 +295,7 @@ export function renderPage(controller, handlers) {
         : 'ready';
   document.body.dataset.engine = controller.engine;
   renderControls(state, controller);
-  renderEngineView(state);
-  renderMoveList(state, handlers);
+  renderEngineView(state, controller);
+  renderMoveList(state, controller, handlers);
+  renderReview(state, controller, handlers);
 }

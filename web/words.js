@@ -12,6 +12,11 @@ export function squareName({ x, y }) {
   return `${String.fromCharCode(97 + x)}${SIZE - y}`;
 }
 
+/// The protocol square of a board name ("j11"), as the advice names its squares.
+export function squareOfName(name) {
+  return { x: name.charCodeAt(0) - 97, y: SIZE - Number(name.slice(1)) };
+}
+
 /// The score as the engine proved it: "≤3" when the search only showed it is at most 3.
 export function scoreText({ score, exact = true }) {
   return exact ? String(score) : `≤${score}`;
@@ -115,3 +120,64 @@ export function moveTitle(move, index, { mode, strengthName } = {}) {
   const who = move.by === 'record' ? 'from the record' : move.by === 'engine' ? `the engine${strengthName ? `, ${strengthName}` : ''}` : mode === 'watch' ? 'a person' : 'you';
   return `${index + 1}. ${colourWord(colourOfMove(index))} ${squareName(move)} (${who})`;
 }
+
+/// The review's verdicts, worst first, as the move list's colours and the legend name and explain them.
+export const VERDICTS = [
+  { key: 'five-missed', label: 'Missed five', words: 'a five could be completed, and was not' },
+  { key: 'four-not-blocked', label: 'Four not blocked', words: "the opponent's four was left, to become five" },
+  {
+    key: 'open-three-not-blocked',
+    label: 'Open three not blocked',
+    words: "the opponent's open three was left, to become an open four that no one can stop",
+  },
+  {
+    key: 'double-threat-allowed',
+    label: 'Double threat allowed',
+    words: 'the opponent can now make two threats with one stone; another move prevented it',
+  },
+  { key: 'engine-differs', label: 'Engine differs', words: 'the engine would play elsewhere' },
+  { key: 'engine-agrees', label: 'Engine agrees', words: "the engine's own move, or one as good" },
+];
+
+/// The verdict of a key, or null.
+export function verdictOf(key) {
+  return VERDICTS.find((v) => v.key === key) ?? null;
+}
+
+/// A move's line of words: what it did, as the describer says it ("makes an open three at j10–l10").
+export function moveWords(description) {
+  return description?.words ?? '';
+}
+
+/// Why a hint searched less deep than the strength, when it did.
+export const CAPPED_DEPTH =
+  'Deep searches further only against a clock; advice has none, so it searches 7 moves deep, as Full does.';
+
+/// The hint's line: the square and what it would do, and how deep it was searched.
+export function hintText({ hint, depth, capped }) {
+  const deep = `searched ${depth} move${depth === 1 ? '' : 's'} deep${capped ? ` (${CAPPED_DEPTH})` : ''}`;
+  return `Hint for ${hint.colour}: ${hint.square}, which ${hint.words}. Not played: ${deep}.`;
+}
+
+/// The review's line while it runs, and once it is done: its turning points in a player's words.
+export function reviewText(review) {
+  const { running, done, steps, depth, capped, result } = review;
+  const deep = `${depth} moves deep${capped ? ', as Full does' : ''}`;
+  if (running) return `Reviewing the game, ${deep}: position ${done} of ${steps}…`;
+  if (!result) return '';
+  const turning = (colour) => {
+    const point = result.summary[colour];
+    if (point.turning_point === null) return `${capital(colour)}: no turning point.`;
+    const why = point.reason === 'lost-by-search' ? 'the engine sees the game lost from here' : verdictOf(point.reason)?.words;
+    return `${capital(colour)}'s turning point: move ${point.turning_point} (${why}).`;
+  };
+  return `Reviewed ${result.moves.length} moves, ${deep}. ${turning(BLACK)} ${turning(WHITE)}`;
+}
+
+export const GRAPH_LEGEND =
+  "The engine's score after each move, from Black's side: above the middle line Black stands better, " +
+  'below it White; the top edge is a five for Black, the bottom edge one for White. ' +
+  '◆ marks a turning point. Click the graph to go to a move.';
+
+export const THREAT_LEGEND =
+  "Threat marks, in the side's colour: a dot where it completes five, a ring where it makes an open four.";

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
+#include "web/advice_requests.h"
 #include "web/decision_json.h"
 #include "web/page_engine.h"
 #include "web/web_requests.h"
@@ -30,6 +31,12 @@ quintet::PageEngine& Engine() {
   static quintet::InlineLauncher workers;
   static quintet::PageEngine engine(clock, random, workers, kTableBytes);
   return engine;
+}
+
+/// The review of the page's advice engine: one at a time, its table taken at the start.
+quintet::PageReview& Review() {
+  static quintet::PageReview review;
+  return review;
 }
 
 /// Runs one export: bounds its text and keeps the answer until the next call.
@@ -67,6 +74,34 @@ EMSCRIPTEN_KEEPALIVE const char* quintet_read_record(const char* text) {
 /// square's name out.
 EMSCRIPTEN_KEEPALIVE const char* quintet_constants(const char* unused) {
   return Exported(unused, quintet::ConstantsRequest);
+}
+
+/// A game's moves in; what each move did, in a player's words, out.
+EMSCRIPTEN_KEEPALIVE const char* quintet_game_words(const char* moves) {
+  return Exported(moves, quintet::GameWordsRequest);
+}
+
+/// A game's moves in; the squares where a side would complete five or make an open four out.
+EMSCRIPTEN_KEEPALIVE const char* quintet_threat_marks(const char* moves) {
+  return Exported(moves, quintet::ThreatMarksRequest);
+}
+
+/// "depth N" and the game's moves in; the engine's choice for the side to move, with its words, out.
+EMSCRIPTEN_KEEPALIVE const char* quintet_hint(const char* request) { return Exported(request, quintet::HintRequest); }
+
+/// "depth N" and the game's moves in; the positions the review will decide out. Replaces any review.
+EMSCRIPTEN_KEEPALIVE const char* quintet_review_start(const char* request) {
+  return Exported(request, [](std::string_view text) { return Review().Start(text); });
+}
+
+/// Nothing in; decides one more position of the review and answers how far it is.
+EMSCRIPTEN_KEEPALIVE const char* quintet_review_step(const char* unused) {
+  return Exported(unused, [](std::string_view) { return Review().Step(); });
+}
+
+/// Nothing in; the moves reviewed so far, with their verdicts, scores and turning points, out.
+EMSCRIPTEN_KEEPALIVE const char* quintet_review_result(const char* unused) {
+  return Exported(unused, [](std::string_view) { return Review().Result(); });
 }
 
 }  // extern "C"

@@ -198,6 +198,58 @@ await check('a record written is read back the same, and a malformed or oversize
   assert.match(huge.error, /65536 bytes/);
 });
 
+// Black's open three h10-j10 and two White stones far off; White to move.
+const openThree = squares('h10 a1 i10 b1 j10');
+
+await check("every move's words, and the threat marks, come for the game as it stands", async () => {
+  const { ok, words } = await engine.gameWords(openThree);
+  assert.equal(ok, true);
+  assert.deepEqual(
+    words.map(({ number, colour, square }) => `${number} ${colour} ${square}`),
+    ['1 Black h10', '2 White a1', '3 Black i10', '4 White b1', '5 Black j10'],
+  );
+  assert.equal(words[4].words, 'makes an open three at h10–j10');
+  assert.deepEqual(await engine.threatMarks(openThree), {
+    ok: true,
+    marks: [
+      { square: 'g10', colour: 'Black', kind: 'open-four' },
+      { square: 'k10', colour: 'Black', kind: 'open-four' },
+    ],
+  });
+  assert.deepEqual(await engine.gameWords(squares('k10 k10')), { ok: false, error: 'move 2 (k10): the square is taken' });
+});
+
+await check("a hint is the engine's choice for the side to move, searched without a clock", async () => {
+  const { ok, hint } = await engine.hint({ moves: openThree, depth: 7 });
+  assert.equal(ok, true);
+  assert.equal(hint.available, true);
+  assert.equal(hint.colour, 'White');
+  assert.ok(['g10', 'k10'].includes(hint.square), hint.square);
+  assert.match(hint.words, /blocks Black's open three at h10–j10/);
+  assert.equal(hint.depth, 7);
+  assert.deepEqual((await engine.hint({ moves: [], depth: 8 })).ok, false);
+  await assert.rejects(engine.hint({ moves: [] }), TypeError);
+});
+
+await check('a review goes a position at a time, shows what it has so far, and a new start replaces it', async () => {
+  // White leaves the open three: move 6 is White's turning point.
+  const game = squares('h10 a1 i10 b1 j10 c1');
+  assert.deepEqual(await engine.reviewStart({ moves: game, depth: 3 }), { ok: true, steps: 7 });
+  assert.deepEqual(await engine.reviewStep(), { ok: true, done: 1, steps: 7 });
+  const partial = await engine.reviewResult();
+  assert.equal(partial.review.moves.length, 1);
+  let progress;
+  do progress = await engine.reviewStep();
+  while (progress.done < progress.steps);
+  const { review } = await engine.reviewResult();
+  assert.equal(review.moves.length, 6);
+  assert.equal(review.moves[5].verdict, 'open-three-not-blocked');
+  assert.deepEqual(review.summary.white, { turning_point: 6, reason: 'open-three-not-blocked' });
+  for (const move of review.moves) assert.ok(move.score === null || (move.score >= -11 && move.score <= 11), JSON.stringify(move));
+  assert.deepEqual(await engine.reviewStart({ moves: squares('k10'), depth: 1 }), { ok: true, steps: 2 });
+  assert.equal((await engine.reviewResult()).done, 0);
+});
+
 await check('a stopped engine settles its requests as stopped and never answers later', async () => {
   const worker = new InProcessWorker();
   const stopped = await Engine.create({ worker, onfailure: () => assert.fail('a stop is no failure') });

@@ -212,8 +212,9 @@ describe('an engine that fails is replaced', () => {
     let moves = await playMove(page, { x: 9, y: 9 });
     assert.equal(moves.length, 2);
 
-    // The engine aborts: from now on its worker answers every request as it does after an abort.
-    const [worker] = page.workers();
+    // The engine aborts: from now on its worker answers every request as it does after an abort. (The
+    // page's second worker, which gives advice, says so in its address.)
+    const worker = page.workers().find((w) => !w.url().includes('?advice'));
     await worker.evaluate(() => {
       const post = self.postMessage.bind(self);
       self.postMessage = (message) => post({ id: message.id, failed: true, error: 'aborted: OOM' });

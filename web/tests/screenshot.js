@@ -1,9 +1,9 @@
 // Takes the README's picture of the page in play: a few moves against the engine, its last move a
-// searched one with the candidates on the board. Usage: node tests/screenshot.js OUT.png [WIDTHxHEIGHT]
+// searched one with the candidates on the board, and a hint for the person's next move. Usage: node tests/screenshot.js OUT.png [WIDTHxHEIGHT]
 
 import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
 
-const [out = 'web-screenshot.png', size = '1280x800'] = process.argv.slice(2);
+const [out = 'web-screenshot.png', size = '1280x860'] = process.argv.slice(2);
 const [width, height] = size.split('x').map(Number);
 
 // Black's moves, taken in order while free: a loose shape around the centre.
@@ -46,6 +46,12 @@ try {
     const candidates = await page.locator('#candidates li').count();
     if (shown >= 10 && searched && candidates >= 8) break;
   }
+  // The hint for the person's next move, drawn on the board with its words beside it.
+  if ((await page.getAttribute('body', 'data-state')) === 'ready' && (await page.isEnabled('#hint'))) {
+    await page.click('#hint');
+    await page.waitForSelector('.hint-mark');
+  }
+  console.log(`page height ${await page.evaluate(() => document.documentElement.scrollHeight)}`);
   await page.mouse.move(0, 0);
   await page.screenshot({ path: out });
   if (problems.length > 0) throw new Error(problems.join('\n'));
