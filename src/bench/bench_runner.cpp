@@ -242,7 +242,10 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   totals.milliseconds = clock.TickCount() - start;
   totals.nodes_per_second = totals.milliseconds > 0 ? totals.nodes * 1000 / totals.milliseconds : 0;
 
-  out << "\nTotal nodes (signature): " << totals.nodes << "\n";
+  // Only the engine's own level with no time limit gives the signatures.
+  const std::string nodes_label =
+      show_depth ? "Total nodes (level " + std::to_string(level.max_depth) + "):" : "Total nodes (signature):";
+  out << "\n" << std::left << std::setw(25) << nodes_label << std::right << totals.nodes << "\n";
   out << "Total time (ms):         " << totals.milliseconds << "\n";
   out << "Nodes per second:        " << totals.nodes_per_second << "\n";
   if (threaded) {

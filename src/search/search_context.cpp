@@ -1,11 +1,6 @@
 #include "search/search_context.h"
 
 namespace quintet {
-namespace {
-
-constexpr int32_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit
-
-}  // namespace
 
 bool TimeIsUp(const Settings& settings, Clock& clock) {
   const uint32_t now = clock.TickCount();

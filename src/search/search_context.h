@@ -33,7 +33,10 @@ struct SearchContext {
   int32_t RescanEveryNode = 0;
 };
 
-/// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus 300.
+/// Milliseconds kept back from the turn's limit.
+inline constexpr int32_t kTimeMargin = 300;
+
+/// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus kTimeMargin.
 bool TimeIsUp(const Settings& settings, Clock& clock);
 
 }  // namespace quintet

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kNoScore = -130;  // best starts here; a candidate must reach it to count
 constexpr int32_t kPollMilliseconds = 10;
-constexpr int64_t kTimeMargin = 300;  // milliseconds kept back from the turn's limit, as the time test keeps
 // How many times the last search's time a search two plies deeper is expected to take, at most: a deeper
 // search begins only when that much time is left.
 constexpr int64_t kDeeperGrowth = 3;
@@ -193,7 +192,8 @@ std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best
                    std::optional<int32_t> depth_limit, const RootSearch* root_search) {
   const SearchStart start = NoteStart(state);
   std::vector<SearchTask> tasks = ListRootTasks(state);
-  const int32_t level = std::clamp(state.search_settings.max_depth, 1, kMaxSearchDepth);
+  // A level set in place (not through INFO or the command line) is read as they read it.
+  const int32_t level = LevelFromNumber(state.search_settings.max_depth).value_or(kSearchDepth);
   const int32_t first_depth = depth_limit.value_or(std::min(level, kSearchDepth));
   state.settings.DepthLimit = first_depth;
   const bool pruned = root_search == nullptr && state.search_settings.search_mode == SearchMode::kPruned;
