@@ -1,5 +1,7 @@
+#include <charconv>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +14,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
-    "                     [--positions FILE | --write-suite]\n"
+    "                     [--depth N] [--time MS] [--positions FILE | --write-suite]\n"
     "  --threads          as the engine plays (default): the pruned search on one thread per core, the\n"
     "                     node-exact one on a thread per root candidate; also prints each decision's time\n"
     "                     beside its search's own and the threads alive after the run\n"
@@ -22,8 +24,24 @@ constexpr std::string_view kUsage =
     "                     that the best lists and moves agree\n"
     "  --compare-eval     every position twice on one thread with the node-exact search: board rescanned at\n"
     "                     every node, then incremental; checks that nodes and moves agree and prints both times\n"
+    "  --depth N          the engine's level N (1 to 15, as INFO max_depth): a search N plies deep; above 7 the\n"
+    "                     depth-7 search, then deeper ones two plies at a time while the turn allows\n"
+    "  --time MS          MS milliseconds per move (INFO timeout_turn) instead of a turn that never runs out\n"
     "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
     "  --write-suite      print the built-in suite in that form and exit\n";
+
+/// The whole text as a decimal number from low to high; nothing otherwise.
+std::optional<int32_t> DecimalIn(std::string_view text, int32_t low, int32_t high) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+int Usage(std::string_view complaint) {
+  std::cerr << "quintet-bench: " << complaint << "\n" << kUsage;
+  return 2;
+}
 
 }  // namespace
 
@@ -34,6 +52,7 @@ int main(int argc, char** argv) {
   bool compare = false;
   bool compare_eval = false;
   quintet::SearchMode search = quintet::SearchMode::kPruned;
+  quintet::BenchLevel level;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--threads") {
@@ -46,18 +65,26 @@ int main(int argc, char** argv) {
       compare = true;
     } else if (argument == "--compare-eval") {
       compare_eval = true;
-    } else if (argument == "--positions" && i + 1 < argc) {
+    } else if (argument == "--positions") {
+      if (i + 1 >= argc) return Usage("--positions needs a file");
       positions_file = argv[++i];
     } else if (argument == "--write-suite") {
       write_suite = true;
+    } else if (argument == "--depth" || argument == "--time") {
+      const bool depth = argument == "--depth";
+      const std::optional<int32_t> value =
+          i + 1 < argc ? DecimalIn(argv[++i], 1, depth ? quintet::kMaxSearchDepth : 1 << 30) : std::nullopt;
+      if (!value) return Usage(depth ? "--depth needs a number from 1 to 15" : "--time needs milliseconds above 0");
+      if (depth) {
+        level.max_depth = *quintet::LevelFromNumber(*value);
+      } else {
+        level.turn_milliseconds = *value;
+      }
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;
     } else {
-      const std::string complaint =
-          argument == "--positions" ? "--positions needs a file" : "unknown option " + std::string(argument);
-      std::cerr << "quintet-bench: " << complaint << "\n" << kUsage;
-      return 2;
+      return Usage("unknown option " + std::string(argument));
     }
   }
 
@@ -84,10 +111,10 @@ int main(int argc, char** argv) {
   quintet::SystemClock clock;
   if (compare_eval) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
   if (compare) {
-    const quintet::CompareTotals totals = quintet::RunBenchCompare(positions, mode, clock, std::cout);
+    const quintet::CompareTotals totals = quintet::RunBenchCompare(positions, mode, clock, std::cout, level);
     if (totals.disagreements > 0) return 3;
     return totals.pruned.time_ran_out || totals.node_exact.time_ran_out ? 1 : 0;
   }
-  const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout, search);
+  const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout, search, level);
   return totals.time_ran_out ? 1 : 0;
 }

@@ -156,7 +156,7 @@ ThreadLauncher& RootThreads() {
 }  // namespace
 
 BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock, SearchMode search_mode,
-                             BenchEvaluation evaluation) {
+                             BenchEvaluation evaluation, const BenchLevel& level) {
   SeededRandom random(kBenchSeed);
   InlineLauncher single;
   ThreadLauncher& threads = search_mode == SearchMode::kPruned ? PoolThreads() : RootThreads();
@@ -164,6 +164,7 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
   EngineState state(clock, random, workers);
   state.search_settings.search_mode = search_mode;
   state.search_settings.RescanEveryNode = evaluation == BenchEvaluation::kRescan ? 1 : 0;
+  state.search_settings.max_depth = level.max_depth;
   // Taking the table's memory and starting the pool are the engine's start-up work, not the decision's.
   if (search_mode == SearchMode::kPruned) {
     state.table.Allocate();
@@ -189,27 +190,36 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
     return move;
   });
 
-  loop.HandleLine("INFO timeout_turn " + std::to_string(kNeverTimeUp));
+  loop.HandleLine("INFO timeout_turn " + std::to_string(level.turn_milliseconds.value_or(kNeverTimeUp)));
   for (const std::string& line : position.lines) loop.HandleLine(line);
 
   result.nodes = state.counters.MinMaxCount.load();
+  if (state.last_decision.searched) result.depth = state.last_decision.depth;
   result.move = output.last;
   result.time_ran_out = state.settings.TimeUpFlag.load() != 0;
   return result;
 }
 
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
-                     SearchMode search) {
+                     SearchMode search, const BenchLevel& level) {
   const bool threaded = mode == BenchMode::kThreads;
+  const bool show_depth = !level.IsDefault();
   out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode, search) << ", "
-      << (search == SearchMode::kPruned ? "pruned search" : "node-exact search") << "\n";
-  out << (threaded ? "   #  position              roots       nodes  decision ms  search ms  move\n"
-                   : "   #  position              roots       nodes       ms  move\n");
+      << (search == SearchMode::kPruned ? "pruned search" : "node-exact search");
+  if (show_depth) {
+    out << ", level " << level.max_depth << ", "
+        << (level.turn_milliseconds ? std::to_string(*level.turn_milliseconds) + " ms per move" : "no time limit");
+  }
+  out << "\n";
+  out << (threaded ? "   #  position              roots       nodes  decision ms  search ms  "
+                   : "   #  position              roots       nodes       ms  ")
+      << (show_depth ? "depth  move\n" : "move\n");
 
   BenchTotals totals;
   const uint32_t start = clock.TickCount();
   for (size_t i = 0; i < positions.size(); ++i) {
-    const BenchResult result = RunBenchPosition(positions[i], mode, clock, search);
+    const BenchResult result =
+        RunBenchPosition(positions[i], mode, clock, search, BenchEvaluation::kIncremental, level);
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << result.name << std::right << std::setw(7)
         << result.root_candidates << std::setw(12) << result.nodes;
     if (threaded) {
@@ -218,7 +228,12 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
     } else {
       out << std::setw(9) << result.milliseconds;
     }
+    if (show_depth) out << std::setw(7) << result.depth;
     out << "  " << result.move << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
+    if (result.depth > 0) {
+      ++totals.searched;
+      totals.depth_sum += result.depth;
+    }
     totals.nodes += result.nodes;
     totals.time_ran_out = totals.time_ran_out || result.time_ran_out;
     totals.decision_microseconds += result.microseconds;
@@ -227,7 +242,10 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   totals.milliseconds = clock.TickCount() - start;
   totals.nodes_per_second = totals.milliseconds > 0 ? totals.nodes * 1000 / totals.milliseconds : 0;
 
-  out << "\nTotal nodes (signature): " << totals.nodes << "\n";
+  // Only the engine's own level with no time limit gives the signatures.
+  const std::string nodes_label =
+      show_depth ? "Total nodes (level " + std::to_string(level.max_depth) + "):" : "Total nodes (signature):";
+  out << "\n" << std::left << std::setw(25) << nodes_label << std::right << totals.nodes << "\n";
   out << "Total time (ms):         " << totals.milliseconds << "\n";
   out << "Nodes per second:        " << totals.nodes_per_second << "\n";
   if (threaded) {
@@ -241,25 +259,33 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
         << (totals.threads_alive ? std::to_string(*totals.threads_alive) : std::string("unknown")) << " ("
         << HardwareThreadCount() << " cores)\n";
   }
+  if (show_depth && totals.searched > 0) {
+    out << "Mean depth played:       " << std::fixed << std::setprecision(2)
+        << static_cast<double>(totals.depth_sum) / totals.searched << " over " << totals.searched << " searches\n";
+  }
   if (totals.time_ran_out) out << "Time ran out in a search: these nodes are no signature.\n";
   return totals;
 }
 
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
-                              std::ostream& out) {
+                              std::ostream& out, const BenchLevel& level) {
   const std::string mode_text = mode == BenchMode::kSingle
                                     ? ModeText(mode, SearchMode::kPruned)
                                     : "threaded (node-exact: " + ModeText(mode, SearchMode::kNodeExact) +
                                           "; pruned: " + ModeText(mode, SearchMode::kPruned) + ")";
   out << "Quintet bench: " << positions.size() << " positions, " << mode_text
-      << ", node-exact search against pruned search\n";
+      << ", node-exact search against pruned search";
+  if (!level.IsDefault()) out << ", level " << level.max_depth;
+  out << "\n";
   out << "   #  position              roots  exact nodes pruned nodes  ratio  exact ms pruned ms  ratio  move"
          "   best list\n";
 
   CompareTotals totals;
   for (size_t i = 0; i < positions.size(); ++i) {
-    const BenchResult exact = RunBenchPosition(positions[i], mode, clock, SearchMode::kNodeExact);
-    const BenchResult pruned = RunBenchPosition(positions[i], mode, clock, SearchMode::kPruned);
+    const BenchResult exact =
+        RunBenchPosition(positions[i], mode, clock, SearchMode::kNodeExact, BenchEvaluation::kIncremental, level);
+    const BenchResult pruned =
+        RunBenchPosition(positions[i], mode, clock, SearchMode::kPruned, BenchEvaluation::kIncremental, level);
     const bool agree = SameSquares(exact.best_list, pruned.best_list) && exact.move == pruned.move;
     const bool time_ran_out = exact.time_ran_out || pruned.time_ran_out;
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << exact.name << std::right << std::setw(7)

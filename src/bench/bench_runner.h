@@ -33,6 +33,15 @@ enum class BenchEvaluation {
   kRescan,       // the whole board scanned again at every node: the straightforward reference
 };
 
+/// The level the engine plays at, and its time per move.
+struct BenchLevel {
+  int32_t max_depth = kSearchDepth;          // as INFO max_depth sets it
+  std::optional<int32_t> turn_milliseconds;  // INFO timeout_turn; none: a turn that never runs out
+
+  /// True for the engine's own level with no time limit: the run whose nodes are the signatures.
+  bool IsDefault() const { return max_depth == kSearchDepth && !turn_milliseconds; }
+};
+
 /// What the engine's decision on one position gave.
 struct BenchResult {
   std::string name;
@@ -45,6 +54,7 @@ struct BenchResult {
   std::string move;  // the reply, as the engine writes it
   bool time_ran_out = false;
   CandidateList best_list;  // the search's best list, in candidate order (empty when no search ran)
+  int32_t depth = 0;        // plies of the search whose choice was played (0 when no search ran)
 };
 
 /// Sums of a whole run; nodes is the bench signature.
@@ -58,6 +68,8 @@ struct BenchTotals {
   int64_t decision_microseconds = 0;
   int64_t search_microseconds = 0;
   std::optional<int32_t> threads_alive;  // the process's threads after the threaded run, where the system tells
+  int32_t searched = 0;                  // decisions that ran a search
+  int64_t depth_sum = 0;                 // the depths they played, summed
 };
 
 /// Totals of a run that benches every position with both searches.
@@ -68,23 +80,24 @@ struct CompareTotals {
 };
 
 /// Plays the position into a fresh engine (empty table) through the command loop and times the engine's full
-/// move decision with the given search and evaluation, a turn time that never runs out and a fixed random seed.
-/// clock is the engine's clock and the timer.
+/// move decision with the given search and evaluation, a fixed random seed and the level (by default the
+/// engine's own, with a turn time that never runs out). clock is the engine's clock and the timer.
 BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Clock& clock,
                              SearchMode search = SearchMode::kPruned,
-                             BenchEvaluation evaluation = BenchEvaluation::kIncremental);
+                             BenchEvaluation evaluation = BenchEvaluation::kIncremental, const BenchLevel& level = {});
 
 /// Runs every position, writes one table line each and then the totals to out, and returns the totals. A
-/// threaded run also gives each decision's time beside its search's own time, and the threads alive after it.
+/// threaded run also gives each decision's time beside its search's own time, and the threads alive after it;
+/// a run at another level gives each decision's depth and their mean.
 BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock, std::ostream& out,
-                     SearchMode search = SearchMode::kPruned);
+                     SearchMode search = SearchMode::kPruned, const BenchLevel& level = {});
 
 /// Runs every position with the node-exact and then the pruned search, writes both searches' nodes and times
 /// and their ratios per position and in total, and checks that the best lists and the moves agree. The times per
 /// position run until the last root had its score, leaving out the node-exact driver's polling (up to 20 ms a
 /// decision); the whole decisions' times are given in total.
 CompareTotals RunBenchCompare(const std::vector<BenchPosition>& positions, BenchMode mode, Clock& clock,
-                              std::ostream& out);
+                              std::ostream& out, const BenchLevel& level = {});
 
 /// Runs every position twice on one thread with the node-exact search, with the board rescanned at every node
 /// and with the incremental evaluation; writes both times (without the driver's polling pause), their ratio and

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "board/board.h"
+#include "protocol/engine_options.h"
 #include "protocol/text_fields.h"
 
 namespace quintet {
@@ -149,7 +150,13 @@ void CommandLoop::Takeback(std::string_view line) {
 }
 
 void CommandLoop::Info(std::string_view line) {
-  if (Field(line, ' ', 2) == "timeout_turn") state_.settings.TimeoutTurn = NumericValue(Field(line, ' ', 3));
+  const std::string_view key = Field(line, ' ', 2);
+  if (key == "timeout_turn") {
+    state_.settings.TimeoutTurn = NumericValue(Field(line, ' ', 3));
+  } else if (key == "max_depth") {
+    // Read strictly, unlike the turn time: a value that is no level leaves the level as it was.
+    if (const std::optional<int32_t> level = ReadLevel(Field(line, ' ', 3))) state_.search_settings.max_depth = *level;
+  }
 }
 
 void CommandLoop::EnterBoardMode(std::string_view) {

@@ -1,6 +1,8 @@
 #include "search/search_driver.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "search/candidates.h"
@@ -13,6 +15,9 @@ namespace {
 
 constexpr int32_t kNoScore = -130;  // best starts here; a candidate must reach it to count
 constexpr int32_t kPollMilliseconds = 10;
+// How many times the last search's time a search two plies deeper is expected to take, at most: a deeper
+// search begins only when that much time is left.
+constexpr int64_t kDeeperGrowth = 3;
 
 /// When a decision's search began: the tick and the node count, for its time and its size.
 struct SearchStart {
@@ -43,9 +48,10 @@ std::vector<SearchTask> ListRootTasks(EngineState& state) {
 
 /// Logs every score (and which are only bounds), the time taken, the search's size and the best list, and
 /// plays the recommended square when it is among the best, else one of the best drawn at random; returns
-/// the reply text.
+/// the reply text. depth: the plies of the search whose scores these are; depth_tried: the deepest search
+/// begun, finished or not.
 std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector<SearchTask>& tasks, SearchStart start,
-                     bool time_ran_out, CandidateList* best_list_out) {
+                     int32_t depth, int32_t depth_tried, bool time_ran_out, CandidateList* best_list_out) {
   for (const SearchTask& task : tasks) {
     state.log("- " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
     if (task.bound == 1) state.log("Upper bound: " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
@@ -56,7 +62,7 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
   // What a face shows of the decision: the search's size and the squares it found best.
   const auto end_nodes = static_cast<uint32_t>(state.counters.MinMaxCount.load(std::memory_order_relaxed));
   state.log("Nodes: " + std::to_string(end_nodes - start.nodes));
-  state.log("Depth: " + std::to_string(state.settings.DepthLimit));
+  state.log("Depth: " + std::to_string(depth));
   state.log("Time up: " + std::to_string(time_ran_out ? 1 : 0));
   std::string best_text = "Best:";
   for (const CandidateSquare& square : best_list) best_text.append(" ").append(SquareText(square.x, square.y));
@@ -90,7 +96,8 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
     record.candidates.push_back({{task.x - 1, task.y - 1}, task.score, task.bound == 0});
   record.best.clear();
   for (const CandidateSquare& square : best_list) record.best.push_back({square.x - 1, square.y - 1});
-  record.depth = state.settings.DepthLimit;
+  record.depth = depth;
+  record.depth_tried = depth_tried;
   record.nodes = end_nodes - start.nodes;
   record.milliseconds = state.clock.TickCount() - start.tick;
   record.time_ran_out = time_ran_out;
@@ -100,49 +107,31 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
   return MoveText(play_x, play_y);
 }
 
-/// The pruned decision: the pool's threads, the calling thread among them, take the roots from one queue,
-/// best first, and the decision goes on as soon as the last root has its score.
-std::string SearchOnPool(EngineState& state, int32_t x, int32_t y, CandidateList* best_list_out, int32_t depth_limit) {
-  const SearchStart start = NoteStart(state);
-  std::vector<SearchTask> tasks = ListRootTasks(state);
-  state.settings.DepthLimit = depth_limit;
-  state.table.Allocate();  // in case no START came first; without memory the search goes without the table
-  state.table.NewDecision();
-  // Measured once for all the threads, which copy it.
-  const SearchPosition root_position(state.board);
+/// Scores every task at settings.DepthLimit against settings' turn time, and returns whether the time ran out
+/// (a worker that finds it so raises settings.TimeUpFlag). The pruned search runs on state.pool, the calling
+/// thread included, and ends as soon as the last root has its score; the node-exact one (or root_search, when
+/// given) starts one worker per root and polls them every 10 ms until none runs.
+bool ScoreRoots(EngineState& state, std::vector<SearchTask>& tasks, Settings& settings,
+                const SearchPosition& root_position, const RootSearch* root_search) {
   SharedSearch shared(state.table);
-  RootQueue roots;
-  roots.Share(tasks.data(), tasks.size(), root_position);
-  const SearchContext context{state.settings, state.counters, state.log, state.clock, &shared, &root_position};
-  state.pool.Run(roots, context);
-  return PlayBest(state, x, y, tasks, start, shared.TimeRanOut(), best_list_out);
-}
+  if (root_search == nullptr && state.search_settings.search_mode == SearchMode::kPruned) {
+    RootQueue roots;
+    roots.Share(tasks.data(), tasks.size(), root_position);
+    const SearchContext context{settings, state.counters, state.log, state.clock, &shared, &root_position};
+    state.pool.Run(roots, context);
+    return shared.TimeRanOut();
+  }
 
-/// The node-exact driver: one worker per root, all started at once, polled every 10 ms until none runs.
-std::string SearchEachRootOnAWorker(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search,
-                                    CandidateList* best_list_out, int32_t depth_limit) {
-  const SearchStart start = NoteStart(state);
+  const RootSearch& search = root_search != nullptr ? *root_search : RootSearch(SearchWorker);
   // Tasks and the context stay in place until every worker has ended.
-  std::vector<SearchTask> tasks = ListRootTasks(state);
   std::vector<int32_t> workers(tasks.size(), 0);
-  state.settings.DepthLimit = depth_limit;
-  state.table.NewDecision();
-  const SearchPosition root_position(state.board);
-  SharedSearch shared(state.table);
-  const SearchContext context{state.settings,
-                              state.counters,
-                              state.log,
-                              state.clock,
-                              &shared,
-                              &root_position,
-                              state.search_settings.RescanEveryNode};
-
+  const SearchContext context{
+      settings, state.counters, state.log, state.clock, &shared, &root_position, state.search_settings.RescanEveryNode};
   WorkersJoined joined(state.root_workers);  // on a throw too: the workers use this frame's tasks and context
   for (size_t i = 0; i < tasks.size(); ++i) {
     SearchTask& task = tasks[i];
     const Board& board = state.board;
-    workers[i] =
-        state.root_workers.Start([&root_search, &context, &board, &task] { root_search(context, board, task); });
+    workers[i] = state.root_workers.Start([&search, &context, &board, &task] { search(context, board, task); });
   }
 
   bool running = true;
@@ -154,7 +143,72 @@ std::string SearchEachRootOnAWorker(EngineState& state, int32_t x, int32_t y, co
     state.clock.Sleep(kPollMilliseconds);
   }
   joined.JoinNow();
-  return PlayBest(state, x, y, tasks, start, shared.TimeRanOut(), best_list_out);
+  return shared.TimeRanOut();
+}
+
+/// Milliseconds from the turn's start until now, as the time test counts them.
+int64_t TurnElapsed(EngineState& state) {
+  return static_cast<int32_t>(state.clock.TickCount() - static_cast<uint32_t>(state.settings.TurnStartTick));
+}
+
+/// The deep level: after the kSearchDepth search has scored tasks, searches two plies deeper at a time up to
+/// max_depth while the turn allows, and keeps the scores of the deepest search that finished in tasks. A
+/// deeper search begins only when the time left looks enough from the last search's time; it stops at the
+/// turn's limit (less the margin) and is then thrown away. It runs against a time setting of its own, so
+/// running out raises no TimeUpFlag and the next decision's roots stay as they are. Returns the depth of the
+/// scores in tasks and sets depth_tried to the deepest search begun.
+int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const SearchPosition& root_position,
+                     int32_t max_depth, int64_t last_milliseconds, int32_t& depth_tried) {
+  int32_t depth = kSearchDepth;
+  const int64_t budget = static_cast<int64_t>(state.settings.TimeoutTurn) - kTurnMarginMilliseconds;
+  for (int32_t next = depth + 2; next <= max_depth; next += 2) {
+    const int64_t elapsed = TurnElapsed(state);
+    if (elapsed + last_milliseconds * kDeeperGrowth >= budget) {
+      state.log("Deeper: " + std::to_string(next) + " not begun");
+      break;
+    }
+    depth_tried = next;
+    state.log("Deeper: " + std::to_string(next) + " begun");
+    Settings deeper;
+    deeper.TimeoutTurn = state.settings.TimeoutTurn;
+    deeper.TurnStartTick = state.settings.TurnStartTick;
+    deeper.DepthLimit = next;
+    std::vector<SearchTask> deeper_tasks = tasks;
+    for (SearchTask& task : deeper_tasks) task.score = task.bound = 0;
+    const uint32_t begun = state.clock.TickCount();
+    if (ScoreRoots(state, deeper_tasks, deeper, root_position, nullptr)) {
+      state.log("Deeper: " + std::to_string(next) + " stopped");
+      break;
+    }
+    last_milliseconds = state.clock.TickCount() - begun;
+    state.log("Deeper: " + std::to_string(next) + " done " + std::to_string(last_milliseconds));
+    tasks = std::move(deeper_tasks);
+    depth = next;
+  }
+  return depth;
+}
+
+/// One decision: the roots, then one search at depth_limit, or at the level's depth (see SearchBestMove).
+std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best_list_out,
+                   std::optional<int32_t> depth_limit, const RootSearch* root_search) {
+  const SearchStart start = NoteStart(state);
+  std::vector<SearchTask> tasks = ListRootTasks(state);
+  // A level set in place (not through INFO or the command line) is read as they read it.
+  const int32_t level = LevelFromNumber(state.search_settings.max_depth).value_or(kSearchDepth);
+  const int32_t first_depth = depth_limit.value_or(std::min(level, kSearchDepth));
+  state.settings.DepthLimit = first_depth;
+  const bool pruned = root_search == nullptr && state.search_settings.search_mode == SearchMode::kPruned;
+  if (pruned) state.table.Allocate();  // in case no START came first; without memory the search goes without it
+  state.table.NewDecision();
+  // Measured once for all the threads, which copy it.
+  const SearchPosition root_position(state.board);
+  const bool time_ran_out = ScoreRoots(state, tasks, state.settings, root_position, root_search);
+  int32_t depth = first_depth;
+  int32_t depth_tried = first_depth;
+  if (!depth_limit && root_search == nullptr && !time_ran_out && level > kSearchDepth) {
+    depth = SearchDeeper(state, tasks, root_position, level, state.clock.TickCount() - start.tick, depth_tried);
+  }
+  return PlayBest(state, x, y, tasks, start, depth, depth_tried, time_ran_out, best_list_out);
 }
 
 }  // namespace
@@ -169,15 +223,14 @@ CandidateList FormBestList(const std::vector<SearchTask>& tasks) {
   return best_list;
 }
 
-std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list, int32_t depth_limit) {
-  if (state.search_settings.search_mode == SearchMode::kPruned)
-    return SearchOnPool(state, x, y, best_list, depth_limit);
-  return SearchEachRootOnAWorker(state, x, y, SearchWorker, best_list, depth_limit);
+std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list,
+                           std::optional<int32_t> depth_limit) {
+  return Decide(state, x, y, best_list, depth_limit, nullptr);
 }
 
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, const RootSearch& root_search,
                            CandidateList* best_list) {
-  return SearchEachRootOnAWorker(state, x, y, root_search, best_list, kSearchDepth);
+  return Decide(state, x, y, best_list, kSearchDepth, &root_search);
 }
 
 }  // namespace quintet

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,6 @@
 #include "search/search_context.h"
 
 namespace quintet {
-
-/// Plies of a search line in every decision the engine plays.
-inline constexpr int32_t kSearchDepth = 7;
 
 /// Scores one root move into its task, on a worker of its own.
 using RootSearch = std::function<void(const SearchContext& context, const Board& board, SearchTask& task)>;
@@ -24,9 +22,12 @@ CandidateList FormBestList(const std::vector<SearchTask>& tasks);
 /// the best drawn at random, and returns the reply text. state.settings.search_mode names the search: the
 /// pruned one runs on state.pool, the calling thread included, and its decision ends when its last root
 /// does; the node-exact reference starts one worker per root and polls them every 10 ms. When best_list is
-/// given, it receives the best list. depth_limit: the plies of a line (tests search shallower).
+/// given, it receives the best list. The depth is the level state.search_settings.max_depth: up to
+/// kSearchDepth one search that deep; above it the kSearchDepth search, then searches two plies deeper at a
+/// time while the turn allows, the deepest that finished deciding. depth_limit instead asks for one search of
+/// that many plies (tests search shallower).
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list = nullptr,
-                           int32_t depth_limit = kSearchDepth);
+                           std::optional<int32_t> depth_limit = std::nullopt);
 
 /// As the node-exact decision, with each root move scored by root_search on a worker of its own; the context
 /// it receives carries the decision's shared floor and table, which PrunedSearchWorker needs.

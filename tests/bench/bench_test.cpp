@@ -225,6 +225,31 @@ TEST(BenchRun, PrintsATableAndTotalsAndFlagsASearchThatRanOutOfTime) {
   EXPECT_NE(timed_out.str().find("Time ran out in a search: these nodes are no signature."), std::string::npos);
 }
 
+TEST(BenchRun, ALevelSearchesItsDepthAndPrintsEachDecisionsDepth) {
+  FakeClock clock;
+  std::ostringstream out;
+  const BenchTotals totals = RunBench(BenchSuitePositions({"self1/1", "rand17/8"}), BenchMode::kSingle, clock, out,
+                                      SearchMode::kPruned, BenchLevel{3, std::nullopt});
+  EXPECT_EQ(totals.depth_sum, 3 + 3);
+  EXPECT_EQ(out.str(),
+            "Quintet bench: 2 positions, single thread, pruned search, level 3, no time limit\n"
+            "   #  position              roots       nodes       ms  depth  move\n"
+            "   1  self1/1                   8         242        0      3  6,11\n"
+            "   2  rand17/8                 24         227        0      3  11,12\n"
+            "\n"
+            "Total nodes (level 3):   469\n"
+            "Total time (ms):         0\n"
+            "Nodes per second:        0\n"
+            "Mean depth played:       3.00 over 2 searches\n");
+
+  // A deep level with no time limit searches at 7 and then at 9: 12494 nodes of the first and the rest.
+  const BenchResult result = RunBenchPosition(BenchSuitePositions({"rand17/8"})[0], BenchMode::kSingle, clock,
+                                              SearchMode::kPruned, BenchEvaluation::kIncremental, {9, std::nullopt});
+  EXPECT_EQ(result.depth, 9);
+  EXPECT_EQ(result.nodes, 74941);
+  EXPECT_EQ(result.move, "11,12");
+}
+
 TEST(BenchRun, AThreadedRunGivesEachDecisionsTimeBesideItsSearchsAndTheThreadsAliveAfterIt) {
   FakeClock clock;
   std::ostringstream out;

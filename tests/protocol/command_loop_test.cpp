@@ -282,34 +282,51 @@ TEST(CommandLoop, LinesThatAreNoGameCommandLeaveTheBoardUnresetBeforeStart) {
   EXPECT_TRUE(f.output.lines.empty());
 }
 
-TEST(CommandLoop, InfoSetsOnlyTheTurnTimeout) {
+TEST(CommandLoop, InfoSetsOnlyTheTurnTimeoutAndTheLevel) {
   struct InfoCase {
     const char* line;
     int32_t timeout;
+    int32_t depth;
   };
+  // Before each line the turn time is 777 and the level 9: a value that is no level leaves it so.
   // clang-format off
   const InfoCase cases[] = {
-      {"INFO timeout_turn 5000", 5000},
-      {"INFO timeout_turn $10", 16},
-      {"INFO timeout_turn -3", -3},
-      {"INFO timeout_turn", 0},
-      {"INFO timeout_turn  5000", 0},  // the value is read from an empty field
-      {"INFO timeout_turn 5000 ms", 5000},
-      {"INFO timeout_match 5000", 777},
-      {"INFO max_memory 83886080", 777},
-      {"INFO rule 1", 777},
-      {"INFO  timeout_turn 5000", 777},
-      {"INFO timeout_turnX 5000", 777},
-      {"INFO Timeout_turn 5000", 777},
-      {"INFO", 777},
+      {"INFO timeout_turn 5000", 5000, 9},
+      {"INFO timeout_turn $10", 16, 9},
+      {"INFO timeout_turn -3", -3, 9},
+      {"INFO timeout_turn", 0, 9},
+      {"INFO timeout_turn  5000", 0, 9},  // the value is read from an empty field
+      {"INFO timeout_turn 5000 ms", 5000, 9},
+      {"INFO timeout_match 5000", 777, 9},
+      {"INFO max_memory 83886080", 777, 9},
+      {"INFO rule 1", 777, 9},
+      {"INFO  timeout_turn 5000", 777, 9},
+      {"INFO timeout_turnX 5000", 777, 9},
+      {"INFO Timeout_turn 5000", 777, 9},
+      {"INFO", 777, 9},
+      {"INFO max_depth 3", 777, 3},
+      {"INFO max_depth 1", 777, 1},
+      {"INFO max_depth 15", 777, 15},
+      {"INFO max_depth 4", 777, 3},  // even: the odd number below
+      {"INFO max_depth 3 plies", 777, 3},
+      {"INFO max_depth 0", 777, 9},
+      {"INFO max_depth 16", 777, 9},
+      {"INFO max_depth -5", 777, 9},
+      {"INFO max_depth $5", 777, 9},
+      {"INFO max_depth 5x", 777, 9},
+      {"INFO max_depth  5", 777, 9},
+      {"INFO max_depth", 777, 9},
+      {"INFO MAX_DEPTH 5", 777, 9},
   };
   // clang-format on
   for (const InfoCase& c : cases) {
     SCOPED_TRACE(c.line);
     LoopFixture f;
     f.engine.state.settings.TimeoutTurn = 777;
+    f.engine.state.search_settings.max_depth = 9;
     f.Feed({c.line});
     EXPECT_EQ(f.engine.state.settings.TimeoutTurn, c.timeout);
+    EXPECT_EQ(f.engine.state.search_settings.max_depth, c.depth);
     EXPECT_TRUE(f.output.lines.empty());
     EXPECT_EQ(f.decisions, 0);
   }

@@ -81,6 +81,27 @@ TEST(Executable, CompletesItsOwnOpenFour) {
   EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
 }
 
+TEST(Executable, StartsAndSearchesWhateverItsCommandLineHolds) {
+  // A bad level is reported on standard error and the engine plays at its default: a brain that exits at
+  // start forfeits every game.
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--max-depth", "1"}, {"--max-depth=15"}, {"--max-depth", "99"}, {"--max-depth"}, {"--level", "3"}}) {
+    SCOPED_TRACE(arguments.front());
+    std::vector<std::string> command = EngineCommand();
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess engine(command);
+    ASSERT_TRUE(engine.Started());
+    for (const char* line : {"START 20", "INFO timeout_turn 1000", "BOARD", "9,9,2", "DONE"}) engine.SendLine(line);
+    EXPECT_EQ(engine.ReadLine(seconds(5)), std::optional<std::string>("OK"));
+    const std::optional<std::string> move = engine.ReadLine(seconds(5));
+    ASSERT_TRUE(move.has_value());
+    EXPECT_NE(move->find(','), std::string::npos) << *move;
+    engine.SendLine("END");
+    EXPECT_EQ(engine.ReadAll(seconds(5)), "");
+    EXPECT_EQ(engine.WaitForExit(seconds(5)), 0);
+  }
+}
+
 // Positions where exactly one reply wins or stops the opponent's five; 1 the engine's stones, 2 the opponent's.
 TEST(Executable, PlaysTheOnlySquareThatWinsOrBlocksAFour) {
   struct FourCase {

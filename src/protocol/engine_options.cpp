@@ -1,0 +1,45 @@
+#include "protocol/engine_options.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quintet {
+namespace {
+
+constexpr std::string_view kMaxDepthOption = "--max-depth";
+constexpr size_t kMostDigits = 9;  // beyond any level, and far from overflowing
+
+}  // namespace
+
+std::optional<int32_t> ReadLevel(std::string_view text) {
+  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  int64_t number = 0;
+  for (char c : text) number = number * 10 + (c - '0');
+  return LevelFromNumber(number);
+}
+
+void ApplyCommandLine(std::span<const std::string_view> arguments, SearchSettings& settings, std::ostream& errors) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    std::optional<std::string_view> value;
+    if (argument == kMaxDepthOption) {
+      if (i + 1 < arguments.size()) value = arguments[++i];
+    } else if (argument.starts_with(std::string(kMaxDepthOption) + "=")) {
+      value = argument.substr(kMaxDepthOption.size() + 1);
+    } else {
+      errors << "pbrain-quintet: unknown argument \"" << argument << "\" ignored\n";
+      continue;
+    }
+    const std::optional<int32_t> level = value ? ReadLevel(*value) : std::nullopt;
+    if (level) {
+      settings.max_depth = *level;
+    } else {
+      errors << "pbrain-quintet: --max-depth needs a number from 1 to 15"
+             << (value ? ", not \"" + std::string(*value) + "\"" : std::string()) << "; the depth stays "
+             << settings.max_depth << "\n";
+    }
+  }
+}
+
+}  // namespace quintet

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "search/search_settings.h"
+
+namespace quintet {
+
+/// The level a host names (INFO max_depth, --max-depth): decimal digits only, 1 to 15, an even number taken as
+/// the odd one below; nothing for any other text.
+std::optional<int32_t> ReadLevel(std::string_view text);
+
+/// Applies the engine's command line (the arguments after the program's name) to settings: `--max-depth N` or
+/// `--max-depth=N` sets the level. Anything wrong is written as a line to errors and changes nothing, so the
+/// engine always starts: a manager's brain that exits at start forfeits its games.
+void ApplyCommandLine(std::span<const std::string_view> arguments, SearchSettings& settings, std::ostream& errors);
+
+}  // namespace quintet
