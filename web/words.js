@@ -49,7 +49,7 @@ export function resultText({ game, mode }) {
   if (result === 'draw') return `Draw: the board is full${after}`;
   const winner = result === 'black-wins' ? BLACK : WHITE;
   if (mode === 'watch' || game.names[BLACK] || game.names[WHITE]) return `${capital(colourWord(winner))} wins${after}`;
-  return mode === winner ? `You win with five in a row${after}` : `You lose: ${colourWord(winner)} has five in a row${after}`;
+  return mode === winner ? `You win with five in a row${after}` : `You lose: ${capital(colourWord(winner))} has five in a row${after}`;
 }
 
 /// The status line: the position shown, whose move it is, and what a click on the board does now.
