@@ -10,6 +10,7 @@ import path from 'node:path';
 import vm from 'node:vm';
 
 import { Engine, EngineFailedError, EngineStoppedError } from '../../web/engine.js';
+import { squareName as pageSquareName, squareOfName as pageSquareOfName } from '../../web/words.js';
 
 const modulePath = path.resolve(process.argv[2] ?? 'build-web/quintet-engine.js');
 const require = createRequire(import.meta.url);
@@ -90,6 +91,13 @@ await check('the constants come from the engine: the board, the limits and every
   assert.equal(engine.constants.turnMarginMs, 300);
   assert.equal(engine.constants.squareNames.length, 400);
   assert.deepEqual([engine.squareName(0, 0), engine.squareName(9, 9), engine.squareName(19, 19)], ['a20', 'j11', 't1']);
+  // The page names squares before the module has loaded (the board's labels, a restored game): its names
+  // must be the engine's, every one of them, both ways.
+  engine.constants.squareNames.forEach((name, i) => {
+    const square = { x: i % 20, y: Math.floor(i / 20) };
+    assert.equal(pageSquareName(square), name);
+    assert.deepEqual(pageSquareOfName(name), square);
+  });
 });
 
 await check('an empty board is opened, and the decision says so', async () => {
