@@ -90,9 +90,15 @@ fuzz-build:
 	$(FUZZ_CONFIGURE)
 	cmake --build build-fuzz --target command_loop_fuzzer -j2
 
+# ASan's quarantine of freed memory, 256 MiB by default, is cut to 16 MiB for this fuzzer: more than three
+# times what its largest input allocates (about 5 MiB), so a use after free within an input is still caught,
+# and freed memory is used again instead of fresh pages that must be faulted in and filled. A
+# quarantine_size_mb in ASAN_OPTIONS wins.
+FUZZ_QUARANTINE_MB ?= 16
+
 fuzz: fuzz-build
 	mkdir -p build-fuzz/corpus build-fuzz/artifacts
-	./build-fuzz/tests/fuzz/command_loop_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
+	ASAN_OPTIONS="quarantine_size_mb=$(FUZZ_QUARANTINE_MB):$$ASAN_OPTIONS" ./build-fuzz/tests/fuzz/command_loop_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	  -rss_limit_mb=2048 -dict=tests/fuzz/protocol.dict -artifact_prefix=build-fuzz/artifacts/ \
 	  -print_final_stats=1 $(FUZZ_FLAGS) build-fuzz/corpus tests/fuzz/corpus
 

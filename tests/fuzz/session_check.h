@@ -4,6 +4,7 @@
 // relies on after every line: the right replies, and a board that is never written outside its play
 // area. Shared by the libFuzzer target and the corpus replay test.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -70,24 +71,33 @@ class ReplyRecorder final : public LineOutput {
   std::vector<std::string> lines;
 };
 
-/// The first cell that breaks the board's invariants, described; empty when there is none. Before the
-/// first reset everything outside the play area is EMPTY; afterwards the ring is BORDER and the cells
-/// beyond it EMPTY. The play area holds only EMPTY, BLACK and WHITE.
-QUINTET_FUZZ_CHECK inline std::string BoardFault(const Board& board, bool reset) {
-  for (int32_t x = 0; x < kGridSize; ++x) {
-    for (int32_t y = 0; y < kGridSize; ++y) {
-      // The cell read directly: in the fuzzer the board's at() is a call with coverage counting of its own.
-      const int32_t cell = board.cells[static_cast<size_t>(x * kGridSize + y)];
-      bool sound;
-      if (InPlayArea(x, y)) {
-        sound = cell == EMPTY || cell == BLACK || cell == WHITE;
-      } else if (reset && x <= kBorderLine && y <= kBorderLine) {
-        sound = cell == BORDER;
-      } else {
-        sound = cell == EMPTY;
+/// The board as it must be outside the play area, with the play area EMPTY: before the first reset (false)
+/// every cell is EMPTY; afterwards (true) the ring is BORDER and the cells beyond it EMPTY.
+QUINTET_FUZZ_CHECK inline const Board& BoardFrame(bool reset) {
+  static const std::array<Board, 2> frames = [] {
+    std::array<Board, 2> made{};
+    for (int32_t x = 0; x <= kBorderLine; ++x) {
+      for (int32_t y = 0; y <= kBorderLine; ++y) {
+        if (!InPlayArea(x, y)) made[1].cells[static_cast<size_t>(x * kGridSize + y)] = BORDER;
       }
-      if (!sound) return "cell (" + std::to_string(x) + "," + std::to_string(y) + ") holds " + std::to_string(cell);
     }
+    return made;
+  }();
+  return frames[reset ? 1 : 0];
+}
+
+/// The first cell that breaks the board's invariants, described; empty when there is none. Outside the
+/// play area every cell is as in BoardFrame; the play area holds only EMPTY, BLACK and WHITE.
+QUINTET_FUZZ_CHECK inline std::string BoardFault(const Board& board, bool reset) {
+  // One comparison per cell against the frame: this runs after every line that changes the board.
+  const Board& frame = BoardFrame(reset);
+  for (size_t i = 0; i < board.cells.size(); ++i) {
+    const int32_t cell = board.cells[i];
+    if (cell == frame.cells[i]) continue;
+    const int32_t x = static_cast<int32_t>(i) / kGridSize;
+    const int32_t y = static_cast<int32_t>(i) % kGridSize;
+    if (InPlayArea(x, y) && (cell == BLACK || cell == WHITE)) continue;
+    return "cell (" + std::to_string(x) + "," + std::to_string(y) + ") holds " + std::to_string(cell);
   }
   return "";
 }
