@@ -82,18 +82,6 @@ Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {
   return advisor.Advise(moves, moves.size());
 }
 
-std::string DecisionRuleName(DecisionRule rule) {
-  switch (rule) {
-    case DecisionRule::kNone: return "none";
-    case DecisionRule::kOpening: return "opening";
-    case DecisionRule::kOwnFive: return "own-five";
-    case DecisionRule::kBlockFour: return "block-four";
-    case DecisionRule::kThreatSquare: return "threat-square";
-    case DecisionRule::kSearch: return "search";
-  }
-  return "none";
-}
-
 std::string AdviceJson(const Advice& advice) {
   JsonWriter json;
   json.BeginObject().Key("available").Bool(advice.available).Key("colour").String(ColourName(advice.colour));

@@ -77,7 +77,4 @@ Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings = 
 /// "score", "exact"}], "best": [...], "depth", "nodes"}; squares by name.
 std::string AdviceJson(const Advice& advice);
 
-/// The rule's name in data: "opening", "own-five", "block-four", "threat-square", "search" or "none".
-std::string DecisionRuleName(DecisionRule rule);
-
 }  // namespace quintet

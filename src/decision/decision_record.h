@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "board/protocol_square.h"
@@ -16,6 +17,20 @@ enum class DecisionRule {
   kThreatSquare,  // the search found the threat rules' square among the best and kept it
   kSearch,        // the search chose from its best list
 };
+
+/// The rule's name in data, as every face hands it out: "opening", "own-five", "block-four",
+/// "threat-square", "search", or "none" before any decision.
+constexpr std::string_view DecisionRuleName(DecisionRule rule) {
+  switch (rule) {
+    case DecisionRule::kNone: return "none";
+    case DecisionRule::kOpening: return "opening";
+    case DecisionRule::kOwnFive: return "own-five";
+    case DecisionRule::kBlockFour: return "block-four";
+    case DecisionRule::kThreatSquare: return "threat-square";
+    case DecisionRule::kSearch: return "search";
+  }
+  return "none";
+}
 
 /// One root move of a search and its score from the engine's side: +5 or -5 for a five, otherwise the
 /// difference of the two sides' best runs; exact is false when the search proved only an upper bound.

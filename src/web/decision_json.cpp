@@ -20,21 +20,9 @@ void WriteSquare(JsonWriter& json, ProtocolSquare square) {
   json.EndObject();
 }
 
-std::string_view RuleName(DecisionRule rule) {
-  switch (rule) {
-    case DecisionRule::kNone: return "none";
-    case DecisionRule::kOpening: return "opening";
-    case DecisionRule::kOwnFive: return "own-five";
-    case DecisionRule::kBlockFour: return "block-four";
-    case DecisionRule::kThreatSquare: return "threat-square";
-    case DecisionRule::kSearch: return "search";
-  }
-  return "none";
-}
-
 void WriteDecision(JsonWriter& json, const DecisionRecord& decision) {
   json.BeginObject();
-  json.Key("rule").String(RuleName(decision.rule));
+  json.Key("rule").String(DecisionRuleName(decision.rule));
   json.Key("move");
   WriteSquare(json, decision.move);
   json.Key("ownRating").Number(decision.own_severity);

@@ -12,10 +12,6 @@ namespace quintet {
 /// A square for the page: {"x":9,"y":9,"name":"j11"}, protocol coordinates and the board's name.
 void WriteSquare(JsonWriter& json, ProtocolSquare square);
 
-/// The rule's name for the page: "opening", "own-five", "block-four", "threat-square", "search" ("none"
-/// before any decision).
-std::string_view RuleName(DecisionRule rule);
-
 /// The decision as one object: its rule, move, both sides' threat ratings, the threat rules' square and
 /// where it came from, and for a searched move every root with its score, the best list, depth, nodes,
 /// milliseconds and whether the time ran out (docs/web.md).

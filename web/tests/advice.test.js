@@ -2,38 +2,12 @@
 // and never played, the review of a game (progress, verdict colours, a turning point, the graph that
 // takes the player to a move, and Cancel), and the threat marks.
 
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, pagesForTests, waitForTurn } from './browser.js';
 
-let site;
-let browser;
-let current = [];
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-afterEach(async () => {
-  const pages = current;
-  current = [];
-  for (const { page, problems } of pages) {
-    await page.close();
-    assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
-  }
-});
-
-async function open(options = {}) {
-  const opened = await openPage(browser.context, site.origin, options);
-  current.push(opened);
-  return opened.page;
-}
+const pages = pagesForTests();
+const { open } = pages;
 
 /** Squares by board name, "h10 a1": columns a to t, rows 1 to 20 from the bottom. */
 const squares = (names) => names.split(' ').map((name) => ({ x: name.charCodeAt(0) - 97, y: 20 - Number(name.slice(1)) }));

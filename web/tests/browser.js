@@ -1,11 +1,13 @@
 // What the browser tests and the screenshot share: a static server for the built site on
 // 127.0.0.1, Debian's chromium driven headless, and a page that records every request and error.
 
+import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, afterEach, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -95,6 +97,40 @@ export async function openPage(context, origin, { strength, size, touch = false 
   await waitForTurn(page, 30_000);
   if (strength) await page.selectOption('#strength', strength);
   return { page, problems };
+}
+
+/// What one test file shares: the site and the browser, started before its first test and closed after
+/// its last. open(options) opens a page as openPage does; every page opened is closed after its test,
+/// which fails if the page logged an error or asked for anything outside the site's folder.
+export function pagesForTests() {
+  let site;
+  let browser;
+  let opened = [];
+  before(async () => {
+    site = await serveSite();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+  afterEach(async () => {
+    const pages = opened;
+    opened = [];
+    for (const { page, problems } of pages) {
+      await page.close();
+      assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
+    }
+  });
+  return {
+    async open(options = {}) {
+      const page = await openPage(browser.context, site.origin, options);
+      opened.push(page);
+      return page.page;
+    },
+    /// Every path the site was asked for so far.
+    requests: () => site.requests,
+  };
 }
 
 /// Records the page's console errors and uncaught exceptions in the list returned.

@@ -2,38 +2,12 @@
 // move, watching that went on after Pause or a side switch, an engine weakened by an earlier game, an
 // engine that failed for good, and a reload that lost the game.
 
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickSquare, launchBrowser, movesOf, openPage, serveSite, tapSquare, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, tapSquare, pagesForTests, waitForTurn } from './browser.js';
 
-let site;
-let browser;
-let current = [];
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-afterEach(async () => {
-  const pages = current;
-  current = [];
-  for (const { page, problems } of pages) {
-    await page.close();
-    assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
-  }
-});
-
-async function open(options = {}) {
-  const opened = await openPage(browser.context, site.origin, options);
-  current.push(opened);
-  return opened.page;
-}
+const pages = pagesForTests();
+const { open } = pages;
 
 const key = ({ x, y }) => `${x},${y}`;
 const moveCount = (page) => page.locator('#move-list .move').count();

@@ -2,39 +2,16 @@
 // game, records saved and opened, the engine's view, refused records, and a page that stays inside
 // its folder without errors.
 
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { clickSquare, launchBrowser, movesOf, openPage, serveSite, tapSquare, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, tapSquare, pagesForTests, waitForTurn } from './browser.js';
 
+const pages = pagesForTests();
+const { open } = pages;
 
-let site;
-let browser;
-let current;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-afterEach(async () => {
-  if (!current) return;
-  const { page, problems } = current;
-  current = null;
-  await page.close();
-  assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
-});
-
-// The engine's own strength: a search of depth 7 with 10 s to spare, which answers in well under a second.
-async function open(options = {}) {
-  current = await openPage(browser.context, site.origin, options);
-  return current.page;
-}
+// Pages play at the engine's own strength: a search of depth 7 with 10 s to spare, which answers in well
+// under a second.
 
 const key = ({ x, y }) => `${x},${y}`;
 
@@ -233,7 +210,7 @@ describe('the page itself', () => {
     const moves = await movesOf(page);
     assert.ok(moves.every((m) => m.by === 'engine'));
     assert.equal(new Set(moves.map(key)).size, moves.length, 'no square played twice');
-    const files = new Set(site.requests);
+    const files = new Set(pages.requests());
     for (const name of ['/index.html', '/app.js', '/engine.js', '/style.css']) assert.ok(files.has(name), name);
     for (const request of files) assert.match(request, /^\/[\w.-]+$/, `${request} lies in the site's folder`);
   });

@@ -2,31 +2,12 @@
 // that says what a click does, the end of a game in the player's words, an opened record's panel and
 // names, a cursor that shows over black, board names in every message, and the scores explained.
 
-import { after, afterEach, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, pagesForTests, waitForTurn } from './browser.js';
 
-let site;
-let browser;
-let current = null;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-afterEach(async () => {
-  if (!current) return;
-  const { page, problems } = current;
-  current = null;
-  await page.close();
-  assert.deepEqual(problems, [], 'the page logged an error or asked for something outside its folder');
-});
+const pages = pagesForTests();
+const { open } = pages;
 
 const text = (page, selector) => page.textContent(selector);
 const moveCount = (page) => page.locator('#move-list .move').count();
@@ -187,9 +168,9 @@ const cases = [
 
 for (const { item, mode, run } of cases) {
   test(item, async () => {
-    current = await openPage(browser.context, site.origin);
-    if (mode) await current.page.selectOption('#mode', mode);
-    await waitForTurn(current.page);
-    await run(current.page);
+    const page = await open();
+    if (mode) await page.selectOption('#mode', mode);
+    await waitForTurn(page);
+    await run(page);
   });
 }
