@@ -1,22 +1,20 @@
 #include "protocol/engine_options.h"
 
-#include <algorithm>
 #include <string>
+
+#include "board/plain_number.h"
 
 namespace quintet {
 namespace {
 
 constexpr std::string_view kMaxDepthOption = "--max-depth";
-constexpr size_t kMostDigits = 9;  // beyond any level, and far from overflowing
 
 }  // namespace
 
 std::optional<int32_t> ReadLevel(std::string_view text) {
-  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
-  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  int64_t number = 0;
-  for (char c : text) number = number * 10 + (c - '0');
-  return LevelFromNumber(number);
+  const std::optional<int32_t> number = PlainNumber(text);
+  if (!number) return std::nullopt;
+  return LevelFromNumber(*number);
 }
 
 void ApplyCommandLine(std::span<const std::string_view> arguments, SearchSettings& settings, std::ostream& errors) {

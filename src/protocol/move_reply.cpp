@@ -1,16 +1,14 @@
 #include "protocol/move_reply.h"
 
+#include "board/plain_number.h"
+
 namespace quintet {
 namespace {
 
 std::optional<int32_t> PlainCoordinate(std::string_view digits) {
-  if (digits.empty() || digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return std::nullopt;
-  int32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value >= kBoardSide) return std::nullopt;
+  if (digits.size() == 2 && digits[0] == '0') return std::nullopt;
+  const std::optional<int32_t> value = PlainNumber(digits, 2);
+  if (!value || *value >= kBoardSide) return std::nullopt;
   return value;
 }
 

@@ -4,15 +4,15 @@
 #include <optional>
 
 #include "advice/game_review.h"
+#include "board/plain_number.h"
 #include "game/game_record.h"
 #include "platform/files.h"
+#include "search/search_settings.h"
 
 namespace quintet {
 namespace {
 
 constexpr int kUsageStatus = 2;
-constexpr int32_t kLeastDepth = 1;
-constexpr int32_t kMostDepth = 15;
 constexpr size_t kBarWidth = 30;
 
 constexpr const char* kHelp =
@@ -31,14 +31,9 @@ int Usage(std::ostream& err, const std::string& problem) {
 }
 
 std::optional<int32_t> ParseDepth(const std::string& text) {
-  if (text.empty() || text.size() > 2) return std::nullopt;
-  int32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < kLeastDepth || value > kMostDepth || value % 2 == 0) return std::nullopt;
-  return value;
+  const std::optional<int32_t> depth = PlainNumber(text);
+  if (!depth || !IsOddLevel(*depth)) return std::nullopt;
+  return depth;
 }
 
 /// "\r[#######.......] 12/57" redrawn in place.

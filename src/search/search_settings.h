@@ -35,4 +35,8 @@ constexpr std::optional<int32_t> LevelFromNumber(int64_t number) {
   return static_cast<int32_t>(number % 2 == 0 ? number - 1 : number);
 }
 
+/// True for a level as the page and the review take it: an odd number from 1 to kMaxSearchDepth (the engine
+/// itself, through INFO and its command line, also takes an even number, as the odd one below).
+constexpr bool IsOddLevel(int64_t number) { return number >= 1 && number <= kMaxSearchDepth && number % 2 == 1; }
+
 }  // namespace quintet

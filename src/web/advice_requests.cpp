@@ -3,6 +3,8 @@
 #include "advice/advice_json.h"
 #include "advice/advisor.h"
 #include "advice/game_review.h"
+#include "board/plain_number.h"
+#include "search/search_settings.h"
 #include "web/decision_json.h"
 #include "web/web_requests.h"
 
@@ -45,13 +47,12 @@ std::optional<AdviceRequest> ReadAdviceRequest(std::string_view text, std::strin
     const std::string_view key = line.substr(0, blank);
     const std::string_view value = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
     if (key == "depth") {
-      const bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == value.npos;
-      const int32_t depth = digits ? std::stoi(std::string(value)) : 0;
-      if (depth < 1 || depth > kMostMaxDepth || depth % 2 == 0) {
-        error = "the depth is an odd number from 1 to " + std::to_string(kMostMaxDepth);
+      const std::optional<int32_t> depth = PlainNumber(value);
+      if (!depth || !IsOddLevel(*depth)) {
+        error = "the depth is an odd number from 1 to " + std::to_string(kMaxSearchDepth);
         return std::nullopt;
       }
-      request.depth = depth;
+      request.depth = *depth;
     } else if (key == "moves") {
       std::optional<std::vector<ProtocolSquare>> moves = ReadGame(value, error);
       if (!moves) return std::nullopt;

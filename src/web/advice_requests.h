@@ -20,7 +20,7 @@ struct AdviceRequest {
   std::vector<ProtocolSquare> moves;
 };
 
-/// Reads "depth N" (odd, 1 to kMostMaxDepth) and "moves x,y x,y ..." lines, the moves a legal game; nothing,
+/// Reads "depth N" (odd, 1 to kMaxSearchDepth) and "moves x,y x,y ..." lines, the moves a legal game; nothing,
 /// and the error, otherwise.
 std::optional<AdviceRequest> ReadAdviceRequest(std::string_view text, std::string& error);
 

@@ -1,23 +1,14 @@
 #include "web/web_requests.h"
 
+#include "board/plain_number.h"
 #include "game/game_record.h"
 #include "game/json_writer.h"
 #include "search/search_context.h"
+#include "search/search_settings.h"
 #include "web/decision_json.h"
 
 namespace quintet {
 namespace {
-
-/// A whole number of at most nine digits, without sign or blanks.
-std::optional<int32_t> ReadDigits(std::string_view text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int32_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 /// The text split at blanks, tabs and line ends.
 std::vector<std::string_view> Words(std::string_view text) {
@@ -54,7 +45,7 @@ std::optional<std::vector<int32_t>> ReadNumbers(std::string_view text, size_t co
   std::vector<int32_t> numbers;
   while (true) {
     const size_t comma = text.find(',');
-    const std::optional<int32_t> number = ReadDigits(text.substr(0, comma));
+    const std::optional<int32_t> number = PlainNumber(text.substr(0, comma));
     if (!number) return std::nullopt;
     numbers.push_back(*number);
     if (comma == std::string_view::npos) break;
@@ -119,15 +110,15 @@ std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::strin
     const std::string_view key = line.substr(0, blank);
     const std::string_view value = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
     if (key == "max_depth") {
-      const std::optional<int32_t> depth = ReadDigits(value);
-      if (!depth || *depth < 1 || *depth > kMostMaxDepth || *depth % 2 == 0) {
-        error = "the level's depth is an odd number from 1 to " + std::to_string(kMostMaxDepth);
+      const std::optional<int32_t> depth = PlainNumber(value);
+      if (!depth || !IsOddLevel(*depth)) {
+        error = "the level's depth is an odd number from 1 to " + std::to_string(kMaxSearchDepth);
         return std::nullopt;
       }
       request.max_depth = *depth;
       has_depth = true;
     } else if (key == "timeout_turn") {
-      const std::optional<int32_t> turn = ReadDigits(value);
+      const std::optional<int32_t> turn = PlainNumber(value);
       if (!turn || *turn > kMostTurnMilliseconds) {
         error = "the time per move is a number of milliseconds up to " + std::to_string(kMostTurnMilliseconds);
         return std::nullopt;

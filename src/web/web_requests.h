@@ -33,12 +33,11 @@ struct DecideRequest {
   std::vector<ProtocolSquare> moves;
 };
 
-/// The deepest level a request may ask for, and the longest turn (an hour).
-inline constexpr int32_t kMostMaxDepth = 15;
+/// The longest turn a request may ask for (an hour).
 inline constexpr int32_t kMostTurnMilliseconds = 3600000;
 
 /// Reads "max_depth N", "timeout_turn MS" and "moves x,y x,y ..." lines (the first two required, N odd
-/// from 1 to kMostMaxDepth); nothing, and the error, for anything else.
+/// from 1 to kMaxSearchDepth); nothing, and the error, for anything else.
 std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::string& error);
 
 /// The judge export: moves as ReadSquareList reads them in; {"ok":true,"result":...,"toMove":...,"five":[...]}

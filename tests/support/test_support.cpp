@@ -1,7 +1,10 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -84,6 +87,20 @@ Board DrawBoard(std::initializer_list<std::string_view> rows, int32_t left, int3
   ResetBoard(board);
   DrawOnto(board, rows, left, top);
   return board;
+}
+
+std::vector<ProtocolSquare> SquaresNamed(std::string_view names) {
+  std::vector<ProtocolSquare> squares;
+  while (!names.empty()) {
+    const size_t blank = names.find(' ');
+    const std::string_view name = names.substr(0, blank);
+    names.remove_prefix(blank == std::string_view::npos ? names.size() : blank + 1);
+    if (name.empty()) continue;
+    const std::optional<ProtocolSquare> square = ParseTypedSquare(name);
+    EXPECT_TRUE(square.has_value()) << "no square: " << name;
+    if (square) squares.push_back(*square);
+  }
+  return squares;
 }
 
 }  // namespace quintet::testing

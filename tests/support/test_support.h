@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "board/log.h"
+#include "board/protocol_square.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
@@ -89,6 +90,10 @@ Board DrawBoard(std::initializer_list<std::string_view> rows, int32_t left = 1, 
 
 /// Draws rows onto an existing board, as DrawBoard does.
 void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_t left = 1, int32_t top = 1);
+
+/// Squares by their board names separated by blanks, as the faces show them: "j11 k10" (any name that is
+/// no square fails the test that gave it).
+std::vector<ProtocolSquare> SquaresNamed(std::string_view names);
 
 /// Runs each worker to its end inside Start, as InlineLauncher does, or refuses every start (identifier 0);
 /// counts the starts asked for. Main thread only.

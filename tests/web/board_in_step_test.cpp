@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
+
 namespace quintet {
 namespace {
-
-/// Squares by their board names, "j11 k10", as the page shows them.
-std::vector<ProtocolSquare> Moves(const std::string& names) {
-  std::vector<ProtocolSquare> moves;
-  std::istringstream words(names);
-  for (std::string name; words >> name;) moves.push_back(ParseTypedSquare(name).value());
-  return moves;
-}
 
 const std::vector<std::string> kSettings = {"INFO max_depth 7", "INFO timeout_turn 1000"};
 
@@ -75,21 +68,21 @@ TEST(BoardInStep, ChoosesTurnBeginOrAWholeBoard) {
   for (const StepCase& c : cases) {
     BoardInStep in_step;
     for (const Answer& answer : c.answered) {
-      const std::vector<ProtocolSquare> game = Moves(answer.game);
+      const std::vector<ProtocolSquare> game = testing::SquaresNamed(answer.game);
       in_step.LinesToDecide(game, kSettings);
-      in_step.Answered(game, Moves(answer.move).front());
+      in_step.Answered(game, testing::SquaresNamed(answer.move).front());
     }
-    EXPECT_EQ(in_step.LinesToDecide(Moves(c.game), kSettings), c.lines) << c.name;
+    EXPECT_EQ(in_step.LinesToDecide(testing::SquaresNamed(c.game), kSettings), c.lines) << c.name;
   }
 }
 
 TEST(BoardInStep, ARequestLeftWithoutAnAnswerLeadsToANewGame) {
   BoardInStep in_step;
   in_step.LinesToDecide({}, kSettings);
-  in_step.Answered({}, Moves("j11").front());
+  in_step.Answered({}, testing::SquaresNamed("j11").front());
   // The engine's answer to this TURN never came (the request failed), so its board is not known.
-  in_step.LinesToDecide(Moves("j11 k12"), kSettings);
-  EXPECT_EQ(in_step.LinesToDecide(Moves("j11 k12"), kSettings),
+  in_step.LinesToDecide(testing::SquaresNamed("j11 k12"), kSettings);
+  EXPECT_EQ(in_step.LinesToDecide(testing::SquaresNamed("j11 k12"), kSettings),
             (std::vector<std::string>{"RESTART", kSettings[0], kSettings[1], "BOARD", "9,9,1", "10,8,2", "DONE"}));
 }
 

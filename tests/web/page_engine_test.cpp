@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,14 +10,6 @@
 
 namespace quintet {
 namespace {
-
-/// Squares by their board names, "j11 k10", black's first.
-std::vector<ProtocolSquare> Moves(const std::string& names) {
-  std::vector<ProtocolSquare> moves;
-  std::istringstream words(names);
-  for (std::string name; words >> name;) moves.push_back(ParseTypedSquare(name).value());
-  return moves;
-}
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -31,7 +22,7 @@ struct PageEngineFixture : ::testing::Test {
   InlineLauncher workers;
   PageEngine engine{clock, random, workers, testing::kTestTableBytes};
 
-  PageDecision Decide(const std::string& game) { return engine.Decide({7, 1000, Moves(game)}); }
+  PageDecision Decide(const std::string& game) { return engine.Decide({7, 1000, testing::SquaresNamed(game)}); }
 };
 
 TEST_F(PageEngineFixture, OpensAnEmptyBoardAndRecordsTheOpening) {
