@@ -140,18 +140,6 @@ std::string VerdictName(Verdict verdict) {
   return "";
 }
 
-std::string CheckGameMoves(const std::vector<ProtocolSquare>& moves) {
-  Referee referee;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    const std::string move = "move " + std::to_string(i + 1);
-    if (referee.Result() != GameResult::kGoesOn) return move + ": the game was over";
-    if (!InPlayArea(moves[i].x + 1, moves[i].y + 1)) return move + ": the square is off the board";
-    if (!referee.IsFree(moves[i])) return move + ": " + SquareName(moves[i]) + " is taken";
-    referee.Play(moves[i]);
-  }
-  return "";
-}
-
 std::optional<std::vector<ProtocolSquare>> ParseMoveList(std::string_view text, std::string& error) {
   std::vector<ProtocolSquare> moves;
   size_t at = 0;
@@ -170,8 +158,7 @@ std::optional<std::vector<ProtocolSquare>> ParseMoveList(std::string_view text, 
     moves.push_back(*square);
     at = end;
   }
-  error = CheckGameMoves(moves);
-  if (!error.empty()) return std::nullopt;
+  if (!PlayedGame(moves, error)) return std::nullopt;
   return moves;
 }
 

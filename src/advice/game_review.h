@@ -69,16 +69,12 @@ struct GameReviewResult {
   ReviewSummary summary;
 };
 
-/// Why the moves are no game (a square off the board or taken, a move after the end), naming the move;
-/// empty when they are one.
-std::string CheckGameMoves(const std::vector<ProtocolSquare>& moves);
-
 /// Moves written as square names or protocol coordinates, separated by blanks: "h8 i9 10,10". Nothing, and
 /// the reason, when a word is no square or the moves are no game.
 std::optional<std::vector<ProtocolSquare>> ParseMoveList(std::string_view text, std::string& error);
 
 /// The review of one game, a position at a time, so a face can show its progress and stop between moves.
-/// The moves must be a game (CheckGameMoves); the review keeps the longest prefix that is one.
+/// The moves must be a game (PlayedGame); the review keeps the longest prefix that is one.
 class GameReview {
  public:
   explicit GameReview(std::vector<ProtocolSquare> moves, AdviceSettings settings = {});

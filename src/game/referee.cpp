@@ -68,4 +68,27 @@ GameResult Referee::Judge(ProtocolSquare last) const {
   return GameResult::kGoesOn;
 }
 
+std::optional<Referee> PlayedGame(std::span<const ProtocolSquare> moves, std::string& error) {
+  Referee referee;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const ProtocolSquare square = moves[i];
+    const std::string move = "move " + std::to_string(i + 1);
+    if (!InPlayArea(square.x + 1, square.y + 1)) {
+      error = move + ": off the board";
+      return std::nullopt;
+    }
+    const std::string named = move + " (" + SquareName(square) + "): ";
+    if (referee.Result() != GameResult::kGoesOn) {
+      error = named + "the game has ended";
+      return std::nullopt;
+    }
+    if (!referee.IsFree(square)) {
+      error = named + "the square is taken";
+      return std::nullopt;
+    }
+    referee.Play(square);
+  }
+  return referee;
+}
+
 }  // namespace quintet

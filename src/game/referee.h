@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "board/board.h"
@@ -54,5 +57,10 @@ class Referee {
   std::vector<ProtocolSquare> moves_;
   GameResult result_ = GameResult::kGoesOn;
 };
+
+/// The referee after the moves from black's first when they are a game; nothing otherwise, with the first
+/// wrong move named in error: "move 2: off the board", "move 2 (j11): the square is taken", "move 10 (j11):
+/// the game has ended".
+std::optional<Referee> PlayedGame(std::span<const ProtocolSquare> moves, std::string& error);
 
 }  // namespace quintet

@@ -25,7 +25,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
 /// The moves of a request that must be a legal game; nothing, and the error, otherwise.
 std::optional<std::vector<ProtocolSquare>> ReadGame(std::string_view text, std::string& error) {
   std::optional<std::vector<ProtocolSquare>> moves = ReadSquareList(text, error);
-  if (!moves || !PlayGame(*moves, error)) return std::nullopt;
+  if (!moves || !PlayedGame(*moves, error)) return std::nullopt;
   return moves;
 }
 

@@ -38,7 +38,7 @@ PageEngine::PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& worke
 
 PageDecision PageEngine::Decide(const DecideRequest& request) {
   PageDecision answer;
-  const std::optional<Referee> referee = PlayGame(request.moves, answer.error);
+  const std::optional<Referee> referee = PlayedGame(request.moves, answer.error);
   if (!referee) return answer;
   if (referee->Result() != GameResult::kGoesOn) {
     answer.error = "the game has ended";

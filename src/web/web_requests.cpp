@@ -55,10 +55,6 @@ std::optional<std::vector<int32_t>> ReadNumbers(std::string_view text, size_t co
   return numbers;
 }
 
-bool OnBoard(ProtocolSquare square) {
-  return square.x >= 0 && square.x < kBoardSide && square.y >= 0 && square.y < kBoardSide;
-}
-
 }  // namespace
 
 std::optional<std::vector<ProtocolSquare>> ReadSquareList(std::string_view text, std::string& error) {
@@ -76,29 +72,6 @@ std::optional<std::vector<ProtocolSquare>> ReadSquareList(std::string_view text,
     squares.push_back({(*numbers)[0], (*numbers)[1]});
   }
   return squares;
-}
-
-std::optional<Referee> PlayGame(std::span<const ProtocolSquare> moves, std::string& error) {
-  Referee referee;
-  for (size_t i = 0; i < moves.size(); ++i) {
-    const ProtocolSquare square = moves[i];
-    const std::string move = "move " + std::to_string(i + 1);
-    if (!OnBoard(square)) {
-      error = move + ": off the board";
-      return std::nullopt;
-    }
-    const std::string named = move + " (" + SquareName(square) + "): ";
-    if (referee.Result() != GameResult::kGoesOn) {
-      error = named + "the game has ended";
-      return std::nullopt;
-    }
-    if (!referee.IsFree(square)) {
-      error = named + "the square is taken";
-      return std::nullopt;
-    }
-    referee.Play(square);
-  }
-  return referee;
 }
 
 std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::string& error) {
@@ -145,7 +118,7 @@ std::string JudgeRequest(std::string_view text) {
   std::string error;
   const std::optional<std::vector<ProtocolSquare>> moves = ReadSquareList(text, error);
   if (!moves) return ErrorJson(error);
-  const std::optional<Referee> referee = PlayGame(*moves, error);
+  const std::optional<Referee> referee = PlayedGame(*moves, error);
   if (!referee) return ErrorJson(error);
   JsonWriter json;
   json.BeginObject().Key("ok").Bool(true).Key("result");
@@ -178,7 +151,7 @@ std::string WriteRecordRequest(std::string_view text) {
     const std::string move = "move " + std::to_string(record.moves.size() + 1);
     if (!numbers) return ErrorJson(move + ": not x,y,ms");
     const RecordedMove recorded{{(*numbers)[0], (*numbers)[1]}, (*numbers)[2]};
-    if (!OnBoard(recorded.square)) return ErrorJson(move + ": off the board");
+    if (!InPlayArea(recorded.square.x + 1, recorded.square.y + 1)) return ErrorJson(move + ": off the board");
     record.moves.push_back(recorded);
   }
   JsonWriter json;

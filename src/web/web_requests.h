@@ -22,10 +22,6 @@ inline constexpr size_t kMostRequestMoves = kBoardSide * kBoardSide + 1;
 /// the error naming the move, on a malformed one or past kMostRequestMoves.
 std::optional<std::vector<ProtocolSquare>> ReadSquareList(std::string_view text, std::string& error);
 
-/// Plays the moves from black's first on a referee; nothing, and the error naming the move and its square,
-/// when one is off the board, on a taken square or after the game ended.
-std::optional<Referee> PlayGame(std::span<const ProtocolSquare> moves, std::string& error);
-
 /// One decision asked for: the level and the game so far.
 struct DecideRequest {
   int32_t max_depth = 0;

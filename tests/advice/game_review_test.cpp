@@ -132,8 +132,8 @@ TEST(ParseMoveList, RefusesWordsThatAreNoSquareAndMovesThatAreNoGame) {
   };
   const ListCase cases[] = {
       {"h8 z9", "move 2: no square"},
-      {"h8 h8", "move 2: h8 is taken"},
-      {"a1 b1 a2 b2 a3 b3 a4 b4 a5 b5", "move 10: the game was over"},
+      {"h8 h8", "move 2 (h8): the square is taken"},
+      {"a1 b1 a2 b2 a3 b3 a4 b4 a5 b5", "move 10 (b5): the game has ended"},
   };
   for (const ListCase& c : cases) {
     std::string error;
