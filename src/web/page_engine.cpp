@@ -1,24 +1,16 @@
 #include "web/page_engine.h"
 
 #include <optional>
-#include <vector>
 
 #include "game/json_writer.h"
+#include "protocol/move_reply.h"
 #include "search/search_driver.h"
 #include "web/decision_json.h"
 
 namespace quintet {
 namespace {
 
-constexpr int32_t kSearchThreads = 1;
-
-/// The square of a move reply "x,y" as the engine writes it; nothing for any other text.
-std::optional<ProtocolSquare> MoveOfReply(std::string_view reply) {
-  std::string error;
-  const std::optional<std::vector<ProtocolSquare>> squares = ReadSquareList(reply, error);
-  if (!squares || squares->size() != 1 || SquareText(squares->front()) != reply) return std::nullopt;
-  return squares->front();
-}
+constexpr int32_t kSearchThreads = 1;  // a page has no threads to give
 
 }  // namespace
 
@@ -57,7 +49,7 @@ PageDecision PageEngine::Decide(const DecideRequest& request) {
 
   // The last line asked for the move; its reply and the record must agree on it.
   answer.decision = state_.last_decision;
-  const std::optional<ProtocolSquare> move = MoveOfReply(replies_.last);
+  const std::optional<ProtocolSquare> move = ParseMoveReply(replies_.last);
   if (!move || answer.decision.rule == DecisionRule::kNone || !(answer.decision.move == *move) ||
       !referee->IsFree(*move)) {
     answer.error = "the engine answered no move: " + replies_.last;
