@@ -45,6 +45,7 @@ function wire() {
   const board = $('board');
   listenForSquares(board, (square, { touch }) => {
     controller.state.cursor = square;
+    controller.state.touch = touch;
     if (touch) controller.tap(square);
     else controller.play(square);
   });

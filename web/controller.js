@@ -41,6 +41,9 @@ export class Controller {
       ghost: null,
       cursor: { x: 9, y: 10 },
       keyboardOnBoard: false,
+      // Whether the board is played with a finger: the last square chosen was tapped, or before any,
+      // the screen's main pointer is a finger.
+      touch: globalThis.matchMedia?.('(pointer: coarse)').matches ?? false,
       // What each move did, for the moves listed (the game's moves when they were asked).
       words: { moves: [], list: [] },
       // The threat marks of the position shown, when the option is on.

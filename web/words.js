@@ -54,8 +54,9 @@ export function resultText({ game, mode }) {
 }
 
 /// The status line: the position shown, whose move it is, and what a click on the board does now.
+/// `touch` is true while the board is played with a finger, where a first tap only shows the stone.
 export function statusText(state) {
-  const { game, mode, watching, engine, thinking } = state;
+  const { game, mode, watching, engine, thinking, touch = false, ghost = null } = state;
   const starting = engine === 'starting' ? ' The engine is starting…' : engine === 'failed' ? ' The engine is not running.' : '';
   if (game.over) return resultText(state);
   const side = colourWord(game.toMove);
@@ -64,7 +65,8 @@ export function statusText(state) {
   if (!game.atEnd) {
     const where = `Move ${game.shown} of ${game.moves.length}, ${side} to move.`;
     if (mode === 'watch') return `${where} Press "Watch on" to let the engine play on from here.${starting}`;
-    if (humanToMove) return `${where} Click a point to play on from here; the later moves are dropped.${starting}`;
+    const choose = touch ? 'Tap a point twice' : 'Click a point';
+    if (humanToMove) return `${where} ${choose} to play on from here; the later moves are dropped.${starting}`;
     return `${where} Press "Engine moves" to let the engine play on from here.${starting}`;
   }
   if (mode === 'watch') {
@@ -72,6 +74,10 @@ export function statusText(state) {
       ? `${capital(side)} to move.${starting}`
       : `${capital(side)} to move: watching is paused. Press "Watch on" to go on.${starting}`;
   }
+  if (humanToMove && touch && ghost) {
+    return `${capital(side)} to move: tap ${squareName(ghost)} again to play it, or tap another point.${starting}`;
+  }
+  if (humanToMove && touch) return `${capital(side)} to move: your turn. Tap a point, then tap it again to play.${starting}`;
   if (humanToMove) return `${capital(side)} to move: your turn. Click a point to play.${starting}`;
   return `${capital(side)} to move: the engine's turn. Press "Engine moves".${starting}`;
 }

@@ -232,6 +232,7 @@ describe('the page itself', () => {
     // A first tap shows a ghost stone, a tap elsewhere moves it, a second tap on it plays it.
     await tapSquare(page, { x: 3, y: 3 });
     await page.waitForSelector('.ghost[data-square="d17"]');
+    assert.match(await page.textContent('#status'), /tap d17 again to play it/, 'the status speaks of taps');
     await tapSquare(page, { x: 9, y: 9 });
     await page.waitForSelector('.ghost[data-square="j11"]');
     assert.equal(await page.locator('.stone').count(), 0, 'a ghost is no move');
