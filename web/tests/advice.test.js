@@ -174,4 +174,30 @@ describe('the review of a game', () => {
     assert.equal(await page.locator('#move-list li[data-verdict]').count(), 0);
     assert.equal(await page.isEnabled('#review'), true);
   });
+
+  test('an advisor that fails stops the review with a message, and the next review runs on a fresh one', async () => {
+    const page = await open();
+    await openGame(page, LOST_BY_WHITE);
+    const failing = advisorOf(page);
+    // From its third review position on, the advisor answers as an engine does after an abort.
+    await failing.evaluate(() => {
+      const answer = self.onmessage;
+      const post = self.postMessage.bind(self);
+      let steps = 0;
+      self.onmessage = (event) => {
+        if (event.data.op === 'reviewStep' && ++steps > 2) post({ id: event.data.id, failed: true, error: 'aborted: OOM' });
+        else answer(event);
+      };
+    });
+    await page.click('#review');
+    await page.waitForSelector('#message[data-kind="error"]:not([hidden])');
+    assert.match(await page.textContent('#message'), /review stopped: the engine that gives advice failed/);
+    assert.equal(await page.isHidden('#review-view'), true);
+    assert.equal(await page.isEnabled('#review'), true);
+
+    await page.click('#review');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list li[data-verdict]').length === 9);
+    await page.waitForSelector('#review-cancel', { state: 'hidden' });
+    assert.ok(!page.workers().includes(failing), 'the failed advisor is gone');
+  });
 });
