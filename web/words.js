@@ -163,7 +163,7 @@ export const CAPPED_DEPTH =
 /// The hint's line: the square and what it would do, and how deep it was searched.
 export function hintText({ hint, depth, capped }) {
   const deep = `searched ${depth} move${depth === 1 ? '' : 's'} deep${capped ? ` (${CAPPED_DEPTH})` : ''}`;
-  return `Hint for ${hint.colour}: ${hint.square}, which ${hint.words}. Not played: ${deep}.`;
+  return `Hint for ${hint.colour}: ${hint.square} (${hint.words}), ${deep}. It is marked on the board, not played.`;
 }
 
 /// The review's line while it runs, and once it is done: its turning points in a player's words.

@@ -15,8 +15,8 @@ std::optional<PlayHint> HintForSideToMove(const std::vector<ProtocolSquare>& mov
   settings.depth = depth;
   const Advice advice = Hint(moves, settings);
   if (!advice.available) return std::nullopt;
-  return PlayHint{advice.move, "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + ", " +
-                                   advice.words.words + "\n"};
+  return PlayHint{advice.move, "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + " (" +
+                                   advice.words.words + ")\n"};
 }
 
 }  // namespace quintet

@@ -17,7 +17,7 @@ std::string LastMoveLine(const std::vector<ProtocolSquare>& moves);
 /// The engine's choice for the side to move, shown on the board and not played.
 struct PlayHint {
   ProtocolSquare square;
-  std::string text;  // "Hint for Black: k10, makes an open three at j10–l10\n"
+  std::string text;  // "Hint for Black: k10 (makes an open three at j10–l10)\n"
 };
 
 /// A hint from the engine library in process, apart from every brain of the game; nothing when the game

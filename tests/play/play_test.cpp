@@ -172,6 +172,8 @@ TEST(PlayGames, EveryMoveIsToldUnderTheBoardAndAHintIsShownWithoutBeingPlayed) {
   EXPECT_NE(text.find("\nWhite " + SquareName(games[0].record.moves[1].square) + ": "), std::string::npos);
   const size_t hint = text.find("Hint for Black: ");
   ASSERT_NE(hint, std::string::npos);
+  const std::string hint_line = text.substr(hint, text.find('\n', hint) - hint);
+  EXPECT_TRUE(hint_line.find(" (") != std::string::npos && hint_line.back() == ')') << hint_line;  // its words
   EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 1);  // <?> on the board drawn with the hint
   EXPECT_LT(text.find("<?>"), hint);
 }
