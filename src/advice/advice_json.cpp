@@ -98,4 +98,25 @@ std::string GameWordsJson(const std::vector<ProtocolSquare>& moves) {
   return json.Text();
 }
 
+std::string AdviceJson(const Advice& advice) {
+  JsonWriter json;
+  json.BeginObject().Key("available").Bool(advice.available).Key("colour").String(ColourName(advice.colour));
+  if (advice.available) {
+    const DecisionRecord& d = advice.decision;
+    json.Key("square").String(SquareName(advice.move)).Key("words").String(advice.words.words);
+    json.Key("rule").String(DecisionRuleName(d.rule));
+    json.Key("score").NumberOrNull(DecisionScore(d));
+    json.Key("candidates").BeginArray();
+    for (const CandidateScore& c : d.candidates) {
+      json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").Number(c.score);
+      json.Key("exact").Bool(c.exact).EndObject();
+    }
+    json.EndArray().Key("best");
+    WriteSquares(json, d.best);
+    json.Key("depth").Number(d.depth).Key("nodes").Number(d.nodes);
+  }
+  json.EndObject();
+  return json.Text();
+}
+
 }  // namespace quintet

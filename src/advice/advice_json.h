@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "advice/advisor.h"
 #include "advice/move_words.h"
 #include "board/protocol_square.h"
 
 namespace quintet {
+
+/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "candidates": [{"square",
+/// "score", "exact"}], "best": [...], "depth", "nodes"}; squares by name.
+std::string AdviceJson(const Advice& advice);
 
 /// A square the page marks: where a colour would complete five, or make an open four of an open three.
 struct ThreatMark {

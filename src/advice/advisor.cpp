@@ -5,7 +5,6 @@
 
 #include "board/five_in_row.h"
 #include "decision/think.h"
-#include "game/json_writer.h"
 
 namespace quintet {
 namespace {
@@ -16,12 +15,6 @@ bool GameIsOver(const std::vector<ProtocolSquare>& moves, size_t count, const Bo
   if (count == 0) return false;
   const ProtocolSquare last = moves[count - 1];
   return FiveOrMoreThrough(board, ColourOfMove(count - 1), last.x + 1, last.y + 1);
-}
-
-void WriteSquares(JsonWriter& json, const std::vector<ProtocolSquare>& squares) {
-  json.BeginArray();
-  for (const ProtocolSquare& square : squares) json.String(SquareName(square));
-  json.EndArray();
 }
 
 }  // namespace
@@ -80,32 +73,6 @@ Advice Advisor::Advise(const std::vector<ProtocolSquare>& moves, size_t count) {
 Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {
   Advisor advisor(settings);
   return advisor.Advise(moves, moves.size());
-}
-
-std::string AdviceJson(const Advice& advice) {
-  JsonWriter json;
-  json.BeginObject().Key("available").Bool(advice.available).Key("colour").String(ColourName(advice.colour));
-  if (advice.available) {
-    const DecisionRecord& d = advice.decision;
-    json.Key("square").String(SquareName(advice.move)).Key("words").String(advice.words.words);
-    json.Key("rule").String(DecisionRuleName(d.rule));
-    json.Key("score");
-    if (const std::optional<int32_t> score = DecisionScore(d)) {
-      json.Number(*score);
-    } else {
-      json.Null();
-    }
-    json.Key("candidates").BeginArray();
-    for (const CandidateScore& c : d.candidates) {
-      json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").Number(c.score);
-      json.Key("exact").Bool(c.exact).EndObject();
-    }
-    json.EndArray().Key("best");
-    WriteSquares(json, d.best);
-    json.Key("depth").Number(d.depth).Key("nodes").Number(d.nodes);
-  }
-  json.EndObject();
-  return json.Text();
 }
 
 }  // namespace quintet

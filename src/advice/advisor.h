@@ -73,8 +73,4 @@ class Advisor {
 /// A hint for the side to move after all the moves: an Advisor of its own, so nothing else changes.
 Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings = {});
 
-/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "candidates": [{"square",
-/// "score", "exact"}], "best": [...], "depth", "nodes"}; squares by name.
-std::string AdviceJson(const Advice& advice);
-
 }  // namespace quintet

@@ -113,14 +113,6 @@ std::string ResultName(GameResult result) {
   return "unfinished";
 }
 
-void WriteOptional(JsonWriter& json, const std::optional<int32_t>& value) {
-  if (value) {
-    json.Number(*value);
-  } else {
-    json.Null();
-  }
-}
-
 std::string TurningPointText(const TurningPoint& point) {
   if (!point.number) return "none";
   return "move " + std::to_string(*point.number) + " (" + point.reason + ")";
@@ -324,13 +316,10 @@ std::string ReviewJson(const GameReviewResult& review) {
     json.Key("engine_rule").String(DecisionRuleName(move.engine.decision.rule));
     json.Key("verdict").String(VerdictName(move.verdict));
     json.Key("note").String(move.note);
-    json.Key("engine_score");
-    WriteOptional(json, move.engine_score);
-    json.Key("move_score");
-    WriteOptional(json, move.move_score);
+    json.Key("engine_score").NumberOrNull(move.engine_score);
+    json.Key("move_score").NumberOrNull(move.move_score);
     json.Key("move_score_exact").Bool(move.move_score_exact);
-    json.Key("score");
-    WriteOptional(json, move.score_after);
+    json.Key("score").NumberOrNull(move.score_after);
     json.EndObject();
   }
   json.EndArray();

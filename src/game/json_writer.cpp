@@ -98,6 +98,8 @@ JsonWriter& JsonWriter::Number(int64_t value) {
   return *this;
 }
 
+JsonWriter& JsonWriter::NumberOrNull(std::optional<int64_t> value) { return value ? Number(*value) : Null(); }
+
 JsonWriter& JsonWriter::Bool(bool value) {
   Separate();
   out_ += value ? "true" : "false";

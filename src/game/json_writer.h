@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ class JsonWriter {
   JsonWriter& Key(std::string_view name);
   JsonWriter& String(std::string_view text);
   JsonWriter& Number(int64_t value);
+  /// The number, or null when there is none.
+  JsonWriter& NumberOrNull(std::optional<int64_t> value);
   JsonWriter& Bool(bool value);
   JsonWriter& Null();
 
