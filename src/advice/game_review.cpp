@@ -19,18 +19,6 @@ Board WithStone(Board board, int32_t colour, ProtocolSquare square) {
   return board;
 }
 
-/// The colour's shape in the words the notes use: "White's four at g15–j15 (five at k15)".
-std::string ShapeNote(const Shape& shape) {
-  const std::string span = SpanName(shape.stones);
-  switch (shape.kind) {
-    case ShapeKind::kFour:
-      return ColourName(shape.colour) + "'s four at " + span + " (five at " + SquareNames(shape.squares) + ")";
-    case ShapeKind::kOpenFour: return ColourName(shape.colour) + "'s open four at " + span;
-    case ShapeKind::kOpenThree: return ColourName(shape.colour) + "'s open three at " + span;
-  }
-  return "";
-}
-
 /// After the mover's stone: whether the opponent, with its next stone, completes five or makes two threats at
 /// once. When the mover has a four the opponent's stone must take its square (two such squares: it cannot).
 bool AllowsDoubleThreat(const Board& after, int32_t mover, std::vector<ProtocolSquare>* where = nullptr) {
@@ -193,11 +181,11 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
     review.note = ColourName(mover) + " could complete five at " + SquareNames(mover_facts.five_squares);
   } else if (!opponent_facts.five_squares.empty() && !five && !Contains(opponent_facts.five_squares, review.square)) {
     review.verdict = Verdict::kFourNotBlocked;
-    review.note = ShapeNote(opponent_facts.fours.front()) + " was not blocked";
+    review.note = OwnedShapeWords(opponent_facts.fours.front()) + " was not blocked";
   } else if (opponent_facts.fours.empty() && !opponent_facts.open_threes.empty() && !five && !made_four &&
              words.open_threes_blocked.empty()) {
     review.verdict = Verdict::kOpenThreeNotBlocked;
-    review.note = ShapeNote(opponent_facts.open_threes.front()) + " was not blocked";
+    review.note = OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked";
   } else if (const Board after = WithStone(before, mover, review.square);
              !five && AllowsDoubleThreat(after, mover, &threats) && !threats.empty()) {
     const std::optional<ProtocolSquare> prevention = PreventingMove(before, mover, review.square);

@@ -18,13 +18,6 @@ std::string ShapeWords(const Shape& shape) {
   return "";
 }
 
-/// The opponent's shape as the blocks and what is left name it: "White's open three at j10–l10".
-std::string OwnedShapeWords(const Shape& shape) {
-  std::string words = ShapeWords(shape);
-  words = words.substr(words.find(' ') + 1);  // without its article
-  return ColourName(shape.colour) + "'s " + words;
-}
-
 bool SameShape(const Shape& a, const Shape& b) { return a.direction == b.direction && a.stones == b.stones; }
 
 std::string MadeWords(const MoveDescription& d) {
@@ -49,6 +42,12 @@ std::string DoubleThreatName(DoubleThreat threat) {
     case DoubleThreat::kThreeThree: return "three-three";
   }
   return "";
+}
+
+std::string OwnedShapeWords(const Shape& shape) {
+  std::string words = ShapeWords(shape);
+  words = words.substr(words.find(' ') + 1);  // without its article
+  return ColourName(shape.colour) + "'s " + words;
 }
 
 MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare move) {

@@ -39,6 +39,10 @@ MoveDescription DescribeGameMove(const std::vector<ProtocolSquare>& moves, size_
 /// The move and its words on one line: "Black k10: makes an open three at j10–l10".
 std::string MoveLine(const MoveDescription& description);
 
+/// A colour's shape with its owner named, as blocks, what is left and the review's notes say it: "White's
+/// open three at j10–l10", "Black's four at g15–j15 (five at k15)".
+std::string OwnedShapeWords(const Shape& shape);
+
 /// The name of a double threat: "four-four", "four-three", "three-three", or "" for none.
 std::string DoubleThreatName(DoubleThreat threat);
 
