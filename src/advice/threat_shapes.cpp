@@ -229,21 +229,11 @@ std::vector<ProtocolSquare> DoubleThreatSquares(const Board& board, int32_t colo
   Counters counters;
   if (ThreatScan(colour, board, unused, 0, 1, counters) < kLeastSeverityOfAThreat) return squares;
   Board trial = board;
-  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
-    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
-      if (trial.at(x, y) != EMPTY || CompletesFive(trial, colour, x, y)) continue;
-      bool makes_four = false;
-      trial.at(x, y) = colour;
-      for (int32_t direction = 0; direction < 4 && !makes_four; ++direction) {
-        makes_four =
-            StonesInReach(trial, colour, x, y, direction) >= 3 && !FivesNeeding(trial, colour, x, y, direction).empty();
-      }
-      if (makes_four) {
-        const ThreatFacts after = FindThreats(trial, colour);
-        if (after.five_squares.size() >= 2 || !after.open_threes.empty()) squares.push_back(ToProtocol(x, y));
-      }
-      trial.at(x, y) = EMPTY;
-    }
+  for (const ProtocolSquare& square : FourSquares(board, colour)) {
+    trial.at(square.x + 1, square.y + 1) = colour;
+    const ThreatFacts after = FindThreats(trial, colour);
+    if (after.five_squares.size() >= 2 || !after.open_threes.empty()) squares.push_back(square);
+    trial.at(square.x + 1, square.y + 1) = EMPTY;
   }
   return squares;
 }
@@ -266,8 +256,6 @@ std::vector<ProtocolSquare> FourSquares(const Board& board, int32_t colour) {
   }
   return squares;
 }
-
-bool HasDoubleThreatMove(const Board& board, int32_t colour) { return !DoubleThreatSquares(board, colour).empty(); }
 
 std::string SpanName(const std::vector<ProtocolSquare>& stones) {
   if (stones.empty()) return "";

@@ -66,11 +66,8 @@ ThreatFacts FindThreats(const Board& board, int32_t colour);
 /// and open threes along the four lines through it. A five is not a shape here: see CompletesFive.
 std::vector<Shape> ShapesMadeAt(const Board& board, int32_t colour, int32_t x, int32_t y);
 
-/// True when the colour, to move, can make two threats with one stone: two fours (or an open four), or a
-/// four and an open three.
-bool HasDoubleThreatMove(const Board& board, int32_t colour);
-
-/// The squares where the colour, to move, makes two threats at once (see HasDoubleThreatMove).
+/// The squares where the colour, to move, makes two threats with one stone: two fours (or an open four),
+/// or a four and an open three.
 std::vector<ProtocolSquare> DoubleThreatSquares(const Board& board, int32_t colour);
 
 /// The squares where the colour makes a four (and no five) by playing there.
