@@ -1,7 +1,7 @@
 #include "advice/advice_json.h"
 
-#include "board/five_in_row.h"
 #include "game/json_writer.h"
+#include "game/referee.h"
 
 namespace quintet {
 namespace {
@@ -61,10 +61,7 @@ void WriteDescription(JsonWriter& json, const MoveDescription& d, size_t number)
 std::vector<ThreatMark> ThreatMarks(const std::vector<ProtocolSquare>& moves) {
   std::vector<ThreatMark> marks;
   const Board board = BoardOfMoves(moves, moves.size());
-  if (!moves.empty()) {
-    const ProtocolSquare last = moves.back();
-    if (FiveOrMoreThrough(board, ColourOfMove(moves.size() - 1), last.x + 1, last.y + 1)) return marks;
-  }
+  if (ResultAfter(board, moves) != GameResult::kGoesOn) return marks;
   for (const int32_t colour : {BLACK, WHITE}) {
     const ThreatFacts facts = FindThreats(board, colour);
     for (const ProtocolSquare& square : facts.five_squares) marks.push_back({square, colour, true});

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
-#include "board/five_in_row.h"
 #include "decision/think.h"
+#include "game/referee.h"
 
 namespace quintet {
-namespace {
-
-/// True when the last of the first `count` moves made five, or the board is full.
-bool GameIsOver(const std::vector<ProtocolSquare>& moves, size_t count, const Board& board) {
-  if (count >= static_cast<size_t>(kBoardSide * kBoardSide)) return true;
-  if (count == 0) return false;
-  const ProtocolSquare last = moves[count - 1];
-  return FiveOrMoreThrough(board, ColourOfMove(count - 1), last.x + 1, last.y + 1);
-}
-
-}  // namespace
 
 std::optional<int32_t> DecisionScore(const DecisionRecord& decision) {
   if (decision.rule == DecisionRule::kOwnFive) return 5;
@@ -42,7 +32,7 @@ Advice Advisor::Advise(const std::vector<ProtocolSquare>& moves, size_t count) {
   count = std::min(count, moves.size());
   advice.colour = ColourOfMove(count);
   const Board game_board = BoardOfMoves(moves, count);
-  if (GameIsOver(moves, count, game_board)) return advice;
+  if (ResultAfter(game_board, std::span(moves).first(count)) != GameResult::kGoesOn) return advice;
 
   // The engine's stones are BLACK: the side to move's stones here.
   EngineState& state = *state_;

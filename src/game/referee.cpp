@@ -14,7 +14,7 @@ GameResult Referee::Play(ProtocolSquare square) {
   if (result_ != GameResult::kGoesOn || !IsFree(square)) return result_;
   board_.at(square.x + 1, square.y + 1) = ToMove();
   moves_.push_back(square);
-  result_ = Judge(square);
+  result_ = ResultAfter(board_, moves_);
   return result_;
 }
 
@@ -59,12 +59,14 @@ std::vector<ProtocolSquare> Referee::WinningLine() const {
   return line;
 }
 
-GameResult Referee::Judge(ProtocolSquare last) const {
-  const int32_t colour = StoneAt(last);
-  if (FiveOrMoreThrough(board_, colour, last.x + 1, last.y + 1)) {
+GameResult ResultAfter(const Board& board, std::span<const ProtocolSquare> moves) {
+  if (moves.empty()) return GameResult::kGoesOn;
+  const ProtocolSquare last = moves.back();
+  const int32_t colour = moves.size() % 2 == 1 ? BLACK : WHITE;
+  if (FiveOrMoreThrough(board, colour, last.x + 1, last.y + 1)) {
     return colour == BLACK ? GameResult::kBlackWins : GameResult::kWhiteWins;
   }
-  if (moves_.size() == static_cast<size_t>(kBoardSide * kBoardSide)) return GameResult::kDraw;
+  if (moves.size() >= static_cast<size_t>(kBoardSide * kBoardSide)) return GameResult::kDraw;
   return GameResult::kGoesOn;
 }
 

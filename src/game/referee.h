@@ -51,12 +51,14 @@ class Referee {
   std::vector<ProtocolSquare> WinningLine() const;
 
  private:
-  GameResult Judge(ProtocolSquare last) const;
-
   Board board_;
   std::vector<ProtocolSquare> moves_;
   GameResult result_ = GameResult::kGoesOn;
 };
+
+/// Where a game stands once its moves from black's first are on the board: the last move's side has won
+/// when it has five or more in a row through that move, a full board is a draw.
+GameResult ResultAfter(const Board& board, std::span<const ProtocolSquare> moves);
 
 /// The referee after the moves from black's first when they are a game; nothing otherwise, with the first
 /// wrong move named in error: "move 2: off the board", "move 2 (j11): the square is taken", "move 10 (j11):
