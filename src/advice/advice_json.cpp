@@ -81,12 +81,6 @@ std::string ThreatMarksJson(const std::vector<ThreatMark>& marks) {
   return json.Text();
 }
 
-std::string MoveDescriptionJson(const MoveDescription& description, size_t number) {
-  JsonWriter json;
-  WriteDescription(json, description, number);
-  return json.Text();
-}
-
 std::string GameWordsJson(const std::vector<ProtocolSquare>& moves) {
   JsonWriter json;
   json.BeginArray();

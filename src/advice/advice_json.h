@@ -30,12 +30,10 @@ std::vector<ThreatMark> ThreatMarks(const std::vector<ProtocolSquare>& moves);
 /// [{"square": "j10", "colour": "Black", "kind": "five" or "open-four"}, ...].
 std::string ThreatMarksJson(const std::vector<ThreatMark>& marks);
 
-/// A move's description: {"number", "colour", "square", "words", "completes_five", "double_threat",
-/// "made": [shape], "blocks_five": [shape], "blocks_four", "blocks_open_three": [shape], "leaves": [shape]},
-/// each shape {"kind": "four", "open-four" or "open-three", "colour", "stones": [...], "squares": [...]}.
-std::string MoveDescriptionJson(const MoveDescription& description, size_t number);
-
-/// Every move's description, for a move list: [description, ...] numbered from 1.
+/// Every move's description, for a move list: [{"number" (from 1), "colour", "square", "words",
+/// "completes_five", "double_threat", "made": [shape], "blocks_five": [shape], "blocks_four",
+/// "blocks_open_three": [shape], "leaves": [shape]}, ...], each shape {"kind": "four", "open-four" or
+/// "open-three", "colour", "stones": [...], "squares": [...]}.
 std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
 
 }  // namespace quintet

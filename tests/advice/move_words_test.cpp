@@ -132,12 +132,20 @@ TEST(ThreatMarks, MarkEachSidesFiveSquaresAndOpenFourSquares) {
   EXPECT_EQ(ThreatMarks(won), std::vector<ThreatMark>{});
 }
 
-TEST(MoveDescriptionJson, GivesTheShapesByName) {
-  const Board board = DrawBoard({"OXXX..."}, kLeft, kTop);
-  EXPECT_EQ(MoveDescriptionJson(DescribeMove(board, WHITE, Named("j15")), 4),
-            R"({"number":4,"colour":"White","square":"j15","words":"blocks Black's four at j15",)"
-            R"("completes_five":false,"double_threat":"","made":[],"blocks_five":[],"blocks_four":true,)"
+TEST(GameWordsJson, NumbersEveryMoveAndGivesTheShapesByName) {
+  const std::vector<ProtocolSquare> moves = {Named("h8"), Named("a1"), Named("i8"), Named("a2"), Named("j8")};
+  const std::string json = GameWordsJson(moves);
+  EXPECT_EQ(json.substr(0, json.find("},{") + 1),
+            R"([{"number":1,"colour":"Black","square":"h8","words":"a quiet move",)"
+            R"("completes_five":false,"double_threat":"","made":[],"blocks_five":[],"blocks_four":false,)"
             R"("blocks_open_three":[],"leaves":[]})");
+  EXPECT_EQ(json.substr(json.rfind(R"({"number":)")),
+            R"({"number":5,"colour":"Black","square":"j8","words":"makes an open three at h8)"
+            "\u2013"
+            R"(j8",)"
+            R"("completes_five":false,"double_threat":"","made":[{"kind":"open-three","colour":"Black",)"
+            R"("stones":["h8","i8","j8"],"squares":["g8","k8"]}],"blocks_five":[],"blocks_four":false,)"
+            R"("blocks_open_three":[],"leaves":[]}])");
 }
 
 }  // namespace
