@@ -4,6 +4,7 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { clickSquare, movesOf, tapSquare, pagesForTests, waitForTurn } from './browser.js';
 
 const pages = pagesForTests();
@@ -104,7 +105,7 @@ describe('watching obeys', () => {
   test('Pause and a side switch right after a move: the engine plays no further move', async () => {
     const page = await open();
     await page.selectOption('#mode', 'watch');
-    if (await page.locator('#pace').count()) await page.selectOption('#pace', '0');
+    await page.selectOption('#pace', '0');
 
     // Pause the moment the third move shows.
     await actWhenMoves(page, 3, "document.querySelector('#go').click()");
@@ -141,8 +142,15 @@ describe('a fresh engine for each game', () => {
     for (const turn of turns) assert.ok(turn >= 1000, `a turn of ${turn} ms`);
 
     // A game at the shortest turn, then the position opened: the engine searches it as on a new page.
-    const workers = [];
-    page.on('worker', (worker) => workers.push(worker));
+    // The game's engines on this page, each with the moment it stops. (The advisor, which says so in
+    // its address, is no game's engine: it lives as long as the page.)
+    const isGameEngine = (worker) => !worker.url().includes('?advice');
+    const engines = [];
+    const watchEngine = (worker) => {
+      if (isGameEngine(worker)) engines.push({ worker, stopped: new Promise((resolve) => worker.once('close', resolve)) });
+    };
+    page.workers().forEach(watchEngine);
+    page.on('worker', watchEngine);
     const shortest = await page.$$eval('#strength option', (options) =>
       options.reduce((a, b) => (Number(b.dataset.turnMs) < Number(a.dataset.turnMs) ? b : a)).value,
     );
@@ -171,12 +179,19 @@ describe('a fresh engine for each game', () => {
     assert.ok(expected.length >= 10, `a search over ${expected.length} roots`);
     assert.deepEqual(seen, expected);
 
-    // A new side, the record and New game each started an engine of their own.
-    assert.ok(workers.length >= 3, `${workers.length} engines started`);
+    // The page's first engine, two new sides and the record: an engine each.
+    const before = engines.length;
+    assert.ok(before >= 4, `${before} engines started`);
+    // New game starts one more (or the wait for it runs out), and every earlier one stops.
+    const started = page.waitForEvent('worker', { predicate: isGameEngine, timeout: 10_000 });
     await page.click('#new-game');
+    const newest = await started;
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 0);
     await waitForTurn(page);
-    assert.ok(workers.slice(0, -1).every((w) => !page.workers().includes(w)), 'every earlier engine is stopped');
+    assert.equal(engines.length, before + 1, 'New game started one engine');
+    const stopped = Promise.all(engines.slice(0, before).map((e) => e.stopped)).then(() => true);
+    assert.ok(await Promise.race([stopped, sleep(10_000, false, { ref: false })]), 'every earlier engine is stopped');
+    assert.ok(page.workers().includes(newest), 'the new engine runs');
   });
 });
 
