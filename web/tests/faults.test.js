@@ -5,19 +5,13 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { clickSquare, movesOf, tapSquare, pagesForTests, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, openRecord, pagesForTests, playMove, psqFile, waitForTurn } from './browser.js';
 
 const pages = pagesForTests();
 const { open } = pages;
 
 const key = ({ x, y }) => `${x},${y}`;
 const moveCount = (page) => page.locator('#move-list .move').count();
-
-// A record as the page opens it: moves as protocol squares, numbered from 1 in the file.
-function record(moves, names = []) {
-  const lines = ['Piskvorky 20x20, 11:11, 0', ...moves.map(({ x, y }) => `${x + 1},${y + 1},0`), ...names, '-1'];
-  return { name: 'position.psq', mimeType: 'text/plain', buffer: Buffer.from(`${lines.join('\r\n')}\r\n`) };
-}
 
 // Seven moves near the centre, white (the engine) to move, with no four on the board: its reply is searched.
 const POSITION = [
@@ -29,17 +23,6 @@ const POSITION = [
   { x: 7, y: 9 },
   { x: 15, y: 4 },
 ];
-
-// Plays a square by click (or by two taps) and waits for the engine's answer.
-async function playMove(page, square, { touch = false } = {}) {
-  const before = await moveCount(page);
-  if (touch) await tapSquare(page, square);
-  if (touch) await page.waitForSelector('.ghost');
-  await (touch ? tapSquare : clickSquare)(page, square);
-  await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length >= n + 1, before);
-  await waitForTurn(page);
-  return movesOf(page);
-}
 
 // Waits until the page has played `count` moves and calls `act` in the page the moment it has,
 // before anything else can run there.
@@ -159,9 +142,7 @@ describe('a fresh engine for each game', () => {
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length >= 6, null, { timeout: 60_000 });
     await page.selectOption('#mode', 'black');
     await page.selectOption('#strength', 'full');
-    await page.setInputFiles('#open-file', record(POSITION));
-    await page.waitForSelector('#message[data-kind="info"]');
-    await waitForTurn(page);
+    assert.match(await openRecord(page, psqFile(POSITION)), /^Opened /);
     await page.click('#go');
     await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length === n, POSITION.length + 1);
     await waitForTurn(page);
@@ -169,9 +150,7 @@ describe('a fresh engine for each game', () => {
     const seen = await roots(page);
 
     const fresh = await open();
-    await fresh.setInputFiles('#open-file', record(POSITION));
-    await fresh.waitForSelector('#message[data-kind="info"]');
-    await waitForTurn(fresh);
+    assert.match(await openRecord(fresh, psqFile(POSITION)), /^Opened /);
     await fresh.click('#go');
     await fresh.waitForFunction((n) => document.querySelectorAll('#move-list .move').length === n, POSITION.length + 1);
     await waitForTurn(fresh);
