@@ -27,7 +27,7 @@ const FIVE_SQUARE = { x: 7, y: 5 };
 
 const cases = [
   {
-    item: '5: after a click on the board, Left, Right, Home and End step through the moves',
+    item: 'after a click on the board, Left, Right, Home and End step through the moves',
     run: async (page) => {
       await playMove(page, { x: 9, y: 9 });
       await page.keyboard.press('ArrowLeft');
@@ -40,7 +40,7 @@ const cases = [
     },
   },
   {
-    item: '5: after Tab the arrows move the cursor, until Escape; the cursor shows over a black stone',
+    item: 'after Tab the arrows move the cursor, until Escape; the cursor shows over a black stone',
     run: async (page) => {
       await playMove(page, { x: 9, y: 10 });
       // The keyboard comes to the board (as Tab brings it), not a pointer.
@@ -56,7 +56,7 @@ const cases = [
     },
   },
   {
-    item: '5: stepped back to the engine\'s move, the status says what a click does, and a click says so',
+    item: 'stepped back to the engine\'s move, the status says what a click does, and a click says so',
     run: async (page) => {
       await playMove(page, { x: 9, y: 9 });
       await page.click('#step-back');
@@ -70,7 +70,7 @@ const cases = [
     },
   },
   {
-    item: '5: the end of a game says "You win"',
+    item: 'the end of a game says "You win"',
     run: async (page) => {
       await openRecord(page, psqFile(FOUR));
       await clickSquare(page, FIVE_SQUARE);
@@ -79,7 +79,7 @@ const cases = [
     },
   },
   {
-    item: '5: the end of a game says "You lose"',
+    item: 'the end of a game says "You lose"',
     mode: 'white',
     run: async (page) => {
       await openRecord(page, psqFile(FOUR));
@@ -89,7 +89,7 @@ const cases = [
     },
   },
   {
-    item: '5: the end of a game names the winner by colour when watching',
+    item: 'the end of a game names the winner by colour when watching',
     mode: 'watch',
     run: async (page) => {
       await page.click('#go'); // pause
@@ -100,7 +100,7 @@ const cases = [
     },
   },
   {
-    item: '5: an opened record: the panel says where its moves came from, the names follow a side switch',
+    item: 'an opened record: the panel says where its moves came from, the names follow a side switch',
     run: async (page) => {
       await openRecord(page, psqFile(FOUR.slice(0, 4), ['Ann', 'Bob']));
       assert.match(await text(page, '#view-rule'), /come from the record/);
@@ -111,7 +111,7 @@ const cases = [
     },
   },
   {
-    item: '6: refusals name squares as the board does and the file as a .psq record',
+    item: 'refusals name squares as the board does and the file as a .psq record',
     run: async (page) => {
       const refused = await openRecord(page, 'hello\r\n', 'hello.psq');
       assert.match(refused, /\.psq record/);
@@ -125,7 +125,7 @@ const cases = [
     },
   },
   {
-    item: '6: the engine\'s account uses no internal names, explains the scores and shows the played score',
+    item: 'the engine\'s account uses no internal names, explains the scores and shows the played score',
     run: async (page) => {
       for (const square of [{ x: 9, y: 9 }, { x: 3, y: 3 }, { x: 16, y: 5 }]) {
         if ((await page.getAttribute('#view-rule', 'data-searched')) === 'true') break;
