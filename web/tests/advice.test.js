@@ -4,20 +4,15 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickSquare, movesOf, pagesForTests, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, openRecord, pagesForTests, psqFile, waitForTurn } from './browser.js';
+import { squareName, squareOfName } from '../words.js';
 
 const pages = pagesForTests();
 const { open } = pages;
 
-/** Squares by board name, "h10 a1": columns a to t, rows 1 to 20 from the bottom. */
-const squares = (names) => names.split(' ').map((name) => ({ x: name.charCodeAt(0) - 97, y: 20 - Number(name.slice(1)) }));
-
-/** Opens a game as a .psq record; the engine does not move until asked. */
+/** Opens a game, its moves named as the board names them ("h10 a1"); the engine does not move until asked. */
 async function openGame(page, names) {
-  const lines = ['Piskvorky 20x20, 11:11, 0', ...squares(names).map(({ x, y }) => `${x + 1},${y + 1},0`), '-1'];
-  await page.setInputFiles('#open-file', { name: 'game.psq', mimeType: 'text/plain', buffer: Buffer.from(`${lines.join('\r\n')}\r\n`) });
-  await page.waitForSelector('#message[data-kind="info"]');
-  await waitForTurn(page);
+  assert.match(await openRecord(page, psqFile(names.split(' ').map(squareOfName))), /^Opened /);
 }
 
 const rows = (page, selector) => page.$$eval(`#move-list li ${selector}`, (items) => items.map((item) => item.textContent));
@@ -50,7 +45,7 @@ test('every move has its line of words, the threats are marked, and the engine p
   await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 6);
   await waitForTurn(page);
   const [reply] = (await movesOf(page)).slice(-1);
-  const name = `${String.fromCharCode(97 + reply.x)}${20 - reply.y}`;
+  const name = squareName(reply);
   assert.ok(['g10', 'k10'].includes(name), name);
   await page.waitForFunction(() => document.querySelectorAll('.move-words')[5]?.textContent !== '');
   assert.equal(await page.textContent('#view-words'), `White ${name}: blocks Black's open three at h10–j10.`);

@@ -191,3 +191,39 @@ export async function tapSquare(page, square) {
 export function waitForTurn(page, timeout = 20_000) {
   return page.waitForSelector('body[data-state="ready"], body[data-state="over"]', { timeout });
 }
+
+/// A .psq record of protocol squares (numbered from 1 in the file), with the players' names if given.
+export function psqFile(moves, names = []) {
+  const lines = ['Piskvorky 20x20, 11:11, 0', ...moves.map(({ x, y }) => `${x + 1},${y + 1},0`), ...names, '-1'];
+  return `${lines.join('\r\n')}\r\n`;
+}
+
+/// Opens record text as the file `name`, picked as a player picks it, and waits for the page's answer
+/// and its turn. Returns the page's message: "Opened NAME: …" or "NAME was not opened: …". The answer is
+/// told by the file's name, so records opened one after another on a page take different names.
+export async function openRecord(page, text, name = 'game.psq') {
+  await page.setInputFiles('#open-file', { name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+  await page.waitForFunction((name) => {
+    const message = document.querySelector('#message');
+    const said = message.textContent;
+    return !message.hidden && (said.startsWith(`Opened ${name}:`) || said.startsWith(`${name} was not opened:`));
+  }, name);
+  await waitForTurn(page);
+  return page.textContent('#message');
+}
+
+/// Plays protocol square (x, y) in the position shown, by a click or, with `touch`, by two taps, and
+/// waits for the engine's answer. Returns the moves in the move list.
+export async function playMove(page, square, { touch = false } = {}) {
+  const shown = Number(await page.getAttribute('#board', 'data-moves'));
+  if (touch) {
+    await tapSquare(page, square);
+    await page.waitForSelector('.ghost');
+    await tapSquare(page, square);
+  } else {
+    await clickSquare(page, square);
+  }
+  await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n, shown);
+  await waitForTurn(page);
+  return movesOf(page);
+}

@@ -4,19 +4,14 @@
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickSquare, movesOf, tapSquare, pagesForTests, waitForTurn } from './browser.js';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { clickSquare, movesOf, openRecord, pagesForTests, playMove, psqFile, waitForTurn } from './browser.js';
 
 const pages = pagesForTests();
 const { open } = pages;
 
 const key = ({ x, y }) => `${x},${y}`;
 const moveCount = (page) => page.locator('#move-list .move').count();
-
-// A record as the page opens it: moves as protocol squares, numbered from 1 in the file.
-function record(moves, names = []) {
-  const lines = ['Piskvorky 20x20, 11:11, 0', ...moves.map(({ x, y }) => `${x + 1},${y + 1},0`), ...names, '-1'];
-  return { name: 'position.psq', mimeType: 'text/plain', buffer: Buffer.from(`${lines.join('\r\n')}\r\n`) };
-}
 
 // Seven moves near the centre, white (the engine) to move, with no four on the board: its reply is searched.
 const POSITION = [
@@ -28,17 +23,6 @@ const POSITION = [
   { x: 7, y: 9 },
   { x: 15, y: 4 },
 ];
-
-// Plays a square by click (or by two taps) and waits for the engine's answer.
-async function playMove(page, square, { touch = false } = {}) {
-  const before = await moveCount(page);
-  if (touch) await tapSquare(page, square);
-  if (touch) await page.waitForSelector('.ghost');
-  await (touch ? tapSquare : clickSquare)(page, square);
-  await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length >= n + 1, before);
-  await waitForTurn(page);
-  return movesOf(page);
-}
 
 // Waits until the page has played `count` moves and calls `act` in the page the moment it has,
 // before anything else can run there.
@@ -104,7 +88,7 @@ describe('watching obeys', () => {
   test('Pause and a side switch right after a move: the engine plays no further move', async () => {
     const page = await open();
     await page.selectOption('#mode', 'watch');
-    if (await page.locator('#pace').count()) await page.selectOption('#pace', '0');
+    await page.selectOption('#pace', '0');
 
     // Pause the moment the third move shows.
     await actWhenMoves(page, 3, "document.querySelector('#go').click()");
@@ -141,8 +125,15 @@ describe('a fresh engine for each game', () => {
     for (const turn of turns) assert.ok(turn >= 1000, `a turn of ${turn} ms`);
 
     // A game at the shortest turn, then the position opened: the engine searches it as on a new page.
-    const workers = [];
-    page.on('worker', (worker) => workers.push(worker));
+    // The game's engines on this page, each with the moment it stops. (The advisor, which says so in
+    // its address, is no game's engine: it lives as long as the page.)
+    const isGameEngine = (worker) => !worker.url().includes('?advice');
+    const engines = [];
+    const watchEngine = (worker) => {
+      if (isGameEngine(worker)) engines.push({ worker, stopped: new Promise((resolve) => worker.once('close', resolve)) });
+    };
+    page.workers().forEach(watchEngine);
+    page.on('worker', watchEngine);
     const shortest = await page.$$eval('#strength option', (options) =>
       options.reduce((a, b) => (Number(b.dataset.turnMs) < Number(a.dataset.turnMs) ? b : a)).value,
     );
@@ -151,9 +142,7 @@ describe('a fresh engine for each game', () => {
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length >= 6, null, { timeout: 60_000 });
     await page.selectOption('#mode', 'black');
     await page.selectOption('#strength', 'full');
-    await page.setInputFiles('#open-file', record(POSITION));
-    await page.waitForSelector('#message[data-kind="info"]');
-    await waitForTurn(page);
+    assert.match(await openRecord(page, psqFile(POSITION)), /^Opened /);
     await page.click('#go');
     await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length === n, POSITION.length + 1);
     await waitForTurn(page);
@@ -161,9 +150,7 @@ describe('a fresh engine for each game', () => {
     const seen = await roots(page);
 
     const fresh = await open();
-    await fresh.setInputFiles('#open-file', record(POSITION));
-    await fresh.waitForSelector('#message[data-kind="info"]');
-    await waitForTurn(fresh);
+    assert.match(await openRecord(fresh, psqFile(POSITION)), /^Opened /);
     await fresh.click('#go');
     await fresh.waitForFunction((n) => document.querySelectorAll('#move-list .move').length === n, POSITION.length + 1);
     await waitForTurn(fresh);
@@ -171,12 +158,19 @@ describe('a fresh engine for each game', () => {
     assert.ok(expected.length >= 10, `a search over ${expected.length} roots`);
     assert.deepEqual(seen, expected);
 
-    // A new side, the record and New game each started an engine of their own.
-    assert.ok(workers.length >= 3, `${workers.length} engines started`);
+    // The page's first engine, two new sides and the record: an engine each.
+    const before = engines.length;
+    assert.ok(before >= 4, `${before} engines started`);
+    // New game starts one more (or the wait for it runs out), and every earlier one stops.
+    const started = page.waitForEvent('worker', { predicate: isGameEngine, timeout: 10_000 });
     await page.click('#new-game');
+    const newest = await started;
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 0);
     await waitForTurn(page);
-    assert.ok(workers.slice(0, -1).every((w) => !page.workers().includes(w)), 'every earlier engine is stopped');
+    assert.equal(engines.length, before + 1, 'New game started one engine');
+    const stopped = Promise.all(engines.slice(0, before).map((e) => e.stopped)).then(() => true);
+    assert.ok(await Promise.race([stopped, sleep(10_000, false, { ref: false })]), 'every earlier engine is stopped');
+    assert.ok(page.workers().includes(newest), 'the new engine runs');
   });
 });
 

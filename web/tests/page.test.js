@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { clickSquare, movesOf, tapSquare, pagesForTests, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, pagesForTests, playMove, tapSquare, waitForTurn } from './browser.js';
 
 const pages = pagesForTests();
 const { open } = pages;
@@ -27,10 +27,7 @@ function firstFree(moves) {
 // Clicks a square, waits for the engine's answer and checks it: a new square on the board.
 async function playAndCheckReply(page, square) {
   const shown = Number(await page.getAttribute('#board', 'data-moves'));
-  await clickSquare(page, square);
-  await page.waitForFunction((n) => Number(document.querySelector('#board').dataset.moves) > n, shown);
-  await waitForTurn(page);
-  const moves = await movesOf(page);
+  const moves = await playMove(page, square);
   assert.equal(moves[shown] && key(moves[shown]), key(square), 'the click played its square');
   if (moves.length === shown + 2) {
     const reply = moves[shown + 1];

@@ -4,31 +4,13 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickSquare, movesOf, pagesForTests, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, openRecord, pagesForTests, playMove, psqFile, waitForTurn } from './browser.js';
 
 const pages = pagesForTests();
 const { open } = pages;
 
 const text = (page, selector) => page.textContent(selector);
 const moveCount = (page) => page.locator('#move-list .move').count();
-
-function psq(moves, names = []) {
-  const lines = ['Piskvorky 20x20, 11:11, 0', ...moves.map(({ x, y }) => `${x + 1},${y + 1},0`), ...names, '-1'];
-  return `${lines.join('\r\n')}\r\n`;
-}
-
-async function openRecord(page, body, name = 'game.psq') {
-  await page.setInputFiles('#open-file', { name, mimeType: 'text/plain', buffer: Buffer.from(body) });
-  await page.waitForSelector('#message:not([hidden])');
-  await waitForTurn(page);
-}
-
-async function play(page, square) {
-  const before = await moveCount(page);
-  await clickSquare(page, square);
-  await page.waitForFunction((n) => document.querySelectorAll('#move-list .move').length >= n + 1, before);
-  await waitForTurn(page);
-}
 
 // Black has four in a row on row 15 (d15 to g15), white's stones lie in the corners; black to move.
 const FOUR = [
@@ -45,9 +27,9 @@ const FIVE_SQUARE = { x: 7, y: 5 };
 
 const cases = [
   {
-    item: '5: after a click on the board, Left, Right, Home and End step through the moves',
+    item: 'after a click on the board, Left, Right, Home and End step through the moves',
     run: async (page) => {
-      await play(page, { x: 9, y: 9 });
+      await playMove(page, { x: 9, y: 9 });
       await page.keyboard.press('ArrowLeft');
       assert.equal(await text(page, '#step-where'), 'Move 1 of 2');
       await page.keyboard.press('Home');
@@ -58,9 +40,9 @@ const cases = [
     },
   },
   {
-    item: '5: after Tab the arrows move the cursor, until Escape; the cursor shows over a black stone',
+    item: 'after Tab the arrows move the cursor, until Escape; the cursor shows over a black stone',
     run: async (page) => {
-      await play(page, { x: 9, y: 10 });
+      await playMove(page, { x: 9, y: 10 });
       // The keyboard comes to the board (as Tab brings it), not a pointer.
       await page.focus('#mode');
       await page.focus('#board');
@@ -74,9 +56,9 @@ const cases = [
     },
   },
   {
-    item: '5: stepped back to the engine\'s move, the status says what a click does, and a click says so',
+    item: 'stepped back to the engine\'s move, the status says what a click does, and a click says so',
     run: async (page) => {
-      await play(page, { x: 9, y: 9 });
+      await playMove(page, { x: 9, y: 9 });
       await page.click('#step-back');
       assert.match(await text(page, '#status'), /^Move 1 of 2, white to move\. Press "Engine moves"/);
       await clickSquare(page, { x: 3, y: 3 });
@@ -88,39 +70,39 @@ const cases = [
     },
   },
   {
-    item: '5: the end of a game says "You win"',
+    item: 'the end of a game says "You win"',
     run: async (page) => {
-      await openRecord(page, psq(FOUR));
+      await openRecord(page, psqFile(FOUR));
       await clickSquare(page, FIVE_SQUARE);
       await page.waitForSelector('body[data-state="over"]');
       assert.match(await text(page, '#status'), /^You win/);
     },
   },
   {
-    item: '5: the end of a game says "You lose"',
+    item: 'the end of a game says "You lose"',
     mode: 'white',
     run: async (page) => {
-      await openRecord(page, psq(FOUR));
+      await openRecord(page, psqFile(FOUR));
       await page.click('#go');
       await page.waitForSelector('body[data-state="over"]');
       assert.match(await text(page, '#status'), /^You lose/);
     },
   },
   {
-    item: '5: the end of a game names the winner by colour when watching',
+    item: 'the end of a game names the winner by colour when watching',
     mode: 'watch',
     run: async (page) => {
       await page.click('#go'); // pause
-      await openRecord(page, psq(FOUR));
+      await openRecord(page, psqFile(FOUR));
       await page.click('#go');
       await page.waitForSelector('body[data-state="over"]');
       assert.match(await text(page, '#status'), /^Black wins/);
     },
   },
   {
-    item: '5: an opened record: the panel says where its moves came from, the names follow a side switch',
+    item: 'an opened record: the panel says where its moves came from, the names follow a side switch',
     run: async (page) => {
-      await openRecord(page, psq(FOUR.slice(0, 4), ['Ann', 'Bob']));
+      await openRecord(page, psqFile(FOUR.slice(0, 4), ['Ann', 'Bob']));
       assert.match(await text(page, '#view-rule'), /come from the record/);
       assert.equal(await text(page, '#players'), 'Black: Ann · White: Bob');
       await page.selectOption('#mode', 'white');
@@ -129,27 +111,25 @@ const cases = [
     },
   },
   {
-    item: '6: refusals name squares as the board does and the file as a .psq record',
+    item: 'refusals name squares as the board does and the file as a .psq record',
     run: async (page) => {
-      await openRecord(page, 'hello\r\n', 'hello.psq');
-      const refused = await text(page, '#message');
+      const refused = await openRecord(page, 'hello\r\n', 'hello.psq');
       assert.match(refused, /\.psq record/);
       assert.doesNotMatch(refused, /Piskvorky/);
-      await openRecord(page, psq([{ x: 9, y: 9 }, { x: 10, y: 10 }, { x: 9, y: 9 }]), 'twice.psq');
-      const twice = await text(page, '#message');
+      const twice = await openRecord(page, psqFile([{ x: 9, y: 9 }, { x: 10, y: 10 }, { x: 9, y: 9 }]), 'twice.psq');
       assert.match(twice, /j11/);
       assert.doesNotMatch(twice, /\d+,\d+/);
-      await play(page, { x: 9, y: 9 });
+      await playMove(page, { x: 9, y: 9 });
       await clickSquare(page, { x: 9, y: 9 });
       await page.waitForSelector('#message:has-text("j11 is taken")');
     },
   },
   {
-    item: '6: the engine\'s account uses no internal names, explains the scores and shows the played score',
+    item: 'the engine\'s account uses no internal names, explains the scores and shows the played score',
     run: async (page) => {
       for (const square of [{ x: 9, y: 9 }, { x: 3, y: 3 }, { x: 16, y: 5 }]) {
         if ((await page.getAttribute('#view-rule', 'data-searched')) === 'true') break;
-        await play(page, square);
+        await playMove(page, square);
       }
       assert.equal(await page.getAttribute('#view-rule', 'data-searched'), 'true');
       const account = await page.$$eval('.engine-view h2, #view-rule, #view-stats, #candidates', (parts) =>

@@ -1,0 +1,141 @@
+// What a reload reads back from the browser's storage, without a browser: a storage of our own holds
+// what the page kept, spoilt one way per case, and each case says what the page starts with then.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { DEFAULT_PACE, DEFAULT_SETTINGS, loadStored, store } from '../settings.js';
+
+// None of these is a default, so a setting that fell back shows.
+const SETTINGS = { mode: 'white', strength: 'easy', pace: 0, numbers: true, heat: false, threats: true };
+
+const DECISION = {
+  rule: 'search',
+  move: { x: 10, y: 10 },
+  searched: true,
+  candidates: [
+    { x: 10, y: 10, name: 'k10', score: 2, exact: true },
+    { x: 8, y: 8, name: 'i12', score: -1, exact: false },
+  ],
+  best: [{ x: 10, y: 10 }],
+  depth: 7,
+  nodes: 1234,
+};
+
+const GAME = {
+  moves: [
+    { x: 9, y: 9, ms: 800, by: 'human', decision: null, level: null },
+    { x: 10, y: 10, ms: 120, by: 'engine', decision: DECISION, level: 'easy' },
+  ],
+  shown: 2,
+  names: { black: '', white: '' },
+  verdict: { result: 'goes-on', five: [] },
+};
+
+// The game as the page hands it over: the engine's move still carries its raw log, which is not kept.
+const PLAYED = { ...GAME, moves: GAME.moves.map((m) => (m.by === 'engine' ? { ...m, log: 'MESSAGE depth 7' } : m)) };
+
+const WITHOUT_DECISIONS = { ...GAME, moves: GAME.moves.map((m) => ({ ...m, decision: null })) };
+const NOTHING_KEPT = { settings: DEFAULT_SETTINGS, game: null };
+
+// A storage of one page: `failingWrites` writes throw before any succeeds, `failingReads` makes every
+// read throw (storage switched off). edit(text) changes what was kept.
+function fakeStorage({ failingWrites = 0, failingReads = false } = {}) {
+  const items = new Map();
+  return {
+    getItem(key) {
+      if (failingReads) throw new Error('SecurityError');
+      return items.get(key) ?? null;
+    },
+    setItem(key, value) {
+      if (failingWrites-- > 0) throw new Error('QuotaExceededError');
+      items.set(key, String(value));
+    },
+    edit(change) {
+      for (const [key, text] of items) items.set(key, change(text));
+    },
+    text: () => [...items.values()].join(''),
+  };
+}
+
+// Changes the kept object as JSON.
+const editJson = (change) => (text) => {
+  const stored = JSON.parse(text);
+  change(stored);
+  return JSON.stringify(stored);
+};
+
+const cases = [
+  { name: 'kept as it was', expected: { settings: SETTINGS, game: GAME } },
+  { name: 'nothing kept', storage: { failingWrites: Infinity }, expected: NOTHING_KEPT },
+  { name: 'storage that cannot be read', storage: { failingReads: true }, expected: NOTHING_KEPT },
+  {
+    name: 'a game too big with its decisions is kept without them',
+    storage: { failingWrites: 1 },
+    expected: { settings: SETTINGS, game: WITHOUT_DECISIONS },
+  },
+  { name: 'text that is not JSON', edit: (text) => text.slice(0, -1), expected: NOTHING_KEPT },
+  { name: 'another version', edit: editJson((s) => (s.version += 1)), expected: NOTHING_KEPT },
+  // Valid JSON, only too long: the cap alone refuses it.
+  { name: 'text over the size cap', edit: (text) => text + ' '.repeat(2_000_000), expected: NOTHING_KEPT },
+  {
+    name: 'one bad setting falls back alone',
+    edit: editJson((s) => (s.settings.pace = 750)),
+    expected: { settings: { ...SETTINGS, pace: DEFAULT_PACE }, game: GAME },
+  },
+  {
+    name: 'settings that are not an object',
+    edit: editJson((s) => (s.settings = 'white')),
+    expected: { settings: DEFAULT_SETTINGS, game: GAME },
+  },
+  {
+    name: 'a square stored twice drops the game',
+    edit: editJson((s) => (s.game.moves[1] = { ...s.game.moves[0] })),
+    expected: { settings: SETTINGS, game: null },
+  },
+  {
+    name: 'a square off the board drops the game',
+    edit: editJson((s) => (s.game.moves[1].x = 20)),
+    expected: { settings: SETTINGS, game: null },
+  },
+  {
+    name: 'a position shown past the last move is the last',
+    edit: editJson((s) => (s.game.shown = 9)),
+    expected: { settings: SETTINGS, game: GAME },
+  },
+  {
+    name: 'a position shown before the first move is the start',
+    edit: editJson((s) => (s.game.shown = -1)),
+    expected: { settings: SETTINGS, game: { ...GAME, shown: 0 } },
+  },
+  {
+    name: 'a verdict the referee never gives drops the game',
+    edit: editJson((s) => (s.game.verdict.result = 'black-won')),
+    expected: { settings: SETTINGS, game: null },
+  },
+  {
+    name: 'a five off the board drops the game',
+    edit: editJson((s) => (s.game.verdict = { result: 'black-wins', five: [{ x: 0, y: 20 }] })),
+    expected: { settings: SETTINGS, game: null },
+  },
+  {
+    name: 'a malformed decision is dropped alone',
+    edit: editJson((s) => (s.game.moves[1].decision.candidates[1].score = 'high')),
+    expected: { settings: SETTINGS, game: WITHOUT_DECISIONS },
+  },
+];
+
+for (const { name, storage: options, edit, expected } of cases) {
+  test(`stored settings and game: ${name}`, () => {
+    const storage = fakeStorage(options);
+    store(SETTINGS, PLAYED, storage);
+    if (edit) storage.edit(edit);
+    assert.deepEqual(loadStored(storage), expected);
+  });
+}
+
+test("the engine's raw log is not kept", () => {
+  const storage = fakeStorage();
+  store(SETTINGS, PLAYED, storage);
+  assert.match(storage.text(), /"rule":"search"/);
+  assert.doesNotMatch(storage.text(), /MESSAGE depth 7/);
+});
