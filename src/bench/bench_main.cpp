@@ -1,4 +1,3 @@
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -8,7 +7,9 @@
 
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
+#include "board/plain_number.h"
 #include "platform/clock.h"
+#include "protocol/engine_options.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ constexpr std::string_view kUsage =
     "  --time MS          MS milliseconds per move (INFO timeout_turn) instead of a turn that never runs out\n"
     "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
     "  --write-suite      print the built-in suite in that form and exit\n";
-
-/// The whole text as a decimal number from low to high; nothing otherwise.
-std::optional<int32_t> DecimalIn(std::string_view text, int32_t low, int32_t high) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
-  return value;
-}
 
 int Usage(std::string_view complaint) {
   std::cerr << "quintet-bench: " << complaint << "\n" << kUsage;
@@ -70,16 +63,14 @@ int main(int argc, char** argv) {
       positions_file = argv[++i];
     } else if (argument == "--write-suite") {
       write_suite = true;
-    } else if (argument == "--depth" || argument == "--time") {
-      const bool depth = argument == "--depth";
-      const std::optional<int32_t> value =
-          i + 1 < argc ? DecimalIn(argv[++i], 1, depth ? quintet::kMaxSearchDepth : 1 << 30) : std::nullopt;
-      if (!value) return Usage(depth ? "--depth needs a number from 1 to 15" : "--time needs milliseconds above 0");
-      if (depth) {
-        level.max_depth = *quintet::LevelFromNumber(*value);
-      } else {
-        level.turn_milliseconds = *value;
-      }
+    } else if (argument == "--depth") {
+      const std::optional<int32_t> depth = i + 1 < argc ? quintet::ReadLevel(argv[++i]) : std::nullopt;
+      if (!depth) return Usage("--depth needs a number from 1 to 15");
+      level.max_depth = *depth;
+    } else if (argument == "--time") {
+      const std::optional<int32_t> time = i + 1 < argc ? quintet::PlainNumber(argv[++i]) : std::nullopt;
+      if (!time || *time == 0) return Usage("--time needs milliseconds above 0");
+      level.turn_milliseconds = *time;
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;

@@ -55,7 +55,6 @@ struct DecisionRecord {
   std::vector<CandidateScore> candidates;  // every root, in the order the search listed them
   std::vector<ProtocolSquare> best;        // the roots with the best score
   int32_t depth = 0;                       // plies of the search whose choice was played
-  int32_t depth_tried = 0;                 // plies of the deepest search begun (deeper than depth when it stopped)
   int64_t nodes = 0;
   int64_t milliseconds = 0;
   bool time_ran_out = false;

@@ -17,6 +17,12 @@ std::optional<int32_t> ReadLevel(std::string_view text) {
   return LevelFromNumber(*number);
 }
 
+std::optional<int32_t> ReadOddLevel(std::string_view text) {
+  const std::optional<int32_t> number = PlainNumber(text);
+  if (!number || !IsOddLevel(*number)) return std::nullopt;
+  return number;
+}
+
 void ApplyCommandLine(std::span<const std::string_view> arguments, SearchSettings& settings, std::ostream& errors) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];

@@ -14,6 +14,10 @@ namespace quintet {
 /// the odd one below; nothing for any other text.
 std::optional<int32_t> ReadLevel(std::string_view text);
 
+/// The level as the page and the review take it: decimal digits only, an odd number from 1 to 15 (IsOddLevel);
+/// nothing for any other text.
+std::optional<int32_t> ReadOddLevel(std::string_view text);
+
 /// Applies the engine's command line (the arguments after the program's name) to settings: `--max-depth N` or
 /// `--max-depth=N` sets the level. Anything wrong is written as a line to errors and changes nothing, so the
 /// engine always starts: a manager's brain that exits at start forfeits its games.

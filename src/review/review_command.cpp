@@ -4,10 +4,9 @@
 #include <optional>
 
 #include "advice/game_review.h"
-#include "board/plain_number.h"
 #include "game/game_record.h"
 #include "platform/files.h"
-#include "search/search_settings.h"
+#include "protocol/engine_options.h"
 
 namespace quintet {
 namespace {
@@ -28,12 +27,6 @@ int Usage(std::ostream& err, const std::string& problem) {
   err << "quintet-review: " << problem << "\n"
       << "usage: quintet-review [--json] [--depth N] FILE.psq\n";
   return kUsageStatus;
-}
-
-std::optional<int32_t> ParseDepth(const std::string& text) {
-  const std::optional<int32_t> depth = PlainNumber(text);
-  if (!depth || !IsOddLevel(*depth)) return std::nullopt;
-  return depth;
 }
 
 /// "\r[#######.......] 12/57" redrawn in place.
@@ -59,7 +52,7 @@ int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& ou
       json = true;
     } else if (argument == "--depth") {
       if (i + 1 == arguments.size()) return Usage(err, "--depth needs a number");
-      const std::optional<int32_t> depth = ParseDepth(arguments[++i]);
+      const std::optional<int32_t> depth = ReadOddLevel(arguments[++i]);
       if (!depth) return Usage(err, "--depth takes an odd number from 1 to 15, not " + arguments[i]);
       settings.depth = *depth;
     } else if (argument.size() > 1 && argument[0] == '-') {

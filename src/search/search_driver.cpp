@@ -48,10 +48,9 @@ std::vector<SearchTask> ListRootTasks(EngineState& state) {
 
 /// Logs every score (and which are only bounds), the time taken, the search's size and the best list, and
 /// plays the recommended square when it is among the best, else one of the best drawn at random; returns
-/// the reply text. depth: the plies of the search whose scores these are; depth_tried: the deepest search
-/// begun, finished or not.
+/// the reply text. depth: the plies of the search whose scores these are.
 std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector<SearchTask>& tasks, SearchStart start,
-                     int32_t depth, int32_t depth_tried, bool time_ran_out, CandidateList* best_list_out) {
+                     int32_t depth, bool time_ran_out, CandidateList* best_list_out) {
   for (const SearchTask& task : tasks) {
     state.log("- " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
     if (task.bound == 1) state.log("Upper bound: " + SquareText(task.x, task.y) + " " + std::to_string(task.score));
@@ -97,7 +96,6 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
   record.best.clear();
   for (const CandidateSquare& square : best_list) record.best.push_back({square.x - 1, square.y - 1});
   record.depth = depth;
-  record.depth_tried = depth_tried;
   record.nodes = end_nodes - start.nodes;
   record.milliseconds = state.clock.TickCount() - start.tick;
   record.time_ran_out = time_ran_out;
@@ -156,9 +154,9 @@ int64_t TurnElapsed(EngineState& state) {
 /// deeper search begins only when the time left looks enough from the last search's time; it stops at the
 /// turn's limit (less the margin) and is then thrown away. It runs against a time setting of its own, so
 /// running out raises no TimeUpFlag and the next decision's roots stay as they are. Returns the depth of the
-/// scores in tasks and sets depth_tried to the deepest search begun.
+/// scores in tasks.
 int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const SearchPosition& root_position,
-                     int32_t max_depth, int64_t last_milliseconds, int32_t& depth_tried) {
+                     int32_t max_depth, int64_t last_milliseconds) {
   int32_t depth = kSearchDepth;
   const int64_t budget = static_cast<int64_t>(state.settings.TimeoutTurn) - kTurnMarginMilliseconds;
   for (int32_t next = depth + 2; next <= max_depth; next += 2) {
@@ -167,7 +165,6 @@ int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const S
       state.log("Deeper: " + std::to_string(next) + " not begun");
       break;
     }
-    depth_tried = next;
     state.log("Deeper: " + std::to_string(next) + " begun");
     Settings deeper;
     deeper.TimeoutTurn = state.settings.TimeoutTurn;
@@ -204,11 +201,10 @@ std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best
   const SearchPosition root_position(state.board);
   const bool time_ran_out = ScoreRoots(state, tasks, state.settings, root_position, root_search);
   int32_t depth = first_depth;
-  int32_t depth_tried = first_depth;
   if (!depth_limit && root_search == nullptr && !time_ran_out && level > kSearchDepth) {
-    depth = SearchDeeper(state, tasks, root_position, level, state.clock.TickCount() - start.tick, depth_tried);
+    depth = SearchDeeper(state, tasks, root_position, level, state.clock.TickCount() - start.tick);
   }
-  return PlayBest(state, x, y, tasks, start, depth, depth_tried, time_ran_out, best_list_out);
+  return PlayBest(state, x, y, tasks, start, depth, time_ran_out, best_list_out);
 }
 
 }  // namespace

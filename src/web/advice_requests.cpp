@@ -3,31 +3,13 @@
 #include "advice/advice_json.h"
 #include "advice/advisor.h"
 #include "advice/game_review.h"
-#include "board/plain_number.h"
+#include "protocol/engine_options.h"
 #include "search/search_settings.h"
 #include "web/decision_json.h"
 #include "web/web_requests.h"
 
 namespace quintet {
 namespace {
-
-/// The text's lines, split at CR or LF; empty lines are passed over by the reader.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(std::min(end + 1, text.size()));
-  }
-  return lines;
-}
-
-/// The moves of a request that must be a legal game; nothing, and the error, otherwise.
-std::optional<std::vector<ProtocolSquare>> ReadGame(std::string_view text, std::string& error) {
-  std::optional<std::vector<ProtocolSquare>> moves = ReadSquareList(text, error);
-  if (!moves || !PlayedGame(*moves, error)) return std::nullopt;
-  return moves;
-}
 
 /// {"ok":true,"<key>":<json>}: an answer around JSON that the advice layer wrote.
 std::string Answer(std::string_view key, const std::string& json) {
@@ -42,22 +24,19 @@ std::string ProgressJson(const GameReview& review) {
 
 std::optional<AdviceRequest> ReadAdviceRequest(std::string_view text, std::string& error) {
   AdviceRequest request;
-  for (const std::string_view line : Lines(text)) {
-    const size_t blank = line.find(' ');
-    const std::string_view key = line.substr(0, blank);
-    const std::string_view value = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  for (const auto& [key, value] : RequestFields(text)) {
     if (key == "depth") {
-      const std::optional<int32_t> depth = PlainNumber(value);
-      if (!depth || !IsOddLevel(*depth)) {
+      const std::optional<int32_t> depth = ReadOddLevel(value);
+      if (!depth) {
         error = "the depth is an odd number from 1 to " + std::to_string(kMaxSearchDepth);
         return std::nullopt;
       }
       request.depth = *depth;
     } else if (key == "moves") {
-      std::optional<std::vector<ProtocolSquare>> moves = ReadGame(value, error);
-      if (!moves) return std::nullopt;
-      request.moves = std::move(*moves);
-    } else if (!line.empty()) {
+      const std::optional<Referee> game = ReadGame(value, error);
+      if (!game) return std::nullopt;
+      request.moves = game->Moves();
+    } else {
       error = "unknown request line: " + std::string(key);
       return std::nullopt;
     }
@@ -71,16 +50,16 @@ std::optional<AdviceRequest> ReadAdviceRequest(std::string_view text, std::strin
 
 std::string GameWordsRequest(std::string_view text) {
   std::string error;
-  const std::optional<std::vector<ProtocolSquare>> moves = ReadGame(text, error);
-  if (!moves) return ErrorJson(error);
-  return Answer("words", GameWordsJson(*moves));
+  const std::optional<Referee> game = ReadGame(text, error);
+  if (!game) return ErrorJson(error);
+  return Answer("words", GameWordsJson(game->Moves()));
 }
 
 std::string ThreatMarksRequest(std::string_view text) {
   std::string error;
-  const std::optional<std::vector<ProtocolSquare>> moves = ReadGame(text, error);
-  if (!moves) return ErrorJson(error);
-  return Answer("marks", ThreatMarksJson(ThreatMarks(*moves)));
+  const std::optional<Referee> game = ReadGame(text, error);
+  if (!game) return ErrorJson(error);
+  return Answer("marks", ThreatMarksJson(ThreatMarks(game->Moves())));
 }
 
 std::string HintRequest(std::string_view text) {

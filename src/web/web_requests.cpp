@@ -3,6 +3,7 @@
 #include "board/plain_number.h"
 #include "game/game_record.h"
 #include "game/json_writer.h"
+#include "protocol/engine_options.h"
 #include "search/search_context.h"
 #include "search/search_settings.h"
 #include "web/decision_json.h"
@@ -74,17 +75,31 @@ std::optional<std::vector<ProtocolSquare>> ReadSquareList(std::string_view text,
   return squares;
 }
 
+std::optional<Referee> ReadGame(std::string_view text, std::string& error) {
+  const std::optional<std::vector<ProtocolSquare>> moves = ReadSquareList(text, error);
+  if (!moves) return std::nullopt;
+  return PlayedGame(*moves, error);
+}
+
+std::vector<RequestField> RequestFields(std::string_view text) {
+  std::vector<RequestField> fields;
+  for (const std::string_view line : Lines(text)) {
+    if (line.empty()) continue;
+    const size_t blank = line.find(' ');
+    fields.push_back(
+        {line.substr(0, blank), blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1)});
+  }
+  return fields;
+}
+
 std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::string& error) {
   DecideRequest request;
   bool has_depth = false;
   bool has_turn = false;
-  for (const std::string_view line : Lines(text)) {
-    const size_t blank = line.find(' ');
-    const std::string_view key = line.substr(0, blank);
-    const std::string_view value = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+  for (const auto& [key, value] : RequestFields(text)) {
     if (key == "max_depth") {
-      const std::optional<int32_t> depth = PlainNumber(value);
-      if (!depth || !IsOddLevel(*depth)) {
+      const std::optional<int32_t> depth = ReadOddLevel(value);
+      if (!depth) {
         error = "the level's depth is an odd number from 1 to " + std::to_string(kMaxSearchDepth);
         return std::nullopt;
       }
@@ -102,7 +117,7 @@ std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::strin
       std::optional<std::vector<ProtocolSquare>> moves = ReadSquareList(value, error);
       if (!moves) return std::nullopt;
       request.moves = std::move(*moves);
-    } else if (!line.empty()) {
+    } else {
       error = "unknown request line: " + std::string(key);
       return std::nullopt;
     }
@@ -116,9 +131,7 @@ std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::strin
 
 std::string JudgeRequest(std::string_view text) {
   std::string error;
-  const std::optional<std::vector<ProtocolSquare>> moves = ReadSquareList(text, error);
-  if (!moves) return ErrorJson(error);
-  const std::optional<Referee> referee = PlayedGame(*moves, error);
+  const std::optional<Referee> referee = ReadGame(text, error);
   if (!referee) return ErrorJson(error);
   JsonWriter json;
   json.BeginObject().Key("ok").Bool(true).Key("result");

@@ -22,6 +22,20 @@ inline constexpr size_t kMostRequestMoves = kBoardSide * kBoardSide + 1;
 /// the error naming the move, on a malformed one or past kMostRequestMoves.
 std::optional<std::vector<ProtocolSquare>> ReadSquareList(std::string_view text, std::string& error);
 
+/// The moves of a request that must be a game, read as ReadSquareList reads them and played from black's first;
+/// nothing, and the error naming the move, otherwise.
+std::optional<Referee> ReadGame(std::string_view text, std::string& error);
+
+/// One "key value" line of a request: the key up to the line's first blank, the value after it (empty when the
+/// line has no blank).
+struct RequestField {
+  std::string_view key;
+  std::string_view value;
+};
+
+/// The request's non-empty lines (split at CR, LF or CR LF), each cut at its first blank.
+std::vector<RequestField> RequestFields(std::string_view text);
+
 /// One decision asked for: the level and the game so far.
 struct DecideRequest {
   int32_t max_depth = 0;

@@ -38,8 +38,11 @@ std::string ReadOrError(const std::string& path) {
   return text ? "read: " + *text : "refused: " + error;
 }
 
-TEST_F(FilesTest, OnlyARegularFileIsRead) {
+TEST_F(FilesTest, OnlyARegularFileUpToTheLimitIsRead) {
   std::ofstream(Path("game.psq")) << "Piskvorky 20x20, 11:11, 0\r\n";
+  // ReadOrError's limit is 100 bytes.
+  std::ofstream(Path("at-limit.psq")) << std::string(100, 'x');
+  std::ofstream(Path("over-limit.psq")) << std::string(101, 'x');
   std::filesystem::create_directory(Path("records.d"));
   struct PathCase {
     std::string path;
@@ -47,6 +50,8 @@ TEST_F(FilesTest, OnlyARegularFileIsRead) {
   };
   const PathCase cases[] = {
       {Path("game.psq"), "read: Piskvorky 20x20, 11:11, 0\r\n"},
+      {Path("at-limit.psq"), "read: " + std::string(100, 'x')},
+      {Path("over-limit.psq"), "refused: larger than 100 bytes"},
       {Path("missing.psq"), "refused: No such file or directory"},
       {Path("records.d"), "refused: a folder, not a file"},
       {"/dev/null", "refused: not a regular file"},

@@ -25,6 +25,7 @@
 #include "play/board_view.h"
 #include "play/brain.h"
 #include "play/match.h"
+#include "support/test_support.h"
 
 namespace quintet {
 namespace {
@@ -237,25 +238,12 @@ TEST(PlayGames, RecordsOfGamesAndNewStartsShareOneNumberingAndNeverOverwrite) {
   }
 }
 
-/// The real clock, but each reading comes the given step later than the one before: a person who takes
-/// exactly that long over every move.
-class SteppingClock final : public Clock {
- public:
-  explicit SteppingClock(uint32_t step) : step_(step) {}
-  uint32_t TickCount() override { return now_ += step_; }
-  void Sleep(int32_t) override {}
-
- private:
-  uint32_t step_;
-  uint32_t now_ = 0;
-};
-
 TEST(PlayGames, EachRecordedTimeIsThatMovesOwn) {
   // Two people, 1.5 s over every move: black a1 to a5, white b1 to b4.
   const PlayOptions options = ShortGame({true, {}}, {true, {}}, "times.psq");
   std::istringstream people("a1\nb1\na2\nb2\na3\nb3\na4\nb4\na5\n");
   std::ostringstream screen;
-  SteppingClock clock(1500);
+  testing::SteppingClock clock(1500);
   const std::vector<GameSummary> games = PlayGames(options, people, screen, clock);
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].result, GameResult::kBlackWins);

@@ -29,6 +29,22 @@ TEST(ReadLevel, TakesOneToFifteenAndEvenNumbersAsTheOddBelow) {
   for (const LevelCase& c : cases) EXPECT_EQ(ReadLevel(c.text), c.level) << '"' << c.text << '"';
 }
 
+TEST(ReadOddLevel, TakesOnlyOddNumbersFromOneToFifteen) {
+  struct LevelCase {
+    std::string_view text;
+    std::optional<int32_t> level;
+  };
+  // clang-format off
+  const LevelCase cases[] = {
+      {"1", 1}, {"7", 7}, {"15", 15}, {"03", 3},
+      {"2", std::nullopt}, {"8", std::nullopt}, {"14", std::nullopt},
+      {"0", std::nullopt}, {"17", std::nullopt}, {"-3", std::nullopt}, {"+3", std::nullopt}, {" 5", std::nullopt},
+      {"5x", std::nullopt}, {"", std::nullopt}, {"99999999999999999999", std::nullopt},
+  };
+  // clang-format on
+  for (const LevelCase& c : cases) EXPECT_EQ(ReadOddLevel(c.text), c.level) << '"' << c.text << '"';
+}
+
 TEST(ApplyCommandLine, SetsTheLevelAndReportsAnythingElseWithoutChangingIt) {
   struct ArgumentsCase {
     std::vector<std::string_view> arguments;

@@ -72,20 +72,18 @@ TEST(DeepLevel, PlaysTheDeepestSearchThatFinishedAndLeavesNoTraceOfOneThatDidNot
     std::optional<int32_t> stop_at;
     std::string reply;
     int32_t depth;
-    int32_t depth_tried;
     std::vector<std::string> deeper_log;  // what the driver logs of its deeper searches
   };
   const LevelCase cases[] = {
-      {"depth 9 finishes", 9, std::nullopt, "16,14", 9, 9, {"Deeper: 9 begun", "Deeper: 9 done 0"}},
-      {"depth 9 cannot finish: depth 7 decides", 9, 9, "16,17", 7, 9, {"Deeper: 9 begun", "Deeper: 9 stopped"}},
+      {"depth 9 finishes", 9, std::nullopt, "16,14", 9, {"Deeper: 9 begun", "Deeper: 9 done 0"}},
+      {"depth 9 cannot finish: depth 7 decides", 9, 9, "16,17", 7, {"Deeper: 9 begun", "Deeper: 9 stopped"}},
       {"depth 11 cannot finish: depth 9 decides",
        11,
        11,
        "16,14",
        9,
-       11,
        {"Deeper: 9 begun", "Deeper: 9 done 0", "Deeper: 11 begun", "Deeper: 11 stopped"}},
-      {"the default searches no deeper", 7, std::nullopt, "16,17", 7, 7, {}},
+      {"the default searches no deeper", 7, std::nullopt, "16,17", 7, {}},
   };
   for (SearchMode mode : {SearchMode::kPruned, SearchMode::kNodeExact}) {
     for (const LevelCase& c : cases) {
@@ -96,7 +94,6 @@ TEST(DeepLevel, PlaysTheDeepestSearchThatFinishedAndLeavesNoTraceOfOneThatDidNot
 
       EXPECT_EQ(SearchBestMove(state, kRecommended.first, kRecommended.second), c.reply);
       EXPECT_EQ(state.last_decision.depth, c.depth);
-      EXPECT_EQ(state.last_decision.depth_tried, c.depth_tried);
       std::vector<std::string> deeper_log;
       for (const std::string& message : level.messages) {
         if (message.starts_with("Deeper: ")) deeper_log.push_back(message);
@@ -136,7 +133,6 @@ TEST(DeepLevel, ADeeperSearchBeginsOnlyWhenTheTimeLeftLooksEnough) {
   state.settings.TurnStartTick = static_cast<int32_t>(kTurnStart - (kTurnMilliseconds - 300));
   EXPECT_EQ(SearchBestMove(state, kRecommended.first, kRecommended.second), "16,17");
   EXPECT_EQ(state.last_decision.depth, 7);
-  EXPECT_EQ(state.last_decision.depth_tried, 7);
   EXPECT_TRUE(level.Logged("Deeper: 9 not begun"));
   EXPECT_EQ(state.settings.TimeUpFlag.load(), 0);
 }

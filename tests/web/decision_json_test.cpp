@@ -50,6 +50,12 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   threat_square.nodes = 345;
   threat_square.milliseconds = 12;
 
+  // The same square, taken from the opponent's runs.
+  DecisionRecord threat_square_opponent = threat_square;
+  threat_square_opponent.own_severity = 3;
+  threat_square_opponent.opponent_severity = 4;
+  threat_square_opponent.recommended_list = 2;
+
   // The search chose another square than the one nearest the centre, and ran out of time.
   DecisionRecord search;
   search.rule = DecisionRule::kSearch;
@@ -66,6 +72,10 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
 
   const std::string unsearched_tail =
       R"("searched":false,"candidates":[],"best":[],"depth":0,"nodes":0,"milliseconds":0,"timeRanOut":false})";
+  const std::string threat_square_tail =
+      R"("searched":true,"candidates":[{"x":9,"y":8,"name":"j12","score":2,"exact":true},)"
+      R"({"x":10,"y":10,"name":"k10","score":-1,"exact":false}],)"
+      R"("best":[{"x":9,"y":8,"name":"j12"}],"depth":7,"nodes":345,"milliseconds":12,"timeRanOut":false})";
   const RuleCase cases[] = {
       {"opening", opening,
        R"({"rule":"opening","move":{"x":10,"y":10,"name":"k10"},"ownRating":0,"opponentRating":0,)"
@@ -81,10 +91,12 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
            unsearched_tail},
       {"threat square", threat_square,
        R"({"rule":"threat-square","move":{"x":9,"y":8,"name":"j12"},"ownRating":4,"opponentRating":3,)"
-       R"("recommended":{"x":9,"y":8,"name":"j12"},"recommendedFrom":"own","searched":true,)"
-       R"("candidates":[{"x":9,"y":8,"name":"j12","score":2,"exact":true},)"
-       R"({"x":10,"y":10,"name":"k10","score":-1,"exact":false}],)"
-       R"("best":[{"x":9,"y":8,"name":"j12"}],"depth":7,"nodes":345,"milliseconds":12,"timeRanOut":false})"},
+       R"("recommended":{"x":9,"y":8,"name":"j12"},"recommendedFrom":"own",)" +
+           threat_square_tail},
+      {"threat square from the opponent's runs", threat_square_opponent,
+       R"({"rule":"threat-square","move":{"x":9,"y":8,"name":"j12"},"ownRating":3,"opponentRating":4,)"
+       R"("recommended":{"x":9,"y":8,"name":"j12"},"recommendedFrom":"opponent",)" +
+           threat_square_tail},
       {"search", search,
        R"({"rule":"search","move":{"x":0,"y":19,"name":"a1"},"ownRating":0,"opponentRating":0,)"
        R"("recommended":{"x":9,"y":9,"name":"j11"},"recommendedFrom":"centre","searched":true,)"
@@ -93,17 +105,6 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
        R"("best":[{"x":0,"y":19,"name":"a1"}],"depth":7,"nodes":9000000000,"milliseconds":700,"timeRanOut":true})"},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(DecisionText(c.decision), c.json) << c.name;
-}
-
-TEST(DecisionJson, TheRecommendedSquareSaysWhichListItCameFrom) {
-  DecisionRecord decision;
-  decision.rule = DecisionRule::kSearch;
-  decision.searched = true;
-  const std::pair<int32_t, std::string> lists[] = {{0, "\"centre\""}, {1, "\"own\""}, {2, "\"opponent\""}};
-  for (const auto& [list, from] : lists) {
-    decision.recommended_list = list;
-    EXPECT_NE(DecisionText(decision).find("\"recommendedFrom\":" + from), std::string::npos) << list;
-  }
 }
 
 TEST(DecisionJson, AnErrorIsARefusalWithItsText) {

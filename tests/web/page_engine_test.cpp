@@ -22,7 +22,9 @@ struct PageEngineFixture : ::testing::Test {
   InlineLauncher workers;
   PageEngine engine{clock, random, workers, testing::kTestTableBytes};
 
-  PageDecision Decide(const std::string& game) { return engine.Decide({7, 1000, testing::SquaresNamed(game)}); }
+  PageDecision Decide(const std::string& game, int32_t max_depth = 7) {
+    return engine.Decide({max_depth, 1000, testing::SquaresNamed(game)});
+  }
 };
 
 TEST_F(PageEngineFixture, OpensAnEmptyBoardAndRecordsTheOpening) {
@@ -66,6 +68,15 @@ TEST_F(PageEngineFixture, AnOpponentMoveIsOneTurnAndTheSearchIsHandedOverAsData)
   ASSERT_EQ(next.error, "");
   EXPECT_TRUE(Contains(next.log, "> TURN 0,19"));
   EXPECT_FALSE(Contains(next.log, "> RESTART"));
+}
+
+TEST_F(PageEngineFixture, TheRequestedLevelIsSentToTheEngineAndSetsTheSearchsDepth) {
+  const PageDecision answer = Decide("k10 l11", 3);
+  ASSERT_EQ(answer.error, "");
+  EXPECT_TRUE(Contains(answer.log, "> INFO max_depth 3"));
+  EXPECT_TRUE(answer.decision.searched);
+  EXPECT_EQ(answer.decision.depth, 3);
+  EXPECT_TRUE(Contains(answer.log, "Depth: 3"));
 }
 
 TEST_F(PageEngineFixture, FoursAreAnsweredWithoutASearchFromTheWholeBoard) {
