@@ -73,6 +73,9 @@ function checkedDecision(d) {
   if (!d || typeof d !== 'object' || typeof d.rule !== 'string' || !isSquare(d.move)) return null;
   if (!Array.isArray(d.candidates) || !d.candidates.every((c) => isSquare(c) && Number.isInteger(c.score))) return null;
   if (!Array.isArray(d.best) || !d.best.every(isSquare)) return null;
+  if (d.recommended != null && !isSquare(d.recommended)) return null;
+  const isCount = (n) => Number.isInteger(n) && n >= 0;
+  if (d.searched && !(isCount(d.depth) && isCount(d.nodes) && isCount(d.milliseconds))) return null;
   return d;
 }
 
