@@ -6,7 +6,7 @@
 import { SIZE, renderBoard } from './board-view.js';
 import { BLACK, WHITE, colourOfMove } from './game.js';
 import { renderReviewGraph } from './review-graph.js';
-import { STRENGTHS, strengthOf } from './settings.js';
+import { PACES, STRENGTHS, strengthOf } from './settings.js';
 import {
   GRAPH_LEGEND,
   SCORE_LEGEND,
@@ -256,7 +256,7 @@ function renderReview(state, controller, { onStep }) {
   };
 }
 
-/// Fills the strength choices from the settings' table, and the legends.
+/// Fills the strength and pace choices from the settings' tables, and the legends.
 export function fillChoices() {
   $('score-legend').textContent = SCORE_LEGEND;
   $('graph-legend').textContent = GRAPH_LEGEND;
@@ -279,6 +279,7 @@ export function fillChoices() {
       return option;
     }),
   );
+  $('pace').replaceChildren(...PACES.map((ms) => new Option(ms === 0 ? 'none' : `${ms / 1000} s`, String(ms))));
 }
 
 /// Redraws every part of the page from the controller's state.
