@@ -290,16 +290,23 @@ export class Controller {
     this.changed();
   }
 
+  /// Whether the go button does anything: pause watching, or let the engine play from the position shown.
+  goable() {
+    const { game, mode, watching, thinking } = this.state;
+    if (mode === 'watch') return watching || !game.over;
+    return !game.over && !thinking && game.toMove !== mode;
+  }
+
   /// "Engine moves" when playing (from the position shown); "Pause" and "Watch on" when watching.
   go() {
     const { game, mode } = this.state;
+    if (!this.goable()) return;
     if (mode === 'watch' && this.state.watching) {
       this.nextEpoch();
       this.state.watching = false;
       this.changed();
       return;
     }
-    if (game.over || (mode !== 'watch' && (this.state.thinking || game.toMove === mode))) return;
     this.nextEpoch();
     game.cutAtShown();
     if (mode === 'watch') this.state.watching = true;

@@ -94,8 +94,7 @@ function renderControls(state, controller) {
   $('hint').textContent = hint?.pending ? 'Hint…' : 'Hint';
   $('review').disabled = !controller.reviewable();
   $('undo').disabled = !controller.undoable();
-  const canGo = !game.over && (mode === 'watch' || (!state.thinking && game.toMove !== mode));
-  $('go').disabled = !canGo && !watching;
+  $('go').disabled = !controller.goable();
   $('go').textContent = mode === 'watch' ? (watching ? 'Pause' : 'Watch on') : 'Engine moves';
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
