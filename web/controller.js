@@ -19,7 +19,8 @@ export class Controller {
   constructor({ onChange = () => {}, host = null, advisor = null, storage = globalThis.localStorage } = {}) {
     this.onChange = onChange;
     this.storage = storage;
-    this.host = host ?? new EngineHost({ onChange: () => this.changed(), onFailure: (error) => this.engineFailed(error) });
+    // The engine's state is drawn, never stored.
+    this.host = host ?? new EngineHost({ onChange: () => this.onChange(), onFailure: (error) => this.engineFailed(error) });
     this.advisor =
       advisor ??
       new EngineHost({
@@ -74,6 +75,8 @@ export class Controller {
     // The advisor starts with its first request, after the game's engine, and lives as long as the page.
   }
 
+  // The game, the settings or the position shown changed: they are stored, the advice follows them,
+  // and the page is drawn. What is only seen (the cursor, the ghost stone, a refusal) calls onChange() alone.
   changed() {
     const { game, mode, strength, pace, numbers, heat, threats } = this.state;
     store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
@@ -212,7 +215,7 @@ export class Controller {
     this.state.ghost = null;
     if (!this.humanToMove()) {
       this.say(this.whyNoMove(), 'info');
-      this.changed();
+      this.onChange();
       return;
     }
     // Playing at an earlier position while the engine thinks at the end: that game is given up.
@@ -223,7 +226,7 @@ export class Controller {
     if (!verdict || game.shown !== shown) return;
     if (!verdict.ok) {
       this.say(game.moves.slice(0, shown).some((m) => m.x === square.x && m.y === square.y) ? `${squareName(square)} is taken.` : `${squareName(square)} cannot be played.`);
-      this.changed();
+      this.onChange();
       return;
     }
     if (!game.atEnd) this.nextEpoch();
@@ -242,7 +245,7 @@ export class Controller {
     const taken = game.shownMoves().some((m) => m.x === square.x && m.y === square.y);
     this.state.ghost = taken ? null : { ...square, colour: game.toMove };
     this.say(taken ? `${squareName(square)} is taken.` : null);
-    this.changed();
+    this.onChange();
     return undefined;
   }
 
@@ -358,14 +361,14 @@ export class Controller {
   /// The keyboard cursor (Tab to the board; Escape or a click gives the arrows back to the moves).
   setKeyboardOnBoard(on) {
     this.state.keyboardOnBoard = on;
-    this.changed();
+    this.onChange();
   }
 
   moveCursor(dx, dy) {
     const { cursor } = this.state;
     const clamp = (v) => Math.max(0, Math.min(19, v));
     this.state.cursor = { x: clamp(cursor.x + dx), y: clamp(cursor.y + dy) };
-    this.changed();
+    this.onChange();
   }
 
   // ---- records ------------------------------------------------------------------------------------
@@ -380,7 +383,7 @@ export class Controller {
     }));
     if (answer && !answer.ok) {
       this.say(`The record could not be written: ${answer.error}.`);
-      this.changed();
+      this.onChange();
     }
     return answer?.ok ? answer.text : null;
   }
@@ -393,7 +396,7 @@ export class Controller {
     const read = await readRecordFile(file, this.host.constants?.recordMaxBytes);
     const refuse = (why) => {
       this.say(`${name} was not opened: ${why}. The game is as it was.`);
-      this.changed();
+      this.onChange();
     };
     if (!read.ok) return refuse(read.error);
     const record = await this.ask(() => this.host.readRecord(read.text));
