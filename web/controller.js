@@ -4,8 +4,8 @@
 // or timer finds a newer epoch and is dropped.
 //
 // A second engine, the advisor, gives the advice: the words of every move, the threat marks, hints and
-// the review. It has no clock and keeps no game, so nothing it does reaches the game's engine. Its
-// answers obey the epochs too, and each is dropped unless the game still holds the moves it was about.
+// the review. It has no clock and keeps no game, so nothing it does reaches the game's engine. A new
+// epoch takes the hint and the review off, and an answer is dropped once its own is no longer shown.
 
 import { Engine } from './engine.js';
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
@@ -49,9 +49,9 @@ export class Controller {
       words: { moves: [], list: [] },
       // The threat marks of the position shown, when the option is on.
       marks: { key: null, list: [] },
-      // The hint shown: { key, epoch, pending, hint, depth, capped } for the position it was asked in.
+      // The hint shown: { key, pending, hint, depth, capped } for the position it was asked in.
       hint: null,
-      // The review: { moves, epoch, depth, capped, running, done, steps, result, error }.
+      // The review: { moves, depth, capped, running, done, steps, result }.
       review: null,
     };
     if (stored.game) this.state.game.restore(stored.game);
@@ -98,7 +98,8 @@ export class Controller {
     if (this.state.thinking || freshEngine) this.host.restart();
     this.state.thinking = false;
     this.state.ghost = null;
-    // A hint or a review belongs to the game and the mode as they were.
+    // A hint or a review belongs to the game and the mode as they were: every change of the moves but
+    // one added at their end comes here, so one still in the state is of this epoch and these moves.
     this.state.hint = null;
     this.state.review = null;
   }
@@ -494,13 +495,13 @@ export class Controller {
     if (!this.hintable()) return;
     const { game } = this.state;
     const { depth, capped } = adviceDepthOf(this.state.strength);
-    const request = { key: positionKey(game), epoch: this.epoch, pending: true, hint: null, depth, capped };
+    const request = { key: positionKey(game), pending: true, hint: null, depth, capped };
     this.state.hint = request;
     this.say(null);
     this.changed();
     const answer = await this.askAdvisor(() => this.advisor.hint({ moves: game.squares(game.shownMoves()), depth }));
     // The game moved on, or another hint was asked for: this one is for nobody.
-    if (this.state.hint !== request || request.epoch !== this.epoch || request.key !== positionKey(game)) return;
+    if (this.state.hint !== request || request.key !== positionKey(game)) return;
     if (!answer?.ok || !answer.hint.available) {
       this.state.hint = null;
       this.say(answer?.ok ? 'There is no move to hint: the game is over.' : 'No hint came: the engine that gives advice failed.');
@@ -510,10 +511,10 @@ export class Controller {
     this.changed();
   }
 
-  /// The hint to draw: for the position shown, in this epoch.
+  /// The hint to draw: for the position shown.
   shownHint() {
     const { hint, game } = this.state;
-    return hint && hint.epoch === this.epoch && hint.key === positionKey(game) ? hint : null;
+    return hint && hint.key === positionKey(game) ? hint : null;
   }
 
   /// Whether a review can start: a game with moves, not while the engine plays itself.
@@ -529,11 +530,12 @@ export class Controller {
     const { game } = this.state;
     const { depth, capped } = adviceDepthOf(this.state.strength);
     const moves = game.squares();
-    const run = { moves, epoch: this.epoch, depth, capped, running: true, done: 0, steps: moves.length, result: null };
+    const run = { moves, depth, capped, running: true, done: 0, steps: moves.length, result: null };
     this.state.review = run;
     this.say(null);
     this.changed();
-    const current = () => this.state.review === run && run.epoch === this.epoch && isPrefix(run.moves, this.state.game.moves);
+    // Anything that takes the game's first moves away raises the epoch, which takes the review off.
+    const current = () => this.state.review === run;
     const fail = (why) => {
       if (!current()) return;
       this.state.review = null;
@@ -571,10 +573,9 @@ export class Controller {
     this.changed();
   }
 
-  /// The review to draw: of this epoch and of moves the game still holds.
+  /// The review to draw.
   shownReview() {
-    const { review, game } = this.state;
-    return review && review.epoch === this.epoch && isPrefix(review.moves, game.moves) ? review : null;
+    return this.state.review;
   }
 }
 
@@ -582,16 +583,11 @@ export class Controller {
 const REVIEW_RESULT_EVERY = 6;
 
 /// The moves as text: two lists of moves are the same game when their texts are equal.
-export function movesKey(moves) {
+function movesKey(moves) {
   return moves.map(({ x, y }) => `${x},${y}`).join(' ');
 }
 
 /// The position shown, as text.
 function positionKey(game) {
   return movesKey(game.shownMoves());
-}
-
-/// Whether the game begins with the moves.
-function isPrefix(moves, game) {
-  return moves.length <= game.length && moves.every((m, i) => m.x === game[i].x && m.y === game[i].y);
 }
