@@ -29,6 +29,7 @@ export class Controller {
       });
     this.wordsAsked = null; // the moves (as text) whose words were asked for last
     this.marksAsked = null;
+    this.wordsShared = null; // wordsOf()'s count, and what it was counted for
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
@@ -471,11 +472,17 @@ export class Controller {
   /// The words of move i (from 0), when the words asked for are of the game's moves up to it.
   wordsOf(i) {
     const { words, game } = this.state;
-    if (i >= words.list.length) return null;
-    for (let j = 0; j <= i; ++j) {
-      if (words.moves[j].x !== game.moves[j].x || words.moves[j].y !== game.moves[j].y) return null;
+    // How many first moves the words share with the game, counted once per words and list of moves
+    // (the move list asks for every move on every redraw). The game's list is only ever replaced or
+    // shortened, so the list and its length tell whether it changed.
+    const seen = this.wordsShared;
+    if (seen?.words !== words || seen.moves !== game.moves || seen.length !== game.moves.length) {
+      let count = 0;
+      const most = Math.min(words.list.length, words.moves.length, game.moves.length);
+      while (count < most && words.moves[count].x === game.moves[count].x && words.moves[count].y === game.moves[count].y) ++count;
+      this.wordsShared = { words, moves: game.moves, length: game.moves.length, count };
     }
-    return words.list[i];
+    return i < this.wordsShared.count ? words.list[i] : null;
   }
 
   /// The threat marks of the position shown, when the option is on and they have come.
