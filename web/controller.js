@@ -27,7 +27,9 @@ export class Controller {
         create: (options) => Engine.create({ ...options, role: 'advice' }),
         onFailure: (error) => this.advisorFailed(error),
       });
-    this.wordsAsked = null; // the moves (as text) whose words were asked for last
+    // The last requests for words and marks: { key } of the moves (as text) they are about. Only the
+    // answer to the last one is kept.
+    this.wordsAsked = null;
     this.marksAsked = null;
     this.wordsShared = null; // wordsOf()'s count, and what it was counted for
     this.epoch = 0;
@@ -429,13 +431,9 @@ export class Controller {
     }
   }
 
-  advisorFailed(error) {
-    if (this.state.review?.running) {
-      this.state.review = null;
-      this.say(`The review stopped: the engine that gives advice failed (${error.message}). Press "Review game" to try again.`);
-    }
-    if (this.state.hint?.pending) this.state.hint = null;
-    // The words and marks are asked for again of the advisor that starts next.
+  // A hint or a review waiting on the failed advisor hears of it from its own refused request, and
+  // says so; the words and marks are asked for again of the advisor that starts next.
+  advisorFailed() {
     this.wordsAsked = null;
     this.marksAsked = null;
     this.changed();
@@ -447,21 +445,28 @@ export class Controller {
   refreshAdvice() {
     const { game } = this.state;
     const key = movesKey(game.moves);
-    if (key !== this.wordsAsked) {
-      this.wordsAsked = key;
+    if (key !== this.wordsAsked?.key) {
+      const asked = { key };
+      this.wordsAsked = asked;
       const moves = game.squares();
       this.askAdvisor(() => this.advisor.gameWords(moves)).then((answer) => {
-        if (!answer?.ok || this.wordsAsked !== key) return;
+        if (this.wordsAsked !== asked) return;
+        // No answer (the advisor failed, or could not start): asked again at the next change.
+        if (!answer) this.wordsAsked = null;
+        if (!answer?.ok) return;
         this.state.words = { moves, list: answer.words };
         this.onChange();
       });
     }
     const marksKey = this.state.threats ? positionKey(game) : null;
-    if (marksKey !== null && marksKey !== this.marksAsked) {
-      this.marksAsked = marksKey;
+    if (marksKey !== null && marksKey !== this.marksAsked?.key) {
+      const asked = { key: marksKey };
+      this.marksAsked = asked;
       const moves = game.squares(game.shownMoves());
       this.askAdvisor(() => this.advisor.threatMarks(moves)).then((answer) => {
-        if (!answer?.ok || this.marksAsked !== marksKey) return;
+        if (this.marksAsked !== asked) return;
+        if (!answer) this.marksAsked = null;
+        if (!answer?.ok) return;
         this.state.marks = { key: marksKey, list: answer.marks };
         this.onChange();
       });
