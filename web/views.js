@@ -56,7 +56,7 @@ function renderBoardView(state, controller) {
     heat = decision.candidates.map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
   }
   const cursor = state.keyboardOnBoard ? state.cursor : null;
-  $('board').innerHTML = renderBoard({
+  const drawing = renderBoard({
     stones: shown.map((m, i) => ({ x: m.x, y: m.y, colour: colourOfMove(i) })),
     last: lastMove ? { x: lastMove.x, y: lastMove.y } : null,
     five: game.over ? game.verdict.five : [],
@@ -69,6 +69,12 @@ function renderBoardView(state, controller) {
     compact: Boolean(smallScreen?.matches),
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
+  // Drawn again only when it changed: a redraw for something else (the engine starting, the words
+  // coming) between a press and its release would otherwise take the click away with the old drawing.
+  if (drawing !== renderBoardView.drawing) {
+    renderBoardView.drawing = drawing;
+    $('board').innerHTML = drawing;
+  }
   $('board').dataset.moves = String(game.shown);
 }
 
