@@ -5,8 +5,6 @@
 
 import { scoreText, squareName } from './words.js';
 
-export { scoreText, squareName };
-
 export const SIZE = 20;
 const CELL = 32;
 const STAR_POINTS = [3, 9, 16];
@@ -19,7 +17,7 @@ const LAYOUTS = {
 };
 
 /// The drawing's size in its own units and where a square's point lies in it, for a layout.
-export function geometry(compact = false) {
+function geometry(compact = false) {
   const g = compact ? LAYOUTS.compact : LAYOUTS.wide;
   const span = (SIZE - 1) * CELL;
   return {
@@ -31,7 +29,8 @@ export function geometry(compact = false) {
   };
 }
 
-function escapeText(text) {
+/// Text made safe inside SVG markup and its attributes.
+export function escapeText(text) {
   return String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 }
 
@@ -192,7 +191,7 @@ export function renderBoard({
 }
 
 /// The square under a point of the drawing, or null off the board. The point is in screen pixels.
-export function squareAt(svg, clientX, clientY) {
+function squareAt(svg, clientX, clientY) {
   const matrix = svg.getScreenCTM();
   if (!matrix) return null;
   const point = new DOMPoint(clientX, clientY).matrixTransform(matrix.inverse());

@@ -4,8 +4,8 @@
 // or timer finds a newer epoch and is dropped.
 //
 // A second engine, the advisor, gives the advice: the words of every move, the threat marks, hints and
-// the review. It has no clock and keeps no game, so nothing it does reaches the game's engine. Its
-// answers obey the epochs too, and each is dropped unless the game still holds the moves it was about.
+// the review. It has no clock and keeps no game, so nothing it does reaches the game's engine. A new
+// epoch takes the hint and the review off, and an answer is dropped once its own is no longer shown.
 
 import { Engine } from './engine.js';
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
@@ -19,15 +19,19 @@ export class Controller {
   constructor({ onChange = () => {}, host = null, advisor = null, storage = globalThis.localStorage } = {}) {
     this.onChange = onChange;
     this.storage = storage;
-    this.host = host ?? new EngineHost({ onChange: () => this.changed(), onFailure: (error) => this.engineFailed(error) });
+    // The engine's state is drawn, never stored.
+    this.host = host ?? new EngineHost({ onChange: () => this.onChange(), onFailure: (error) => this.engineFailed(error) });
     this.advisor =
       advisor ??
       new EngineHost({
         create: (options) => Engine.create({ ...options, role: 'advice' }),
         onFailure: (error) => this.advisorFailed(error),
       });
-    this.wordsAsked = null; // the moves (as text) whose words were asked for last
+    // The last requests for words and marks: { key } of the moves (as text) they are about. Only the
+    // answer to the last one is kept.
+    this.wordsAsked = null;
     this.marksAsked = null;
+    this.wordsShared = null; // wordsOf()'s count, and what it was counted for
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
@@ -48,9 +52,9 @@ export class Controller {
       words: { moves: [], list: [] },
       // The threat marks of the position shown, when the option is on.
       marks: { key: null, list: [] },
-      // The hint shown: { key, epoch, pending, hint, depth, capped } for the position it was asked in.
+      // The hint shown: { key, pending, hint, depth, capped } for the position it was asked in.
       hint: null,
-      // The review: { moves, epoch, depth, capped, running, done, steps, result, error }.
+      // The review: { moves, depth, capped, running, done, steps, result }.
       review: null,
     };
     if (stored.game) this.state.game.restore(stored.game);
@@ -74,6 +78,8 @@ export class Controller {
     // The advisor starts with its first request, after the game's engine, and lives as long as the page.
   }
 
+  // The game, the settings or the position shown changed: they are stored, the advice follows them,
+  // and the page is drawn. What is only seen (the cursor, the ghost stone, a refusal) calls onChange() alone.
   changed() {
     const { game, mode, strength, pace, numbers, heat, threats } = this.state;
     store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
@@ -95,7 +101,8 @@ export class Controller {
     if (this.state.thinking || freshEngine) this.host.restart();
     this.state.thinking = false;
     this.state.ghost = null;
-    // A hint or a review belongs to the game and the mode as they were.
+    // A hint or a review belongs to the game and the mode as they were: every change of the moves but
+    // one added at their end comes here, so one still in the state is of this epoch and these moves.
     this.state.hint = null;
     this.state.review = null;
   }
@@ -212,7 +219,7 @@ export class Controller {
     this.state.ghost = null;
     if (!this.humanToMove()) {
       this.say(this.whyNoMove(), 'info');
-      this.changed();
+      this.onChange();
       return;
     }
     // Playing at an earlier position while the engine thinks at the end: that game is given up.
@@ -223,7 +230,7 @@ export class Controller {
     if (!verdict || game.shown !== shown) return;
     if (!verdict.ok) {
       this.say(game.moves.slice(0, shown).some((m) => m.x === square.x && m.y === square.y) ? `${squareName(square)} is taken.` : `${squareName(square)} cannot be played.`);
-      this.changed();
+      this.onChange();
       return;
     }
     if (!game.atEnd) this.nextEpoch();
@@ -242,7 +249,7 @@ export class Controller {
     const taken = game.shownMoves().some((m) => m.x === square.x && m.y === square.y);
     this.state.ghost = taken ? null : { ...square, colour: game.toMove };
     this.say(taken ? `${squareName(square)} is taken.` : null);
-    this.changed();
+    this.onChange();
     return undefined;
   }
 
@@ -290,16 +297,23 @@ export class Controller {
     this.changed();
   }
 
+  /// Whether the go button does anything: pause watching, or let the engine play from the position shown.
+  goable() {
+    const { game, mode, watching, thinking } = this.state;
+    if (mode === 'watch') return watching || !game.over;
+    return !game.over && !thinking && game.toMove !== mode;
+  }
+
   /// "Engine moves" when playing (from the position shown); "Pause" and "Watch on" when watching.
   go() {
     const { game, mode } = this.state;
+    if (!this.goable()) return;
     if (mode === 'watch' && this.state.watching) {
       this.nextEpoch();
       this.state.watching = false;
       this.changed();
       return;
     }
-    if (game.over || (mode !== 'watch' && (this.state.thinking || game.toMove === mode))) return;
     this.nextEpoch();
     game.cutAtShown();
     if (mode === 'watch') this.state.watching = true;
@@ -351,14 +365,14 @@ export class Controller {
   /// The keyboard cursor (Tab to the board; Escape or a click gives the arrows back to the moves).
   setKeyboardOnBoard(on) {
     this.state.keyboardOnBoard = on;
-    this.changed();
+    this.onChange();
   }
 
   moveCursor(dx, dy) {
     const { cursor } = this.state;
     const clamp = (v) => Math.max(0, Math.min(19, v));
     this.state.cursor = { x: clamp(cursor.x + dx), y: clamp(cursor.y + dy) };
-    this.changed();
+    this.onChange();
   }
 
   // ---- records ------------------------------------------------------------------------------------
@@ -373,7 +387,7 @@ export class Controller {
     }));
     if (answer && !answer.ok) {
       this.say(`The record could not be written: ${answer.error}.`);
-      this.changed();
+      this.onChange();
     }
     return answer?.ok ? answer.text : null;
   }
@@ -386,7 +400,7 @@ export class Controller {
     const read = await readRecordFile(file, this.host.constants?.recordMaxBytes);
     const refuse = (why) => {
       this.say(`${name} was not opened: ${why}. The game is as it was.`);
-      this.changed();
+      this.onChange();
     };
     if (!read.ok) return refuse(read.error);
     const record = await this.ask(() => this.host.readRecord(read.text));
@@ -417,13 +431,9 @@ export class Controller {
     }
   }
 
-  advisorFailed(error) {
-    if (this.state.review?.running) {
-      this.state.review = null;
-      this.say(`The review stopped: the engine that gives advice failed (${error.message}). Press "Review game" to try again.`);
-    }
-    if (this.state.hint?.pending) this.state.hint = null;
-    // The words and marks are asked for again of the advisor that starts next.
+  // A hint or a review waiting on the failed advisor hears of it from its own refused request, and
+  // says so; the words and marks are asked for again of the advisor that starts next.
+  advisorFailed() {
     this.wordsAsked = null;
     this.marksAsked = null;
     this.changed();
@@ -435,21 +445,28 @@ export class Controller {
   refreshAdvice() {
     const { game } = this.state;
     const key = movesKey(game.moves);
-    if (key !== this.wordsAsked) {
-      this.wordsAsked = key;
+    if (key !== this.wordsAsked?.key) {
+      const asked = { key };
+      this.wordsAsked = asked;
       const moves = game.squares();
       this.askAdvisor(() => this.advisor.gameWords(moves)).then((answer) => {
-        if (!answer?.ok || this.wordsAsked !== key) return;
+        if (this.wordsAsked !== asked) return;
+        // No answer (the advisor failed, or could not start): asked again at the next change.
+        if (!answer) this.wordsAsked = null;
+        if (!answer?.ok) return;
         this.state.words = { moves, list: answer.words };
         this.onChange();
       });
     }
     const marksKey = this.state.threats ? positionKey(game) : null;
-    if (marksKey !== null && marksKey !== this.marksAsked) {
-      this.marksAsked = marksKey;
+    if (marksKey !== null && marksKey !== this.marksAsked?.key) {
+      const asked = { key: marksKey };
+      this.marksAsked = asked;
       const moves = game.squares(game.shownMoves());
       this.askAdvisor(() => this.advisor.threatMarks(moves)).then((answer) => {
-        if (!answer?.ok || this.marksAsked !== marksKey) return;
+        if (this.marksAsked !== asked) return;
+        if (!answer) this.marksAsked = null;
+        if (!answer?.ok) return;
         this.state.marks = { key: marksKey, list: answer.marks };
         this.onChange();
       });
@@ -460,11 +477,17 @@ export class Controller {
   /// The words of move i (from 0), when the words asked for are of the game's moves up to it.
   wordsOf(i) {
     const { words, game } = this.state;
-    if (i >= words.list.length) return null;
-    for (let j = 0; j <= i; ++j) {
-      if (words.moves[j].x !== game.moves[j].x || words.moves[j].y !== game.moves[j].y) return null;
+    // How many first moves the words share with the game, counted once per words and list of moves
+    // (the move list asks for every move on every redraw). The game's list is only ever replaced or
+    // shortened, so the list and its length tell whether it changed.
+    const seen = this.wordsShared;
+    if (seen?.words !== words || seen.moves !== game.moves || seen.length !== game.moves.length) {
+      let count = 0;
+      const most = Math.min(words.list.length, words.moves.length, game.moves.length);
+      while (count < most && words.moves[count].x === game.moves[count].x && words.moves[count].y === game.moves[count].y) ++count;
+      this.wordsShared = { words, moves: game.moves, length: game.moves.length, count };
     }
-    return words.list[i];
+    return i < this.wordsShared.count ? words.list[i] : null;
   }
 
   /// The threat marks of the position shown, when the option is on and they have come.
@@ -484,13 +507,13 @@ export class Controller {
     if (!this.hintable()) return;
     const { game } = this.state;
     const { depth, capped } = adviceDepthOf(this.state.strength);
-    const request = { key: positionKey(game), epoch: this.epoch, pending: true, hint: null, depth, capped };
+    const request = { key: positionKey(game), pending: true, hint: null, depth, capped };
     this.state.hint = request;
     this.say(null);
     this.changed();
     const answer = await this.askAdvisor(() => this.advisor.hint({ moves: game.squares(game.shownMoves()), depth }));
     // The game moved on, or another hint was asked for: this one is for nobody.
-    if (this.state.hint !== request || request.epoch !== this.epoch || request.key !== positionKey(game)) return;
+    if (this.state.hint !== request || request.key !== positionKey(game)) return;
     if (!answer?.ok || !answer.hint.available) {
       this.state.hint = null;
       this.say(answer?.ok ? 'There is no move to hint: the game is over.' : 'No hint came: the engine that gives advice failed.');
@@ -500,10 +523,10 @@ export class Controller {
     this.changed();
   }
 
-  /// The hint to draw: for the position shown, in this epoch.
+  /// The hint to draw: for the position shown.
   shownHint() {
     const { hint, game } = this.state;
-    return hint && hint.epoch === this.epoch && hint.key === positionKey(game) ? hint : null;
+    return hint && hint.key === positionKey(game) ? hint : null;
   }
 
   /// Whether a review can start: a game with moves, not while the engine plays itself.
@@ -519,11 +542,12 @@ export class Controller {
     const { game } = this.state;
     const { depth, capped } = adviceDepthOf(this.state.strength);
     const moves = game.squares();
-    const run = { moves, epoch: this.epoch, depth, capped, running: true, done: 0, steps: moves.length, result: null };
+    const run = { moves, depth, capped, running: true, done: 0, steps: moves.length, result: null };
     this.state.review = run;
     this.say(null);
     this.changed();
-    const current = () => this.state.review === run && run.epoch === this.epoch && isPrefix(run.moves, this.state.game.moves);
+    // Anything that takes the game's first moves away raises the epoch, which takes the review off.
+    const current = () => this.state.review === run;
     const fail = (why) => {
       if (!current()) return;
       this.state.review = null;
@@ -561,10 +585,9 @@ export class Controller {
     this.changed();
   }
 
-  /// The review to draw: of this epoch and of moves the game still holds.
+  /// The review to draw.
   shownReview() {
-    const { review, game } = this.state;
-    return review && review.epoch === this.epoch && isPrefix(review.moves, game.moves) ? review : null;
+    return this.state.review;
   }
 }
 
@@ -572,16 +595,11 @@ export class Controller {
 const REVIEW_RESULT_EVERY = 6;
 
 /// The moves as text: two lists of moves are the same game when their texts are equal.
-export function movesKey(moves) {
+function movesKey(moves) {
   return moves.map(({ x, y }) => `${x},${y}`).join(' ');
 }
 
 /// The position shown, as text.
 function positionKey(game) {
   return movesKey(game.shownMoves());
-}
-
-/// Whether the game begins with the moves.
-function isPrefix(moves, game) {
-  return moves.length <= game.length && moves.every((m, i) => m.x === game[i].x && m.y === game[i].y);
 }

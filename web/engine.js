@@ -45,7 +45,7 @@ function nameLine(name) {
 
 export class Engine {
   #worker;
-  #pending = new Map(); // request id -> { resolve, reject, forget }
+  #pending = new Map(); // request id -> { resolve, reject }
   #nextId = 1;
   #closed = null; // the error every request gets once the engine is stopped or has failed
   #created = false;
@@ -96,13 +96,13 @@ export class Engine {
   /**
    * The engine's move in a game that goes on: moves [{x, y}] from black's first, the engine playing the side
    * to move, at the level maxDepth (odd, 1 to 15) with turnMs milliseconds. Resolves with
-   * { ok: true, move, decision, log } or { ok: false, error }. An aborted signal rejects at once with its reason.
+   * { ok: true, move, decision, log } or { ok: false, error }.
    */
-  async decide({ moves, maxDepth, turnMs, signal = null } = {}) {
+  async decide({ moves, maxDepth, turnMs } = {}) {
     if (!Number.isInteger(maxDepth)) throw new TypeError('maxDepth is not an integer');
     if (!Number.isInteger(turnMs)) throw new TypeError('turnMs is not an integer');
     const text = `max_depth ${maxDepth}\ntimeout_turn ${turnMs}\nmoves ${movesText(moves)}`;
-    return this.#call('decide', text, signal);
+    return this.#call('decide', text);
   }
 
   /** Judges a game from black's first move: { ok: true, result, toMove, five } or { ok: false, error }. */
@@ -174,8 +174,8 @@ export class Engine {
   }
 
   /** One request whose answer is the engine's JSON. */
-  async #call(op, text, signal = null) {
-    const answer = await this.#request(op, text.slice(0, this.#constant('requestMaxBytes') + 1), signal);
+  async #call(op, text) {
+    const answer = await this.#request(op, text.slice(0, this.#constant('requestMaxBytes') + 1));
     try {
       return JSON.parse(answer);
     } catch {
@@ -185,22 +185,11 @@ export class Engine {
   }
 
   /** One request to the worker; the worker answers them in order. */
-  #request(op, text, signal = null) {
+  #request(op, text) {
     if (this.#closed !== null) return Promise.reject(this.#closed);
-    if (signal?.aborted) return Promise.reject(signal.reason);
     const id = this.#nextId++;
     return new Promise((resolve, reject) => {
-      let forget = () => {};
-      if (signal) {
-        const onAbort = () => {
-          // The worker still answers; the answer finds no request and is dropped.
-          this.#pending.delete(id);
-          reject(signal.reason);
-        };
-        signal.addEventListener('abort', onAbort, { once: true });
-        forget = () => signal.removeEventListener('abort', onAbort);
-      }
-      this.#pending.set(id, { resolve, reject, forget });
+      this.#pending.set(id, { resolve, reject });
       this.#worker.postMessage({ id, op, text });
     });
   }
@@ -214,7 +203,6 @@ export class Engine {
     const waiting = this.#pending.get(id);
     if (waiting === undefined) return;
     this.#pending.delete(id);
-    waiting.forget();
     if (ok) waiting.resolve(text);
     else waiting.reject(new Error(error)); // a request the worker does not know: a fault of this file
   }
@@ -223,10 +211,7 @@ export class Engine {
   #close(error) {
     if (this.#closed !== null) return;
     this.#closed = error;
-    for (const waiting of this.#pending.values()) {
-      waiting.forget();
-      waiting.reject(error);
-    }
+    for (const waiting of this.#pending.values()) waiting.reject(error);
     this.#pending.clear();
     this.#worker.terminate();
   }

@@ -3,6 +3,8 @@
 // every other score lies between them, from -11 to +11. Each column carries its move's number, so a
 // click on it goes to that move.
 
+import { escapeText } from './board-view.js';
+
 const WIDTH = 360;
 const HEIGHT = 150;
 const LEFT = 40;
@@ -21,9 +23,6 @@ export function scoreY(score) {
   const half = (HEIGHT - BOTTOM - TOP) / 2 - EDGE_GAP;
   return middle - (Math.max(-MOST_SCORE, Math.min(MOST_SCORE, score)) / MOST_SCORE) * half;
 }
-
-const escapeText = (text) =>
-  String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
 const signed = (score) => (score > 0 ? `+${score}` : String(score).replace('-', '−'));
 

@@ -14,12 +14,12 @@ export const STRENGTHS = [
   { key: 'deep-3', name: 'Deep, 3 s', depth: 15, turnMs: 3_000 },
   { key: 'deep-10', name: 'Deep, 10 s', depth: 15, turnMs: 10_000 },
 ];
-export const DEFAULT_STRENGTH = 'full';
+const DEFAULT_STRENGTH = 'full';
 
 /// The deepest search of a hint or a review. They run in the page's second engine with no clock, so that
 /// they never time out and never disturb the game's engine; Deep's 15 would take minutes a move there, so
 /// at Deep they search as deep as Full does.
-export const MOST_ADVICE_DEPTH = 7;
+const MOST_ADVICE_DEPTH = 7;
 
 /// The depth of a hint or a review at a strength, and whether it is less than the strength's own.
 export function adviceDepthOf(key) {
@@ -29,9 +29,9 @@ export function adviceDepthOf(key) {
 
 /// The pauses offered between moves when the engine plays itself, in milliseconds.
 export const PACES = [0, 500, 1000, 2000, 3000];
-export const DEFAULT_PACE = 1000;
+const DEFAULT_PACE = 1000;
 
-export const MODES = ['black', 'white', 'watch'];
+const MODES = ['black', 'white', 'watch'];
 
 /// The strength of a key; the default for one that is not offered.
 export function strengthOf(key) {
@@ -42,7 +42,7 @@ const STORAGE_KEY = 'quintet-page';
 const VERSION = 1;
 const MOST_STORED_CHARS = 2_000_000;
 
-export const DEFAULT_SETTINGS = Object.freeze({
+const DEFAULT_SETTINGS = Object.freeze({
   mode: 'black',
   strength: DEFAULT_STRENGTH,
   pace: DEFAULT_PACE,
@@ -73,6 +73,9 @@ function checkedDecision(d) {
   if (!d || typeof d !== 'object' || typeof d.rule !== 'string' || !isSquare(d.move)) return null;
   if (!Array.isArray(d.candidates) || !d.candidates.every((c) => isSquare(c) && Number.isInteger(c.score))) return null;
   if (!Array.isArray(d.best) || !d.best.every(isSquare)) return null;
+  if (d.recommended != null && !isSquare(d.recommended)) return null;
+  const isCount = (n) => Number.isInteger(n) && n >= 0;
+  if (d.searched && !(isCount(d.depth) && isCount(d.nodes) && isCount(d.milliseconds))) return null;
   return d;
 }
 

@@ -6,7 +6,7 @@
 import { SIZE, renderBoard } from './board-view.js';
 import { BLACK, WHITE, colourOfMove } from './game.js';
 import { renderReviewGraph } from './review-graph.js';
-import { STRENGTHS, strengthOf } from './settings.js';
+import { PACES, STRENGTHS, strengthOf } from './settings.js';
 import {
   GRAPH_LEGEND,
   SCORE_LEGEND,
@@ -56,7 +56,7 @@ function renderBoardView(state, controller) {
     heat = decision.candidates.map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
   }
   const cursor = state.keyboardOnBoard ? state.cursor : null;
-  $('board').innerHTML = renderBoard({
+  const drawing = renderBoard({
     stones: shown.map((m, i) => ({ x: m.x, y: m.y, colour: colourOfMove(i) })),
     last: lastMove ? { x: lastMove.x, y: lastMove.y } : null,
     five: game.over ? game.verdict.five : [],
@@ -69,6 +69,12 @@ function renderBoardView(state, controller) {
     compact: Boolean(smallScreen?.matches),
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
+  // Drawn again only when it changed: a redraw for something else (the engine starting, the words
+  // coming) between a press and its release would otherwise take the click away with the old drawing.
+  if (drawing !== renderBoardView.drawing) {
+    renderBoardView.drawing = drawing;
+    $('board').innerHTML = drawing;
+  }
   $('board').dataset.moves = String(game.shown);
 }
 
@@ -94,8 +100,7 @@ function renderControls(state, controller) {
   $('hint').textContent = hint?.pending ? 'Hint…' : 'Hint';
   $('review').disabled = !controller.reviewable();
   $('undo').disabled = !controller.undoable();
-  const canGo = !game.over && (mode === 'watch' || (!state.thinking && game.toMove !== mode));
-  $('go').disabled = !canGo && !watching;
+  $('go').disabled = !controller.goable();
   $('go').textContent = mode === 'watch' ? (watching ? 'Pause' : 'Watch on') : 'Engine moves';
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
@@ -256,7 +261,7 @@ function renderReview(state, controller, { onStep }) {
   };
 }
 
-/// Fills the strength choices from the settings' table, and the legends.
+/// Fills the strength and pace choices from the settings' tables, and the legends.
 export function fillChoices() {
   $('score-legend').textContent = SCORE_LEGEND;
   $('graph-legend').textContent = GRAPH_LEGEND;
@@ -279,6 +284,7 @@ export function fillChoices() {
       return option;
     }),
   );
+  $('pace').replaceChildren(...PACES.map((ms) => new Option(ms === 0 ? 'none' : `${ms / 1000} s`, String(ms))));
 }
 
 /// Redraws every part of the page from the controller's state.

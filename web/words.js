@@ -32,7 +32,7 @@ const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 const colourWord = (colour) => (colour === BLACK ? 'black' : 'white');
 
 /// The engine's name with its strength, as the players line and saved records show it.
-export function engineName(strengthKey) {
+function engineName(strengthKey) {
   return `Quintet (${strengthOf(strengthKey).name})`;
 }
 
@@ -44,7 +44,7 @@ export function playerName({ game, mode, strength }, colour, { forRecord = false
 }
 
 /// The end of a game as the player sees it: "You win", "You lose", or the winner's colour when watching.
-export function resultText({ game, mode }) {
+function resultText({ game, mode }) {
   const { result } = game.verdict;
   const after = ` after ${game.moves.length} moves.`;
   if (result === 'draw') return `Draw: the board is full${after}`;
@@ -157,7 +157,7 @@ export function moveWords(description) {
 }
 
 /// Why a hint searched less deep than the strength, when it did.
-export const CAPPED_DEPTH =
+const CAPPED_DEPTH =
   'Deep searches further only against a clock; advice has none, so it searches 7 moves deep, as Full does.';
 
 /// The hint's line: the square and what it would do, and how deep it was searched.

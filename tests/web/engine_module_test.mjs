@@ -165,14 +165,11 @@ await check('a game that cannot be played, or a level that is none, is refused a
   assert.equal((await engine.decide({ moves: [], ...level })).ok, true);
 });
 
-await check('requests are answered in order, and an aborted one is dropped without its answer', async () => {
-  const stop = new AbortController();
-  const first = engine.decide({ moves: squares('k10 l11'), ...level, signal: stop.signal });
+await check('requests sent together each get their own answer', async () => {
+  const first = engine.decide({ moves: squares('k10 l11'), ...level });
   const second = engine.judge(squares('k10 l11'));
-  stop.abort();
-  await assert.rejects(first, { name: 'AbortError' });
+  assert.equal((await first).ok, true);
   assert.deepEqual(await second, { ok: true, result: 'goes-on', toMove: 'black', five: [] });
-  await assert.rejects(engine.decide({ moves: [], ...level, signal: stop.signal }), { name: 'AbortError' });
 });
 
 await check('the referee judges a won game and names a refused move by its board name', async () => {

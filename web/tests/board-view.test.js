@@ -2,7 +2,8 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { renderBoard, scoreText, squareName } from '../board-view.js';
+import { renderBoard } from '../board-view.js';
+import { scoreText, squareName } from '../words.js';
 
 test('squares are named as quintet-play labels them', () => {
   for (const [square, name] of [
