@@ -169,30 +169,57 @@ describe('the review of a game', () => {
     assert.equal(await page.locator('#move-list li[data-verdict]').count(), 0);
     assert.equal(await page.isEnabled('#review'), true);
   });
+});
 
-  test('an advisor that fails stops the review with a message, and the next review runs on a fresh one', async () => {
-    const page = await open();
-    await openGame(page, LOST_BY_WHITE);
-    const failing = advisorOf(page);
-    // From its third review position on, the advisor answers as an engine does after an abort.
-    await failing.evaluate(() => {
-      const answer = self.onmessage;
-      const post = self.postMessage.bind(self);
-      let steps = 0;
-      self.onmessage = (event) => {
-        if (event.data.op === 'reviewStep' && ++steps > 2) post({ id: event.data.id, failed: true, error: 'aborted: OOM' });
-        else answer(event);
-      };
+describe('an advisor that fails', () => {
+  // Each request that fails says so, is not left pending, and the next one runs on a fresh advisor.
+  const cases = [
+    {
+      name: 'in the middle of a review',
+      game: LOST_BY_WHITE,
+      op: 'reviewStep',
+      answeredFirst: 2,
+      button: '#review',
+      said: /review stopped: the engine that gives advice failed/,
+      done: (page) => page.waitForFunction(() => document.querySelectorAll('#move-list li[data-verdict]').length === 9),
+    },
+    {
+      name: 'on a hint',
+      game: 'h10 a1 i10 b1',
+      op: 'hint',
+      answeredFirst: 0,
+      button: '#hint',
+      said: /^No hint came: the engine that gives advice failed/,
+      done: (page) => page.waitForSelector('.hint-mark'),
+    },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: it says so, and the next request runs on a fresh advisor`, async () => {
+      const page = await open();
+      await openGame(page, c.game);
+      const failing = advisorOf(page);
+      // After its first answers to the request, the advisor answers as an engine does after an abort.
+      await failing.evaluate(
+        ({ op, answeredFirst }) => {
+          const answer = self.onmessage;
+          const post = self.postMessage.bind(self);
+          let asked = 0;
+          self.onmessage = (event) => {
+            if (event.data.op === op && ++asked > answeredFirst) post({ id: event.data.id, failed: true, error: 'aborted: OOM' });
+            else answer(event);
+          };
+        },
+        { op: c.op, answeredFirst: c.answeredFirst },
+      );
+      await page.click(c.button);
+      await page.waitForSelector('#message[data-kind="error"]:not([hidden])');
+      assert.match(await page.textContent('#message'), c.said);
+      assert.equal(await page.isHidden('#review-view'), true);
+      assert.equal(await page.isEnabled(c.button), true);
+
+      await page.click(c.button);
+      await c.done(page);
+      assert.ok(!page.workers().includes(failing), 'the failed advisor is gone');
     });
-    await page.click('#review');
-    await page.waitForSelector('#message[data-kind="error"]:not([hidden])');
-    assert.match(await page.textContent('#message'), /review stopped: the engine that gives advice failed/);
-    assert.equal(await page.isHidden('#review-view'), true);
-    assert.equal(await page.isEnabled('#review'), true);
-
-    await page.click('#review');
-    await page.waitForFunction(() => document.querySelectorAll('#move-list li[data-verdict]').length === 9);
-    await page.waitForSelector('#review-cancel', { state: 'hidden' });
-    assert.ok(!page.workers().includes(failing), 'the failed advisor is gone');
-  });
+  }
 });
