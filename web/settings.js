@@ -29,7 +29,7 @@ export function adviceDepthOf(key) {
 
 /// The pauses offered between moves when the engine plays itself, in milliseconds.
 export const PACES = [0, 500, 1000, 2000, 3000];
-const DEFAULT_PACE = 1000;
+export const DEFAULT_PACE = 1000;
 
 const MODES = ['black', 'white', 'watch'];
 
@@ -42,7 +42,7 @@ const STORAGE_KEY = 'quintet-page';
 const VERSION = 1;
 const MOST_STORED_CHARS = 2_000_000;
 
-const DEFAULT_SETTINGS = Object.freeze({
+export const DEFAULT_SETTINGS = Object.freeze({
   mode: 'black',
   strength: DEFAULT_STRENGTH,
   pace: DEFAULT_PACE,

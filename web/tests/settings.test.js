@@ -19,6 +19,7 @@ const DECISION = {
   best: [{ x: 10, y: 10 }],
   depth: 7,
   nodes: 1234,
+  milliseconds: 9,
 };
 
 const GAME = {
@@ -120,6 +121,12 @@ const cases = [
   {
     name: 'a malformed decision is dropped alone',
     edit: editJson((s) => (s.game.moves[1].decision.candidates[1].score = 'high')),
+    expected: { settings: SETTINGS, game: WITHOUT_DECISIONS },
+  },
+  {
+    // The panel draws a searched decision's nodes: without them every redraw would fail.
+    name: 'a searched decision without its node count is dropped alone',
+    edit: editJson((s) => delete s.game.moves[1].decision.nodes),
     expected: { settings: SETTINGS, game: WITHOUT_DECISIONS },
   },
 ];
