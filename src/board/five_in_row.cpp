@@ -52,4 +52,24 @@ bool FiveOrMoreThrough(const Board& board, int32_t colour, int32_t x, int32_t y)
   return InPlayArea(x, y) && board.at(x, y) == colour && LongestRunThrough(board, x, y) >= kFive;
 }
 
+bool IsFiveSquare(const Board& board, int32_t colour, int32_t x, int32_t y) {
+  if (!InPlayArea(x, y) || board.at(x, y) != EMPTY) return false;
+  for (const Step& step : kLines) {
+    const int32_t run =
+        1 + CountFrom(board, colour, x, y, step.dx, step.dy) + CountFrom(board, colour, x, y, -step.dx, -step.dy);
+    if (run >= kFive) return true;
+  }
+  return false;
+}
+
+int32_t CountFiveSquares(const Board& board, int32_t colour, int32_t limit) {
+  int32_t count = 0;
+  for (int32_t x = kPlayFirst; x <= kPlayLast && count < limit; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast && count < limit; ++y) {
+      if (IsFiveSquare(board, colour, x, y)) ++count;
+    }
+  }
+  return count;
+}
+
 }  // namespace quintet

@@ -15,6 +15,12 @@ int32_t LongestRunThrough(const Board& board, int32_t x, int32_t y);
 /// winning rule of freestyle Gomoku.
 bool FiveOrMoreThrough(const Board& board, int32_t colour, int32_t x, int32_t y);
 
+/// True when (x, y) is an empty square of the play area where one stone of the colour makes five or more.
+bool IsFiveSquare(const Board& board, int32_t colour, int32_t x, int32_t y);
+
+/// How many five squares (IsFiveSquare) the colour has, counting no further than `limit`.
+int32_t CountFiveSquares(const Board& board, int32_t colour, int32_t limit);
+
 /// A board square.
 struct BoardSquare {
   int32_t x = 0;
