@@ -34,4 +34,10 @@ std::optional<Outcome> ImmediateOutcome(const Board& board, int32_t side_to_move
 /// The same outcome counted from one stone earlier: the side that just moved adds that stone to its count.
 std::optional<Outcome> CountedFromBefore(std::optional<Outcome> outcome, int32_t mover);
 
+/// An outcome worked out with BLACK as the engine, told in the game's colours: BLACK becomes engine_colour.
+constexpr std::optional<Outcome> InGameColours(std::optional<Outcome> outcome, int32_t engine_colour) {
+  if (outcome && engine_colour == WHITE) outcome->winner = outcome->winner == BLACK ? WHITE : BLACK;
+  return outcome;
+}
+
 }  // namespace quintet

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "board/board.h"
+#include "board/outcome.h"
 #include "board/protocol_square.h"
 
 namespace quintet {
@@ -32,12 +35,15 @@ constexpr std::string_view DecisionRuleName(DecisionRule rule) {
   return "none";
 }
 
-/// One root move of a search and its score from the engine's side: +5 or -5 for a five, otherwise the
-/// difference of the two sides' best runs; exact is false when the search proved only an upper bound.
+/// One root move of a search and its score from the engine's side: an evaluation (+5 or -5 where a line of
+/// the search ends in a five, otherwise the difference of the two sides' best runs), never a proof; exact is
+/// false when the search proved only an upper bound. outcome is set only when the move decides the game by
+/// the board alone (ImmediateOutcome after it, counted from before it), in the engine's colours.
 struct CandidateScore {
   ProtocolSquare square;
   int32_t score = 0;
   bool exact = true;
+  std::optional<Outcome> outcome;
 
   bool operator==(const CandidateScore&) const = default;
 };
@@ -58,6 +64,21 @@ struct DecisionRecord {
   int64_t nodes = 0;
   int64_t milliseconds = 0;
   bool time_ran_out = false;
+  // What the board decides before the move, in the engine's colours (BLACK the engine): a five square of the
+  // engine's, or the opponent's two. The scores above are evaluations; only this says "wins".
+  std::optional<Outcome> outcome;
 };
+
+/// The widest evaluation a search can give (a severity of 11 against none); the search's window edges and
+/// placeholders (1000, -130, -131) lie outside it and are never shown as scores.
+inline constexpr int32_t kMostEvaluation = 11;
+constexpr std::optional<int32_t> AsEvaluation(int32_t score) {
+  if (score < -kMostEvaluation || score > kMostEvaluation) return std::nullopt;
+  return score;
+}
+
+/// Fills the decision's outcome and each candidate's from the board the decision was made on (BLACK the
+/// engine, to move).
+void RecordOutcomes(const Board& before, DecisionRecord& decision);
 
 }  // namespace quintet

@@ -100,6 +100,8 @@ std::string Think(GameState& state, const MoveSearch& search, DecisionRecord* re
   DecisionRecord unused;
   DecisionRecord& decision = record != nullptr ? *record : unused;
   decision = DecisionRecord{};
+  // The board before the move, for the outcomes that the record carries beside the search's evaluations.
+  const Board before = state.board;
 
   ThreatList black;
   ThreatList white;
@@ -138,7 +140,9 @@ std::string Think(GameState& state, const MoveSearch& search, DecisionRecord* re
     decision.rule = DecisionRule::kSearch;
     decision.recommended = {x - 1, y - 1};
     decision.recommended_list = list;
-    return search(x, y);
+    std::string reply = search(x, y);
+    RecordOutcomes(before, decision);
+    return reply;
   }
   // Only a four makes the position loud; the own list is taken whenever the engine has one.
   state.log((own_list ? "Own four: " : "Opponent four: ") + square);
@@ -146,6 +150,7 @@ std::string Think(GameState& state, const MoveSearch& search, DecisionRecord* re
   state.board.at(x, y) = BLACK;
   decision.rule = own_list ? DecisionRule::kOwnFive : DecisionRule::kBlockFour;
   decision.move = {x - 1, y - 1};
+  RecordOutcomes(before, decision);
   return MoveText(x, y);
 }
 

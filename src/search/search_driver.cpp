@@ -92,7 +92,7 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
   record.searched = true;
   record.candidates.clear();
   for (const SearchTask& task : tasks)
-    record.candidates.push_back({{task.x - 1, task.y - 1}, task.score, task.bound == 0});
+    record.candidates.push_back({{task.x - 1, task.y - 1}, task.score, task.bound == 0, std::nullopt});
   record.best.clear();
   for (const CandidateSquare& square : best_list) record.best.push_back({square.x - 1, square.y - 1});
   record.depth = depth;

@@ -12,6 +12,9 @@ std::string_view RecommendedFrom(int32_t list) {
   }
 }
 
+/// The engine's colour is BLACK in its records.
+std::string_view OwnOrOpponent(int32_t colour) { return colour == BLACK ? "own" : "opponent"; }
+
 }  // namespace
 
 void WriteSquare(JsonWriter& json, ProtocolSquare square) {
@@ -25,6 +28,8 @@ void WriteDecision(JsonWriter& json, const DecisionRecord& decision) {
   json.Key("rule").String(DecisionRuleName(decision.rule));
   json.Key("move");
   WriteSquare(json, decision.move);
+  json.Key("outcome");
+  WriteOutcome(json, decision.outcome, OwnOrOpponent);
   json.Key("ownRating").Number(decision.own_severity);
   json.Key("opponentRating").Number(decision.opponent_severity);
   // Only a quiet position hands the search a square; the opening and the fours have none.
@@ -41,7 +46,8 @@ void WriteDecision(JsonWriter& json, const DecisionRecord& decision) {
     json.BeginObject();
     json.Key("x").Number(candidate.square.x).Key("y").Number(candidate.square.y);
     json.Key("name").String(SquareName(candidate.square));
-    json.Key("score").Number(candidate.score).Key("exact").Bool(candidate.exact);
+    json.Key("score").NumberOrNull(AsEvaluation(candidate.score)).Key("exact").Bool(candidate.exact).Key("outcome");
+    WriteOutcome(json, candidate.outcome, OwnOrOpponent);
     json.EndObject();
   }
   json.EndArray();

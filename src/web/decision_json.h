@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,21 @@ void WriteSquare(JsonWriter& json, ProtocolSquare square);
 
 /// The decision as one object: its rule, move, both sides' threat ratings, the threat rules' square and
 /// where it came from, and for a searched move every root with its score, the best list, depth, nodes,
-/// milliseconds and whether the time ran out (docs/web.md).
+/// milliseconds and whether the time ran out (docs/web.md). Scores are evaluations (null outside
+/// -11..11); an "outcome" beside them, null or {"winner": "own" | "opponent", "moves", "by"}, is what
+/// says a game is won.
 void WriteDecision(JsonWriter& json, const DecisionRecord& decision);
+
+/// An outcome as {"winner": name, "moves": N, "by": "five" | "proof"}, or null; winner_name names a colour.
+template <typename WinnerName>
+void WriteOutcome(JsonWriter& json, const std::optional<Outcome>& outcome, WinnerName&& winner_name) {
+  if (!outcome) {
+    json.Null();
+    return;
+  }
+  json.BeginObject().Key("winner").String(winner_name(outcome->winner));
+  json.Key("moves").Number(outcome->moves).Key("by").String(OutcomeByName(outcome->by)).EndObject();
+}
 
 /// {"ok":false,"error":...}: how every export refuses a request.
 std::string ErrorJson(std::string_view error);

@@ -28,11 +28,13 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   own_five.move = {4, 5};
   own_five.own_severity = 11;
   own_five.opponent_severity = 9;
+  own_five.outcome = Outcome{BLACK, 1, OutcomeBy::kFive};
 
   DecisionRecord block_four = own_five;
   block_four.rule = DecisionRule::kBlockFour;
   block_four.own_severity = 4;
   block_four.opponent_severity = 11;
+  block_four.outcome = Outcome{WHITE, 1, OutcomeBy::kFive};  // the opponent's open four: blocking one end is not enough
 
   // A quiet position: the threat rules' square from the engine's own runs, kept because it is among the
   // best; one root is only a bound.
@@ -44,7 +46,7 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   threat_square.recommended = {9, 8};
   threat_square.recommended_list = 1;
   threat_square.searched = true;
-  threat_square.candidates = {{{9, 8}, 2, true}, {{10, 10}, -1, false}};
+  threat_square.candidates = {{{9, 8}, 2, true, Outcome{BLACK, 2, OutcomeBy::kFive}}, {{10, 10}, -1, false, {}}};
   threat_square.best = {{9, 8}};
   threat_square.depth = 7;
   threat_square.nodes = 345;
@@ -63,7 +65,7 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   search.recommended = {9, 9};
   search.recommended_list = 0;
   search.searched = true;
-  search.candidates = {{{9, 9}, -5, true}, {{0, 19}, 5, true}};
+  search.candidates = {{{9, 9}, -131, false, {}}, {{0, 19}, 5, true, {}}};
   search.best = {{0, 19}};
   search.depth = 7;
   search.nodes = 9000000000;
@@ -73,35 +75,38 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   const std::string unsearched_tail =
       R"("searched":false,"candidates":[],"best":[],"depth":0,"nodes":0,"milliseconds":0,"timeRanOut":false})";
   const std::string threat_square_tail =
-      R"("searched":true,"candidates":[{"x":9,"y":8,"name":"j12","score":2,"exact":true},)"
-      R"({"x":10,"y":10,"name":"k10","score":-1,"exact":false}],)"
+      R"("searched":true,"candidates":[{"x":9,"y":8,"name":"j12","score":2,"exact":true,)"
+      R"("outcome":{"winner":"own","moves":2,"by":"five"}},)"
+      R"({"x":10,"y":10,"name":"k10","score":-1,"exact":false,"outcome":null}],)"
       R"("best":[{"x":9,"y":8,"name":"j12"}],"depth":7,"nodes":345,"milliseconds":12,"timeRanOut":false})";
   const RuleCase cases[] = {
       {"opening", opening,
-       R"({"rule":"opening","move":{"x":10,"y":10,"name":"k10"},"ownRating":0,"opponentRating":0,)"
+       R"({"rule":"opening","move":{"x":10,"y":10,"name":"k10"},"outcome":null,"ownRating":0,"opponentRating":0,)"
        R"("recommended":null,"recommendedFrom":null,)" +
            unsearched_tail},
       {"own five", own_five,
-       R"({"rule":"own-five","move":{"x":4,"y":5,"name":"e15"},"ownRating":11,"opponentRating":9,)"
+       R"({"rule":"own-five","move":{"x":4,"y":5,"name":"e15"},)"
+       R"("outcome":{"winner":"own","moves":1,"by":"five"},"ownRating":11,"opponentRating":9,)"
        R"("recommended":null,"recommendedFrom":null,)" +
            unsearched_tail},
       {"block four", block_four,
-       R"({"rule":"block-four","move":{"x":4,"y":5,"name":"e15"},"ownRating":4,"opponentRating":11,)"
+       R"({"rule":"block-four","move":{"x":4,"y":5,"name":"e15"},)"
+       R"("outcome":{"winner":"opponent","moves":1,"by":"five"},"ownRating":4,"opponentRating":11,)"
        R"("recommended":null,"recommendedFrom":null,)" +
            unsearched_tail},
       {"threat square", threat_square,
-       R"({"rule":"threat-square","move":{"x":9,"y":8,"name":"j12"},"ownRating":4,"opponentRating":3,)"
+       R"({"rule":"threat-square","move":{"x":9,"y":8,"name":"j12"},"outcome":null,"ownRating":4,"opponentRating":3,)"
        R"("recommended":{"x":9,"y":8,"name":"j12"},"recommendedFrom":"own",)" +
            threat_square_tail},
       {"threat square from the opponent's runs", threat_square_opponent,
-       R"({"rule":"threat-square","move":{"x":9,"y":8,"name":"j12"},"ownRating":3,"opponentRating":4,)"
+       R"({"rule":"threat-square","move":{"x":9,"y":8,"name":"j12"},"outcome":null,"ownRating":3,"opponentRating":4,)"
        R"("recommended":{"x":9,"y":8,"name":"j12"},"recommendedFrom":"opponent",)" +
            threat_square_tail},
       {"search", search,
-       R"({"rule":"search","move":{"x":0,"y":19,"name":"a1"},"ownRating":0,"opponentRating":0,)"
+       R"({"rule":"search","move":{"x":0,"y":19,"name":"a1"},"outcome":null,"ownRating":0,"opponentRating":0,)"
        R"("recommended":{"x":9,"y":9,"name":"j11"},"recommendedFrom":"centre","searched":true,)"
-       R"("candidates":[{"x":9,"y":9,"name":"j11","score":-5,"exact":true},)"
-       R"({"x":0,"y":19,"name":"a1","score":5,"exact":true}],)"
+       R"("candidates":[{"x":9,"y":9,"name":"j11","score":null,"exact":false,"outcome":null},)"
+       R"({"x":0,"y":19,"name":"a1","score":5,"exact":true,"outcome":null}],)"
        R"("best":[{"x":0,"y":19,"name":"a1"}],"depth":7,"nodes":9000000000,"milliseconds":700,"timeRanOut":true})"},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(DecisionText(c.decision), c.json) << c.name;
