@@ -1,7 +1,8 @@
-// Everything the page says to the player, from its state: the status line, the players' names, the
-// account of an engine move and the refusals. Squares are named as the board labels them (j11): the
-// engine's own names, which the page needs before the module has loaded (a test holds all 400 to the
-// engine's constants). The engine's internal names stay in its raw log.
+// Everything the page says to the player, in words, from its state.
+// The status line, the players' names, the account of an engine move and the refusals. Squares are
+// named as the board labels them (j11): the engine's own names, which the page needs before the module
+// has loaded (a test holds all 400 to the engine's constants). The engine's internal names stay in its
+// raw log.
 
 import { BLACK, WHITE, colourOfMove } from './game.js';
 import { strengthOf } from './settings.js';

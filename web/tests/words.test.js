@@ -1,6 +1,7 @@
-// What the page says and where the keys go, case by case: focus after a click and after Tab, a status
-// that says what a click does, the end of a game in the player's words, an opened record's panel and
-// names, a cursor that shows over black, board names in every message, and the scores explained.
+// Tests of what the page says and where the keys go, case by case, in a real browser.
+// Focus after a click and after Tab, a status that says what a click does, the end of a game in the
+// player's words, an opened record's panel and names, a cursor that shows over black, board names in
+// every message, and the scores explained.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
