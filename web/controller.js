@@ -9,7 +9,7 @@ import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
 import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
 import { readRecordFile } from './records.js';
-import { playerName, squareName } from './words.js';
+import { playerName, shownName, squareName } from './words.js';
 
 export class Controller {
   /// onChange() redraws the page; the host, the advisor and the storage can be given (tests, other pages).
@@ -371,7 +371,7 @@ export class Controller {
   /// Opens a record file: a new game with a fresh engine, or a refusal that changes nothing. The
   /// file is read only up to the size the engine takes.
   async openRecord(file) {
-    const { name } = file;
+    const name = shownName(file.name);
     await this.host.ready;
     const read = await readRecordFile(file, this.host.constants?.recordMaxBytes);
     const refuse = (why) => {

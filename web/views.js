@@ -227,7 +227,15 @@ function renderMoveList(state, controller, { onStep }) {
   const current = list.querySelector('.current');
   showInBox(list, current);
   if (hadFocus && current) current.focus({ preventScroll: true });
-  $('players').textContent = `Black: ${playerName(state, BLACK)} · White: ${playerName(state, WHITE)}`;
+  // A name can come from a record: each is laid out in its own direction, apart from the words around it.
+  $('players').replaceChildren('Black: ', isolated(playerName(state, BLACK)), ' · White: ', isolated(playerName(state, WHITE)));
+}
+
+// Text from outside the page, in an element of its own whose direction is its own (<bdi>).
+function isolated(text) {
+  const element = document.createElement('bdi');
+  element.textContent = text;
+  return element;
 }
 
 // The turning points of a review, as move numbers.
