@@ -3,7 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include "advice/advice_json.h"
 #include "advice/game_review.h"
+#include "advice/review_text.h"
 #include "game/game_record.h"
 #include "platform/files.h"
 #include "protocol/engine_options.h"

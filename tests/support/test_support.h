@@ -95,6 +95,10 @@ void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_
 /// no square fails the test that gave it).
 std::vector<ProtocolSquare> SquaresNamed(std::string_view names);
 
+/// The moves of a game by their board names, black first: "h8 a1 i8" (a list that is no game fails the test
+/// that gave it).
+std::vector<ProtocolSquare> GameNamed(std::string_view names);
+
 /// Runs each worker to its end inside Start, as InlineLauncher does, or refuses every start (identifier 0);
 /// counts the starts asked for. Main thread only.
 class CountingLauncher final : public WorkerLauncher {
