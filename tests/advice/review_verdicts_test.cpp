@@ -54,15 +54,26 @@ TEST(JudgeMove, GivesEachVerdictOnAGameOfItsOwn) {
 }
 
 TEST(JudgeMove, TheFirstVerdictInOrderNamesAMove) {
-  // White has a four of its own and Black an open three: White plays elsewhere, which both misses its five
-  // and leaves Black's three; the five missed names the move.
-  const std::vector<ProtocolSquare> moves = GameNamed("h8 a1 i8 a2 j8 a3 t20 a4 s20");
+  // White holds a four a1-a4 (five at a5) throughout.
+  const VerdictCase cases[] = {
+      {"Black's move leaves White's four", "h8 a1 i8 a2 j8 a3 t20 a4 s20", Verdict::kFourNotBlocked,
+       "White's four at a1\u2013a4 (five at a5) was not blocked"},
+      // White plays elsewhere, which both misses its five and leaves Black's open three h8-j8.
+      {"White misses its five and leaves an open three", "h8 a1 i8 a2 j8 a3 t20 a4 s20 t1", Verdict::kFiveMissed,
+       "White could complete five at a5"},
+      // Black plays elsewhere, which both misses its five and leaves White's four.
+      {"Black misses its five and leaves a four", "h8 a1 i8 a2 j8 a3 k8 a4 t20", Verdict::kFiveMissed,
+       "Black could complete five at g8, l8"},
+  };
   Advisor advisor;
-  const MoveReview review = JudgeMove(moves, 8, advisor.Advise(moves, 8));
-  EXPECT_EQ(review.verdict, Verdict::kFourNotBlocked);  // Black's move 9 leaves White's a1-a4
-  const std::vector<ProtocolSquare> white_to_move = GameNamed("h8 a1 i8 a2 j8 a3 t20 a4 s20 t1");
-  const MoveReview white = JudgeMove(white_to_move, 9, advisor.Advise(white_to_move, 9));
-  EXPECT_EQ(white.verdict, Verdict::kFiveMissed);
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ProtocolSquare> moves = GameNamed(c.moves);
+    const size_t last = moves.size() - 1;
+    const MoveReview review = JudgeMove(moves, last, advisor.Advise(moves, last));
+    EXPECT_EQ(VerdictName(review.verdict), VerdictName(c.verdict));
+    EXPECT_EQ(review.note, c.note);
+  }
 }
 
 }  // namespace
