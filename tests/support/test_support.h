@@ -1,5 +1,7 @@
 #pragma once
 
+// Shared by every test: fake clocks, a scripted random source, boards and games by name, test engines.
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
