@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "advice/advice_json.h"
 #include "advice/game_review.h"
+#include "advice/review_text.h"
 #include "board/command_line.h"
 #include "game/game_record.h"
 #include "platform/files.h"

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+// The engine's decisions and squares as the page reads them in JSON.
 
 #include "board/protocol_square.h"
 #include "decision/decision_record.h"
@@ -16,8 +15,5 @@ void WriteSquare(JsonWriter& json, ProtocolSquare square);
 /// where it came from, and for a searched move every root with its score, the best list, depth, nodes,
 /// milliseconds and whether the time ran out (docs/web.md).
 void WriteDecision(JsonWriter& json, const DecisionRecord& decision);
-
-/// {"ok":false,"error":...}: how every export refuses a request.
-std::string ErrorJson(std::string_view error);
 
 }  // namespace quintet
