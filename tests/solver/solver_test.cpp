@@ -22,12 +22,6 @@ constexpr int64_t kTestNodes = 200'000;
 
 int32_t Other(int32_t colour) { return colour == BLACK ? WHITE : BLACK; }
 
-/// A square by its board name ("e16").
-BoardSquare Named(std::string_view name) {
-  const ProtocolSquare square = testing::SquaresNamed(name).front();
-  return {square.x + 1, square.y + 1};
-}
-
 std::string NameOf(BoardSquare square) { return SquareName({square.x - 1, square.y - 1}); }
 
 std::string LineText(const std::vector<BoardSquare>& line) {
@@ -279,6 +273,7 @@ TEST(ThreatSolver, AnswersTheDrawnPositions) {
   // clang-format off
   const SolveCase cases[] = {
       {"a five square: the five at once", {"", "", "OXXXX."}, fours, true, "f18", 1},
+      {"a five on the board: the game is over", {"", "", "OXXXXX."}, fours, false, "", 0},
       {"an open three: the open four at once", {"", "", "..XXX..."}, fours, true, "b18", 2},
       {"the four-three", four_three, fours, true, "e16", 3},
       {"a long line of fours", long_fours, fours, true, "a13", 12},
@@ -336,13 +331,118 @@ TEST(ThreatSolver, EveryProvenWinOfRandomCornerPositionsIsForced) {
     const SolverResult by_threats = SolveAndReferee(board, BLACK, SolverMode::kThreats, kRandomNodes);
     if (by_fours.proven_win) ++four_wins;
     if (by_threats.proven_win && !by_fours.proven_win) ++threat_wins;
-    if (!by_threats.budget_ran_out) EXPECT_TRUE(!by_fours.proven_win || by_threats.proven_win);
-    if (!by_fours.budget_ran_out)
+    if (!by_threats.budget_ran_out) {
+      EXPECT_TRUE(!by_fours.proven_win || by_threats.proven_win);
+    }
+    if (!by_fours.budget_ran_out) {
       EXPECT_EQ(by_fours.proven_win && by_fours.winner_stones <= 3, WinsByFours(board, BLACK, 2));
+    }
   }
   // The corner gives enough wins to check: 20 by fours and 28 more by threats when this was written.
   EXPECT_GE(four_wins, 15);
   EXPECT_GE(threat_wins, 20);
+}
+
+struct GameCase {
+  const char* name;
+  const char* moves;
+  size_t played;  // moves on the board
+  int32_t attacker;
+  SolverMode mode;
+  bool proven;
+  const char* first_move;
+  int32_t winner_stones;
+};
+
+// Real games: the wins that were there and those that were not.
+TEST(ThreatSolver, FindsTheWinsOfRealGames) {
+  // Black missed a win at moves 15 and 19: j8 and then l10 make threes the defence cannot hold, but
+  // Black has no four to play, so only the threat search sees them.
+  const char* const game60 =
+      "j10 k12 k11 l9 k9 i8 l12 i9 j9 i11 m13 n14 i10 k7 j8 j11 j7 j6 k10 l10 h10 g10 h11 k8 g12 f13 h9 h12 h8 h7 "
+      "l8 l15 m7 n6 i7 g5 m11 m10 n11 l11 j13 n9 o8 n10 n8 o10 p10 o9 m8 p8 m9 q7 r6 m5 o7 p6 o11 n12 p11 q11";
+  // After 21 moves Black has the four-three k17 (row 17's four, column k's three) whoever moves; White's
+  // only four, f4, is answered at g4 and changes nothing.
+  const char* const record_a = "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15 k10";
+  const char* const record_a_with_four =
+      "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15 f4 g4";
+  const auto fours = SolverMode::kFours;
+  const auto threats = SolverMode::kThreats;
+  // clang-format off
+  const GameCase cases[] = {
+      {"move 15: no four", game60, 14, BLACK, fours, false, "", 0},
+      {"move 15: j8 wins by threats", game60, 14, BLACK, threats, true, "j8", 4},
+      {"move 19: no four", game60, 18, BLACK, fours, false, "", 0},
+      {"move 19: l10 wins by threats", game60, 18, BLACK, threats, true, "l10", 3},
+      {"record A, move 22: White has no win", record_a, 21, WHITE, threats, false, "", 0},
+      {"record A, move 22: Black's four-three if White passes", record_a, 21, BLACK, fours, true, "k17", 3},
+      {"record A, move 23: Black plays it", record_a, 22, BLACK, fours, true, "k17", 3},
+      {"record A, after f4 g4: Black still has it", record_a_with_four, 23, BLACK, fours, true, "k17", 3},
+      {"record A, after f4 g4: White has no win", record_a_with_four, 23, WHITE, threats, false, "", 0},
+  };
+  // clang-format on
+  for (const GameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SolverResult result = SolveAndReferee(GameBoard(c.moves, c.played), c.attacker, c.mode);
+    EXPECT_EQ(result.proven_win, c.proven) << LineText(result.line);
+    EXPECT_FALSE(result.budget_ran_out);
+    if (!c.proven) continue;
+    EXPECT_EQ(NameOf(result.first_move()), c.first_move) << LineText(result.line);
+    EXPECT_EQ(result.winner_stones, c.winner_stones) << LineText(result.line);
+  }
+}
+
+// The squares a defence can use: for an open three its two stopping squares, for a four-three the point
+// and the five square of its four.
+TEST(ThreatSolver, NamesTheSquaresADefenceCanUse) {
+  struct DefenceCase {
+    const char* name;
+    Board board;
+    const char* squares;
+  };
+  const DefenceCase cases[] = {
+      {"an open three", Drawn({"", "", "..XXX..."}), "b18 f18"},
+      {"record A's four-three",
+       GameBoard("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15", 21), "k17 l17"},
+  };
+  for (const DefenceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SolverResult result = SolveThreats(c.board, BLACK, SolverMode::kFours, {kTestNodes});
+    ASSERT_TRUE(result.proven_win);
+    for (const ProtocolSquare& named : testing::SquaresNamed(c.squares)) {
+      const BoardSquare square{named.x + 1, named.y + 1};
+      EXPECT_NE(std::find(result.defence_squares.begin(), result.defence_squares.end(), square),
+                result.defence_squares.end())
+          << NameOf(square) << " not in " << LineText(result.defence_squares);
+    }
+  }
+}
+
+// The budget: nodes alone give the same answer every time, a search that needs more says so, and a
+// clock at its deadline stops the search before its first stone.
+TEST(ThreatSolver, KeepsToItsBudget) {
+  const Board board = Drawn({"X.........", "...O....X.", ".X........", "..........", "XX..X.....", "..X....O..",
+                             "X....O....", "..O.....O.", "X....OOX.."});
+  ThreatSolver solver;
+  const SolverResult full = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
+  ASSERT_TRUE(full.proven_win);
+  const SolverResult again = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
+  EXPECT_EQ(again.line, full.line);
+  EXPECT_EQ(again.nodes, full.nodes);
+
+  const SolverResult short_of_nodes = solver.Solve(board, BLACK, SolverMode::kFours, {full.nodes - 1});
+  EXPECT_FALSE(short_of_nodes.proven_win);
+  EXPECT_TRUE(short_of_nodes.budget_ran_out);
+  EXPECT_EQ(short_of_nodes.nodes, full.nodes - 1);
+  EXPECT_TRUE(short_of_nodes.line.empty());
+
+  testing::FakeClock clock(5000);
+  const SolverResult at_deadline = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes, &clock, 5000});
+  EXPECT_FALSE(at_deadline.proven_win);
+  EXPECT_TRUE(at_deadline.budget_ran_out);
+  EXPECT_EQ(at_deadline.nodes, 0);
+  const SolverResult before_deadline = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes, &clock, 5001});
+  EXPECT_EQ(before_deadline.line, full.line);
 }
 
 }  // namespace
