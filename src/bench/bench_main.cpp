@@ -7,6 +7,7 @@
 
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
+#include "bench/solver_bench.h"
 #include "board/plain_number.h"
 #include "platform/clock.h"
 #include "protocol/engine_options.h"
@@ -29,7 +30,8 @@ constexpr std::string_view kUsage =
     "                     depth-7 search, then deeper ones two plies at a time while the turn allows\n"
     "  --time MS          MS milliseconds per move (INFO timeout_turn) instead of a turn that never runs out\n"
     "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
-    "  --write-suite      print the built-in suite in that form and exit\n";
+    "  --write-suite      print the built-in suite in that form and exit\n"
+    "  --solver           the threat-space solver on its own positions, beside the node-exact search's speed\n";
 
 int Usage(std::string_view complaint) {
   std::cerr << "quintet-bench: " << complaint << "\n" << kUsage;
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
       const std::optional<int32_t> time = i + 1 < argc ? quintet::PlainNumber(argv[++i]) : std::nullopt;
       if (!time || *time == 0) return Usage("--time needs milliseconds above 0");
       level.turn_milliseconds = *time;
+    } else if (argument == "--solver") {
+      quintet::SystemClock clock;
+      quintet::RunSolverBench(quintet::SolverBenchSuite(), clock, std::cout);
+      return 0;
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage;
       return 0;
