@@ -7,6 +7,7 @@
 
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
+#include "bench/solver_bench.h"
 #include "board/command_line.h"
 #include "board/plain_number.h"
 #include "platform/clock.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
-    "                     [--depth N] [--time MS] [--positions FILE | --write-suite]\n";
+    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver]\n";
 
 /// What the command line asks of the bench.
 struct BenchChoices {
@@ -27,6 +28,7 @@ struct BenchChoices {
   bool write_suite = false;
   bool compare = false;
   bool compare_eval = false;
+  bool solver = false;
 };
 
 /// The bench's options, each one row that fills choices.
@@ -72,6 +74,8 @@ quintet::CommandLineTable BenchOptions(BenchChoices& choices) {
       {"--positions", "FILE", "a file", "bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite",
        quintet::KeepsText(choices.positions_file)},
       {"--write-suite", "", "", "print the built-in suite in that form and exit", Sets(choices.write_suite, true)},
+      {"--solver", "", "", "the threat-space solver on its own positions, beside the node-exact search's speed",
+       Sets(choices.solver, true)},
   };
   return table;
 }
@@ -96,6 +100,11 @@ int main(int argc, char** argv) {
     std::cerr << "quintet-bench: " << reading.complaints.front().text << "\n";
     WriteUsage(table, std::cerr);
     return 2;
+  }
+  if (choices.solver) {
+    quintet::SystemClock clock;
+    quintet::RunSolverBench(quintet::SolverBenchSuite(), clock, std::cout);
+    return 0;
   }
   std::vector<quintet::BenchPosition> positions = quintet::BenchSuite();
   if (choices.write_suite) {
