@@ -67,7 +67,7 @@ const Geometry& Windows() {
   return geometry;
 }
 
-enum class Outcome : uint8_t {
+enum class SearchOutcome : uint8_t {
   kWin,
   kFail,         // no win whatever the depth
   kFailAtDepth,  // no win within the attacker moves allowed
@@ -297,18 +297,18 @@ struct ThreatSolver::State {
 
   void Defend(int32_t at) { defence.push_back(static_cast<uint16_t>(at)); }
 
-  Outcome Attack(int32_t ply, int32_t depth);
-  Outcome AfterAttack(int32_t ply, int32_t depth);
-  Outcome AfterThree(int32_t ply, int32_t depth);
+  SearchOutcome Attack(int32_t ply, int32_t depth);
+  SearchOutcome AfterAttack(int32_t ply, int32_t depth);
+  SearchOutcome AfterThree(int32_t ply, int32_t depth);
 
   /// Whether the defender, to move, wins by fours of its own (within kMostCounterFours), the attacker
   /// answering as a defender does; searched from the ply on. Leaves the proof's squares as they were.
-  Outcome DefenderFoursWin(int32_t ply) {
+  SearchOutcome DefenderFoursWin(int32_t ply) {
     const SolverMode searched_mode = mode;
     const size_t proof_mark = defence.size();
     std::swap(me, them);
     mode = SolverMode::kFours;
-    const Outcome outcome = Attack(ply, kMostCounterFours);
+    const SearchOutcome outcome = Attack(ply, kMostCounterFours);
     mode = searched_mode;
     std::swap(me, them);
     defence.resize(proof_mark);
@@ -316,18 +316,20 @@ struct ThreatSolver::State {
   }
 };
 
-Outcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
+SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
   Ply& node = plies[static_cast<size_t>(ply)];
   std::array<int32_t, 2> fives{};
   if (FiveSquares(me, fives) > 0) {
     node.line[0] = static_cast<uint16_t>(fives[0]);
     node.line_length = 1;
     Defend(fives[0]);
-    return Outcome::kWin;
+    return SearchOutcome::kWin;
   }
   std::array<int32_t, 2> threats_against{};
   const int32_t defender_fives = FiveSquares(them, threats_against);
-  if (defender_fives >= 2) return Outcome::kFail;
+  // A defender that already holds a five square at the start is never beaten by proof: the attacker's
+  // first stone would have to block it, and a line that begins with a forced block is no proof here.
+  if (defender_fives >= 2 || (ply == 0 && defender_fives > 0)) return SearchOutcome::kFail;
   if (defender_fives == 0) {
     const int32_t double_four = FirstDoubleFour(fives);
     if (double_four >= 0) {
@@ -336,18 +338,19 @@ Outcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
       node.line[2] = static_cast<uint16_t>(fives[1]);
       node.line_length = 3;
       for (const int32_t at : {double_four, fives[0], fives[1]}) Defend(at);
-      return Outcome::kWin;
+      return SearchOutcome::kWin;
     }
   }
-  if (depth == 0) return Outcome::kFailAtDepth;
+  if (depth == 0) return SearchOutcome::kFailAtDepth;
 
   const bool counter_search = me == kDefender;
   const uint64_t entry_key = counter_search ? key ^ kDefenderSearchKey : key;
   TableEntry& entry = table[entry_key & (kTableEntries - 1)];
   if (entry.key == entry_key && entry.generation == generation) {
     // Only a search of the defender's fours, which needs no line, keeps its wins.
-    if (entry.win && entry.depth <= depth) return Outcome::kWin;
-    if (!entry.win && entry.depth >= depth) return entry.depth == kAnyDepth ? Outcome::kFail : Outcome::kFailAtDepth;
+    if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
+    if (!entry.win && entry.depth >= depth)
+      return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
   }
 
   // The moves: the block of the defender's four, or the fours and then (kThreats) the other squares of
@@ -377,30 +380,30 @@ Outcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
   const size_t proof_mark = defence.size();
   for (int32_t i = 0; i < node.move_count; ++i) {
     const int32_t move = node.moves[static_cast<size_t>(i)];
-    if (!Spend()) return Outcome::kOut;
+    if (!Spend()) return SearchOutcome::kOut;
     Put(move, me);
     node.move = move;
-    const Outcome outcome = AfterAttack(ply, depth);
+    const SearchOutcome outcome = AfterAttack(ply, depth);
     TakeBack();
-    if (outcome == Outcome::kWin) {
+    if (outcome == SearchOutcome::kWin) {
       node.line[0] = static_cast<uint16_t>(move);
       Defend(move);
       if (counter_search) entry = {entry_key, generation, static_cast<int16_t>(depth), true};
       return outcome;
     }
-    if (outcome == Outcome::kOut) return outcome;
-    if (outcome == Outcome::kFailAtDepth) at_depth = true;
+    if (outcome == SearchOutcome::kOut) return outcome;
+    if (outcome == SearchOutcome::kFailAtDepth) at_depth = true;
     defence.resize(proof_mark);
   }
   entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false};
-  return at_depth ? Outcome::kFailAtDepth : Outcome::kFail;
+  return at_depth ? SearchOutcome::kFailAtDepth : SearchOutcome::kFail;
 }
 
-Outcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
+SearchOutcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
   Ply& node = plies[static_cast<size_t>(ply)];
   std::array<int32_t, 2> fives{};
   // The block of a defender's four takes its only five square; any other one would stand.
-  if (FiveSquares(them, fives) > 0) return Outcome::kFail;
+  if (FiveSquares(them, fives) > 0) return SearchOutcome::kFail;
   const int32_t attacker_fives = FiveSquares(me, fives);
   if (attacker_fives == 2) {
     node.line[1] = static_cast<uint16_t>(fives[0]);
@@ -408,14 +411,14 @@ Outcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
     node.line_length = 3;
     Defend(fives[0]);
     Defend(fives[1]);
-    return Outcome::kWin;
+    return SearchOutcome::kWin;
   }
   if (attacker_fives == 1) {
-    if (!Spend()) return Outcome::kOut;
+    if (!Spend()) return SearchOutcome::kOut;
     Put(fives[0], them);
-    const Outcome outcome = Attack(ply + 1, depth - 1);
+    const SearchOutcome outcome = Attack(ply + 1, depth - 1);
     TakeBack();
-    if (outcome != Outcome::kWin) return outcome;
+    if (outcome != SearchOutcome::kWin) return outcome;
     const Ply& below = plies[static_cast<size_t>(ply + 1)];
     node.line[1] = static_cast<uint16_t>(fives[0]);
     std::copy_n(below.line.begin(), below.line_length, node.line.begin() + 2);
@@ -423,11 +426,11 @@ Outcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
     Defend(fives[0]);
     return outcome;
   }
-  if (mode == SolverMode::kFours) return Outcome::kFail;
+  if (mode == SolverMode::kFours) return SearchOutcome::kFail;
   return AfterThree(ply, depth);
 }
 
-Outcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
+SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   Ply& node = plies[static_cast<size_t>(ply)];
   std::array<int32_t, 2> fives{};
   // The attacker's moves that would give two five squares: without one the move was no threat.
@@ -439,14 +442,14 @@ Outcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
       if (Mark(at) && GivesTwoFives(at, -1, fives)) node.threats[static_cast<size_t>(node.threat_count++)] = at;
     });
   }
-  if (node.threat_count == 0) return Outcome::kFail;
+  if (node.threat_count == 0) return SearchOutcome::kFail;
   std::sort(node.threats.begin(), node.threats.begin() + node.threat_count);
 
   // A three gives the defender time for fours of its own: when they win, nothing else need be tried.
   if (me == kAttacker && AtLevel(them, 3).first != AtLevel(them, 3).second) {
-    const Outcome counter = DefenderFoursWin(ply + 1);
-    if (counter == Outcome::kOut) return counter;
-    if (counter == Outcome::kWin) return Outcome::kFail;
+    const SearchOutcome counter = DefenderFoursWin(ply + 1);
+    if (counter == SearchOutcome::kOut) return counter;
+    if (counter == SearchOutcome::kWin) return SearchOutcome::kFail;
   }
 
   // A stop must take away the first threat: it is that square or an empty one of its windows. It stops the
@@ -490,11 +493,11 @@ Outcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   node.best_length = 0;
   for (int32_t i = 0; i < node.reply_count; ++i) {
     const int32_t reply = node.replies[static_cast<size_t>(i)];
-    if (!Spend()) return Outcome::kOut;
+    if (!Spend()) return SearchOutcome::kOut;
     Put(reply, them);
-    const Outcome outcome = Attack(ply + 1, depth - 1);
+    const SearchOutcome outcome = Attack(ply + 1, depth - 1);
     TakeBack();
-    if (outcome != Outcome::kWin) return outcome;
+    if (outcome != SearchOutcome::kWin) return outcome;
     const Ply& below = plies[static_cast<size_t>(ply + 1)];
     if (node.best_length == 0 || below.line_length + 1 > node.best_length) {
       node.best[0] = static_cast<uint16_t>(reply);
@@ -506,7 +509,7 @@ Outcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   node.line_length = 1 + node.best_length;
   for (int32_t i = 0; i < node.reply_count; ++i) Defend(node.replies[static_cast<size_t>(i)]);
   for (int32_t i = 0; i < node.stopper_count; ++i) Defend(node.stoppers[static_cast<size_t>(i)]);
-  return Outcome::kWin;
+  return SearchOutcome::kWin;
 }
 
 ThreatSolver::ThreatSolver() : state_(std::make_unique<State>()) {}
@@ -552,8 +555,8 @@ SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMod
 
   for (int32_t depth = 1; depth <= MostAttackerMoves(mode); ++depth) {
     result.depth = depth;
-    const Outcome outcome = state.Attack(0, depth);
-    if (outcome == Outcome::kWin) {
+    const SearchOutcome outcome = state.Attack(0, depth);
+    if (outcome == SearchOutcome::kWin) {
       const State::Ply& root = state.plies[0];
       result.proven_win = true;
       for (int32_t i = 0; i < root.line_length; ++i) {
@@ -567,11 +570,11 @@ SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMod
       }
       break;
     }
-    if (outcome == Outcome::kOut) {
+    if (outcome == SearchOutcome::kOut) {
       result.budget_ran_out = true;
       break;
     }
-    if (outcome == Outcome::kFail) break;  // no deeper search would find one
+    if (outcome == SearchOutcome::kFail) break;  // no deeper search would find one
   }
   result.nodes = state.nodes;
   return result;
