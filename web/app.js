@@ -1,5 +1,5 @@
-// The page's start: the controller that owns the game, the views that draw it, and the input that
-// turns clicks, taps and keys into the controller's actions.
+// The page's start: builds the controller, turns clicks, taps and keys into its actions, and draws.
+// The controller owns the game, the views draw it, and this file only wires them to the page.
 
 import { listenForSquares } from './board-view.js';
 import { Controller } from './controller.js';
@@ -82,9 +82,9 @@ function wire() {
   $('show-numbers').addEventListener('change', (event) => controller.setOption('numbers', event.target.checked));
   $('show-heat').addEventListener('change', (event) => controller.setOption('heat', event.target.checked));
   $('show-threats').addEventListener('change', (event) => controller.setOption('threats', event.target.checked));
-  $('hint').addEventListener('click', () => controller.hint());
-  $('review').addEventListener('click', () => controller.startReview());
-  $('review-cancel').addEventListener('click', () => controller.cancelReview());
+  $('hint').addEventListener('click', () => controller.advice.hint());
+  $('review').addEventListener('click', () => controller.advice.startReview());
+  $('review-cancel').addEventListener('click', () => controller.advice.cancelReview());
   listenForRecordFiles($('open-file'), board, (file) => controller.openRecord(file));
   onLayoutChange(redraw);
 }

@@ -1,7 +1,7 @@
-// The board as a pure function of its state: the same state always draws the same SVG. The only
-// event it reports is "this square was chosen", by pointer (mouse, pen, touch) from the drawing, with
-// whether a finger chose it; the keyboard cursor and the ghost stone are part of the state, moved by
-// whoever owns that state.
+// The board view: draws the board as SVG from its state, and reports the square a pointer chose.
+// The same state always draws the same SVG. The only event it reports is "this square was chosen", by
+// pointer (mouse, pen, touch) from the drawing, with whether a finger chose it; the keyboard cursor and
+// the ghost stone are part of the state, moved by whoever owns that state.
 
 import { scoreText, squareName } from './words.js';
 

@@ -1,37 +1,23 @@
-// The one place that owns the game, the mode and the settings, and asks the engine for moves. Every
-// timer and every engine request is made for one epoch (the game and the mode as they were); whatever
-// changes them raises the epoch, cancels the timer and replaces a busy engine, so that a late answer
-// or timer finds a newer epoch and is dropped.
-//
-// A second engine, the advisor, gives the advice: the words of every move, the threat marks, hints and
-// the review. It has no clock and keeps no game, so nothing it does reaches the game's engine. A new
-// epoch takes the hint and the review off, and an answer is dropped once its own is no longer shown.
+// The game's controller: owns the game, the mode and the settings; plays its moves and the engine's.
+// Every timer and every engine request is made for one epoch (the game and the mode as they were);
+// whatever changes them raises the epoch, cancels the timer and replaces a busy engine, so that a late
+// answer or timer finds a newer epoch and is dropped. The advice (words, threat marks, hints, the
+// review) is its AdviceController's, which it owns and tells of every new epoch.
 
-import { Engine } from './engine.js';
+import { AdviceController } from './advice-controller.js';
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
-import { adviceDepthOf, checkedSettings, loadStored, store, strengthOf } from './settings.js';
+import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
 import { readRecordFile } from './records.js';
-import { playerName, squareName } from './words.js';
+import { playerName, shownName, squareName } from './words.js';
 
 export class Controller {
-  /// onChange() redraws the page; the host and the storage can be given (tests, other pages).
+  /// onChange() redraws the page; the host, the advisor and the storage can be given (tests, other pages).
   constructor({ onChange = () => {}, host = null, advisor = null, storage = globalThis.localStorage } = {}) {
     this.onChange = onChange;
     this.storage = storage;
     // The engine's state is drawn, never stored.
     this.host = host ?? new EngineHost({ onChange: () => this.onChange(), onFailure: (error) => this.engineFailed(error) });
-    this.advisor =
-      advisor ??
-      new EngineHost({
-        create: (options) => Engine.create({ ...options, role: 'advice' }),
-        onFailure: (error) => this.advisorFailed(error),
-      });
-    // The last requests for words and marks: { key } of the moves (as text) they are about. Only the
-    // answer to the last one is kept.
-    this.wordsAsked = null;
-    this.marksAsked = null;
-    this.wordsShared = null; // wordsOf()'s count, and what it was counted for
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
@@ -48,17 +34,10 @@ export class Controller {
       // Whether the board is played with a finger: the last square chosen was tapped, or before any,
       // the screen's main pointer is a finger.
       touch: globalThis.matchMedia?.('(pointer: coarse)').matches ?? false,
-      // What each move did, for the moves listed (the game's moves when they were asked).
-      words: { moves: [], list: [] },
-      // The threat marks of the position shown, when the option is on.
-      marks: { key: null, list: [] },
-      // The hint shown: { key, pending, hint, depth, capped } for the position it was asked in.
-      hint: null,
-      // The review: { moves, depth, capped, running, done, steps, result }.
-      review: null,
     };
     if (stored.game) this.state.game.restore(stored.game);
     this.restored = stored.game !== null && stored.game.moves.length > 0;
+    this.advice = new AdviceController(this, { advisor });
   }
 
   /// The engine's state: 'starting', 'ready' or 'failed'.
@@ -83,7 +62,7 @@ export class Controller {
   changed() {
     const { game, mode, strength, pace, numbers, heat, threats } = this.state;
     store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
-    this.refreshAdvice();
+    this.advice.refresh();
     this.onChange();
   }
 
@@ -101,10 +80,7 @@ export class Controller {
     if (this.state.thinking || freshEngine) this.host.restart();
     this.state.thinking = false;
     this.state.ghost = null;
-    // A hint or a review belongs to the game and the mode as they were: every change of the moves but
-    // one added at their end comes here, so one still in the state is of this epoch and these moves.
-    this.state.hint = null;
-    this.state.review = null;
+    this.advice.nextEpoch();
   }
 
   // Runs one engine request for this epoch: its answer, or null when the epoch has passed or the
@@ -235,7 +211,7 @@ export class Controller {
     }
     if (!game.atEnd) this.nextEpoch();
     game.play({ ...square, ms: Math.round(performance.now() - this.turnStarted), by: 'human', decision: null, level: null }, verdict);
-    this.state.hint = null;
+    this.advice.dropHint();
     this.say(null);
     this.changed();
     this.scheduleEngine();
@@ -283,7 +259,7 @@ export class Controller {
   setStrength(key) {
     this.state.strength = strengthOf(key).key;
     // A hint is searched at the strength it was asked at.
-    this.state.hint = null;
+    this.advice.dropHint();
     this.changed();
   }
 
@@ -354,7 +330,7 @@ export class Controller {
     const { game } = this.state;
     game.stepTo(n);
     this.state.ghost = null;
-    if (this.state.hint && this.state.hint.key !== positionKey(game)) this.state.hint = null;
+    this.advice.positionShown();
     if (this.state.mode === 'watch' && this.state.watching && !game.atEnd) {
       this.nextEpoch();
       this.state.watching = false;
@@ -395,7 +371,7 @@ export class Controller {
   /// Opens a record file: a new game with a fresh engine, or a refusal that changes nothing. The
   /// file is read only up to the size the engine takes.
   async openRecord(file) {
-    const { name } = file;
+    const name = shownName(file.name);
     await this.host.ready;
     const read = await readRecordFile(file, this.host.constants?.recordMaxBytes);
     const refuse = (why) => {
@@ -418,188 +394,4 @@ export class Controller {
     this.changed();
     return undefined;
   }
-
-  // ---- the advice -------------------------------------------------------------------------------
-
-  // Runs one request on the advisor: its answer, or null when the advisor was replaced or failed.
-  async askAdvisor(request) {
-    try {
-      return await request();
-    } catch (error) {
-      if (error instanceof EngineReplaced || error instanceof EngineFailed) return null;
-      throw error;
-    }
-  }
-
-  // A hint or a review waiting on the failed advisor hears of it from its own refused request, and
-  // says so; the words and marks are asked for again of the advisor that starts next.
-  advisorFailed() {
-    this.wordsAsked = null;
-    this.marksAsked = null;
-    this.changed();
-  }
-
-  /// Keeps the words of the moves and the threat marks in step with the game: asks again whenever the
-  /// moves change. An answer is kept only for the moves it was asked for, and drawn for the moves that
-  /// the game still holds.
-  refreshAdvice() {
-    const { game } = this.state;
-    const key = movesKey(game.moves);
-    if (key !== this.wordsAsked?.key) {
-      const asked = { key };
-      this.wordsAsked = asked;
-      const moves = game.squares();
-      this.askAdvisor(() => this.advisor.gameWords(moves)).then((answer) => {
-        if (this.wordsAsked !== asked) return;
-        // No answer (the advisor failed, or could not start): asked again at the next change.
-        if (!answer) this.wordsAsked = null;
-        if (!answer?.ok) return;
-        this.state.words = { moves, list: answer.words };
-        this.onChange();
-      });
-    }
-    const marksKey = this.state.threats ? positionKey(game) : null;
-    if (marksKey !== null && marksKey !== this.marksAsked?.key) {
-      const asked = { key: marksKey };
-      this.marksAsked = asked;
-      const moves = game.squares(game.shownMoves());
-      this.askAdvisor(() => this.advisor.threatMarks(moves)).then((answer) => {
-        if (this.marksAsked !== asked) return;
-        if (!answer) this.marksAsked = null;
-        if (!answer?.ok) return;
-        this.state.marks = { key: marksKey, list: answer.marks };
-        this.onChange();
-      });
-    }
-    if (marksKey === null) this.marksAsked = null;
-  }
-
-  /// The words of move i (from 0), when the words asked for are of the game's moves up to it.
-  wordsOf(i) {
-    const { words, game } = this.state;
-    // How many first moves the words share with the game, counted once per words and list of moves
-    // (the move list asks for every move on every redraw). The game's list is only ever replaced or
-    // shortened, so the list and its length tell whether it changed.
-    const seen = this.wordsShared;
-    if (seen?.words !== words || seen.moves !== game.moves || seen.length !== game.moves.length) {
-      let count = 0;
-      const most = Math.min(words.list.length, words.moves.length, game.moves.length);
-      while (count < most && words.moves[count].x === game.moves[count].x && words.moves[count].y === game.moves[count].y) ++count;
-      this.wordsShared = { words, moves: game.moves, length: game.moves.length, count };
-    }
-    return i < this.wordsShared.count ? words.list[i] : null;
-  }
-
-  /// The threat marks of the position shown, when the option is on and they have come.
-  threatMarks() {
-    const { threats, marks, game } = this.state;
-    return threats && marks.key === positionKey(game) ? marks.list : [];
-  }
-
-  /// Whether a hint can be asked for: the person is to move in the position shown.
-  hintable() {
-    return this.humanToMove() && !this.state.hint?.pending;
-  }
-
-  /// The engine's choice for the person in the position shown, from the advisor at the strength's depth
-  /// (Deep's at Full's): drawn on the board, never played.
-  async hint() {
-    if (!this.hintable()) return;
-    const { game } = this.state;
-    const { depth, capped } = adviceDepthOf(this.state.strength);
-    const request = { key: positionKey(game), pending: true, hint: null, depth, capped };
-    this.state.hint = request;
-    this.say(null);
-    this.changed();
-    const answer = await this.askAdvisor(() => this.advisor.hint({ moves: game.squares(game.shownMoves()), depth }));
-    // The game moved on, or another hint was asked for: this one is for nobody.
-    if (this.state.hint !== request || request.key !== positionKey(game)) return;
-    if (!answer?.ok || !answer.hint.available) {
-      this.state.hint = null;
-      this.say(answer?.ok ? 'There is no move to hint: the game is over.' : 'No hint came: the engine that gives advice failed.');
-    } else {
-      this.state.hint = { ...request, pending: false, hint: answer.hint };
-    }
-    this.changed();
-  }
-
-  /// The hint to draw: for the position shown.
-  shownHint() {
-    const { hint, game } = this.state;
-    return hint && hint.key === positionKey(game) ? hint : null;
-  }
-
-  /// Whether a review can start: a game with moves, not while the engine plays itself.
-  reviewable() {
-    const { game, mode, watching, review } = this.state;
-    return game.moves.length > 0 && !(mode === 'watch' && watching) && !review?.running;
-  }
-
-  /// Reviews the game as it stands in the advisor, a position per request: the progress shows as it
-  /// goes, and the verdicts, turning points and scores come in every few positions.
-  async startReview() {
-    if (!this.reviewable()) return;
-    const { game } = this.state;
-    const { depth, capped } = adviceDepthOf(this.state.strength);
-    const moves = game.squares();
-    const run = { moves, depth, capped, running: true, done: 0, steps: moves.length, result: null };
-    this.state.review = run;
-    this.say(null);
-    this.changed();
-    // Anything that takes the game's first moves away raises the epoch, which takes the review off.
-    const current = () => this.state.review === run;
-    const fail = (why) => {
-      if (!current()) return;
-      this.state.review = null;
-      this.say(`The review stopped: ${why}.`);
-      this.changed();
-    };
-    const started = await this.askAdvisor(() => this.advisor.reviewStart({ moves, depth }));
-    if (!current()) return;
-    if (!started?.ok) return fail(started ? started.error : 'the engine that gives advice failed');
-    run.steps = started.steps;
-    let lastResult = 0;
-    while (run.done < run.steps) {
-      const progress = await this.askAdvisor(() => this.advisor.reviewStep());
-      if (!current()) return;
-      if (!progress?.ok) return fail(progress ? progress.error : 'the engine that gives advice failed');
-      run.done = progress.done;
-      // The verdicts so far, now and then: each answer holds every move judged yet.
-      if (run.done - lastResult >= REVIEW_RESULT_EVERY || run.done === run.steps) {
-        lastResult = run.done;
-        const result = await this.askAdvisor(() => this.advisor.reviewResult());
-        if (!current()) return;
-        if (!result?.ok) return fail(result ? result.error : 'the engine that gives advice failed');
-        run.result = result.review;
-      }
-      this.onChange();
-    }
-    run.running = false;
-    this.changed();
-  }
-
-  /// Stops a review that runs (the advisor finishes the position it is on) and takes it off the page.
-  cancelReview() {
-    if (!this.state.review) return;
-    this.state.review = null;
-    this.changed();
-  }
-
-  /// The review to draw.
-  shownReview() {
-    return this.state.review;
-  }
-}
-
-// How often a running review fetches its verdicts so far, in positions.
-const REVIEW_RESULT_EVERY = 6;
-
-/// The moves as text: two lists of moves are the same game when their texts are equal.
-function movesKey(moves) {
-  return moves.map(({ x, y }) => `${x},${y}`).join(' ');
-}
-
-/// The position shown, as text.
-function positionKey(game) {
-  return movesKey(game.shownMoves());
 }

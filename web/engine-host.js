@@ -1,7 +1,8 @@
-// Keeps one engine running for the page: starts it, replaces it for a new game or when it is busy
-// with a request nobody waits for any more, and reports when it fails. Every request is tagged with
-// the engine it went to, so that the answer of an engine since replaced is told apart from a failure.
-// The engine keeps its own board in step with the game it is given (engine.js).
+// The engine host: keeps one engine running for the page, replaces it, and reports when it fails.
+// It replaces the engine for a new game or when it is busy with a request nobody waits for any more.
+// Every request is tagged with the engine it went to, so that the answer of an engine since replaced
+// is told apart from a failure. The engine keeps its own board in step with the game it is given
+// (engine.js).
 
 import { Engine, EngineFailedError, EngineStoppedError } from './engine.js';
 

@@ -1,7 +1,8 @@
-// The engine's Web Worker: loads the WebAssembly engine (quintet-engine.js beside this file) and runs
-// the page's requests on it one at a time. A request that makes the engine think blocks this worker,
-// never the page. Once the module has aborted (out of its fixed memory, say) it is never called again:
-// that request and every later one are answered { failed: true }, and the page starts another engine.
+// The engine's Web Worker: runs the page's requests on the WebAssembly engine, one at a time.
+// It loads quintet-engine.js from beside this file. A request that makes the engine think blocks this
+// worker, never the page. Once the module has aborted (out of its fixed memory, say) it is never called
+// again: that request and every later one are answered { failed: true }, and the page starts another
+// engine.
 /* global importScripts, createQuintetEngine */
 'use strict';
 

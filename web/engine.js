@@ -1,7 +1,8 @@
-// The page's only door to the engine: a Web Worker running the WebAssembly engine, which plays through
-// the same command loop as the console engine and judges games and reads and writes records with the
-// engine's own code. Everything comes back as data (docs/web.md): the page hands over the game and the
-// level, and receives the move and how it was decided; it never reads the engine's log or replies.
+// The page's only door to the engine: a promise for every request to its Web Worker.
+// The worker runs the WebAssembly engine, which plays through the same command loop as the console
+// engine and judges games and reads and writes records with the engine's own code. Everything comes
+// back as data (docs/web.md): the page hands over the game and the level, and receives the move and how
+// it was decided; it never reads the engine's log or replies.
 
 /** The engine broke (its module aborted, or its worker failed): it answers nothing more. */
 export class EngineFailedError extends Error {

@@ -1,6 +1,6 @@
-// The game as the page keeps it: the moves from black's first, how far the view has stepped into
-// them, and what the referee said about the whole list. The rules themselves are the engine's
-// (judge); this only keeps the list in order.
+// The game as the page keeps it: the moves, how far the view has stepped, and the referee's verdict.
+// The moves run from black's first, and the verdict is what the referee said about the whole list. The
+// rules themselves are the engine's (judge); this only keeps the list in order.
 
 export const BLACK = 'black';
 export const WHITE = 'white';

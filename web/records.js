@@ -1,6 +1,6 @@
-// Game records (.psq) in and out of the page: saving as a download, opening from the file picker
-// or from a file dropped on the board. Reading and writing the format is the engine's (readRecord,
-// writeRecord); this only moves the text.
+// Game records (.psq) in and out of the page: saving as a download, opening from a picker or a drop.
+// A file is opened from the file picker or dropped on the board. Reading and writing the format is the
+// engine's (readRecord, writeRecord); this only moves the text.
 
 /// The file name for a record saved now: quintet-YYYYMMDD-HHMMSS.psq, as quintet-play names them.
 export function recordFileName(date = new Date()) {

@@ -1,7 +1,7 @@
-// The review's graph as a pure function of the moves reviewed: the engine's score after each move, from
-// Black's side, one column per move. A five sits on the top edge (Black's) or the bottom edge (White's);
-// every other score lies between them, from -11 to +11. Each column carries its move's number, so a
-// click on it goes to that move.
+// The review's graph: draws the engine's score after each reviewed move as SVG, a pure function.
+// The scores are from Black's side, one column per move. A five sits on the top edge (Black's) or the
+// bottom edge (White's); every other score lies between them, from -11 to +11. Each column carries its
+// move's number, so a click on it goes to that move.
 
 import { escapeText } from './board-view.js';
 

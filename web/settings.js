@@ -1,6 +1,6 @@
-// The player's choices and the game in progress, kept in the browser's storage so that a reload (or a
-// phone that drops the tab) comes back to the same position with the same settings. What is read back
-// is checked: anything malformed is passed over and the page starts as new.
+// The player's settings and the game in progress, kept in the browser's storage and checked on reload.
+// A reload (or a phone that drops the tab) comes back to the same position with the same settings.
+// What is read back is checked: anything malformed is passed over and the page starts as new.
 
 /// The strengths offered: the search depth sent to the engine and its time per move. Levels up to the
 /// engine's own (depth 7) get a turn long enough that no search runs out of time; Deep searches deeper

@@ -1,7 +1,7 @@
-// The page's panels drawn from the controller's state: the board, the status line, the controls, the
-// engine's account of its move and the move list. Each view writes its own part of the page and
-// nothing else; none of them scrolls the page (the move list scrolls inside its own box) and every
-// box keeps its size, so the board never moves when they change.
+// The page's panels, drawn from the controller's state: board, status, controls, engine view, moves.
+// The engine's view is its account of its move. Each view writes its own part of the page and nothing
+// else; none of them scrolls the page (the move list scrolls inside its own box) and every box keeps
+// its size, so the board never moves when they change.
 
 import { SIZE, renderBoard } from './board-view.js';
 import { BLACK, WHITE, colourOfMove } from './game.js';
@@ -64,8 +64,8 @@ function renderBoardView(state, controller) {
     heat,
     cursor,
     ghost: state.ghost,
-    threats: controller.threatMarks().map((m) => ({ ...squareOfName(m.square), colour: m.colour.toLowerCase(), kind: m.kind })),
-    hint: hintMark(controller.shownHint()),
+    threats: controller.advice.threatMarks().map((m) => ({ ...squareOfName(m.square), colour: m.colour.toLowerCase(), kind: m.kind })),
+    hint: hintMark(controller.advice.shownHint()),
     compact: Boolean(smallScreen?.matches),
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
@@ -95,10 +95,10 @@ function renderControls(state, controller) {
   $('show-heat').checked = state.heat;
   $('show-threats').checked = state.threats;
   $('threat-legend').hidden = !state.threats;
-  const hint = controller.shownHint();
-  $('hint').disabled = !controller.hintable();
+  const hint = controller.advice.shownHint();
+  $('hint').disabled = !controller.advice.hintable();
   $('hint').textContent = hint?.pending ? 'Hint…' : 'Hint';
-  $('review').disabled = !controller.reviewable();
+  $('review').disabled = !controller.advice.reviewable();
   $('undo').disabled = !controller.undoable();
   $('go').disabled = !controller.goable();
   $('go').textContent = mode === 'watch' ? (watching ? 'Pause' : 'Watch on') : 'Engine moves';
@@ -124,7 +124,7 @@ function renderEngineView(state, controller) {
   const searched = Boolean(decision?.searched);
   $('view-move').textContent = found ? squareName(found.move) : '';
   // What the move did comes first, in a player's words; how the engine chose it follows.
-  const words = found ? controller.wordsOf(found.index) : null;
+  const words = found ? controller.advice.wordsOf(found.index) : null;
   $('view-words').textContent = words ? `${words.colour} ${words.square}: ${moveWords(words)}.` : '';
   $('view-stats').hidden = !searched;
   $('score-legend').hidden = !searched;
@@ -186,7 +186,7 @@ function showInBox(box, item) {
 
 function renderMoveList(state, controller, { onStep }) {
   const { game } = state;
-  const review = controller.shownReview();
+  const review = controller.advice.shownReview();
   const judged = review?.result?.moves ?? [];
   const turning = new Set(turningPoints(review));
   const list = $('move-list');
@@ -209,7 +209,7 @@ function renderMoveList(state, controller, { onStep }) {
     button.addEventListener('click', () => onStep(i + 1));
     const words = document.createElement('span');
     words.className = 'move-words';
-    words.textContent = moveWords(controller.wordsOf(i));
+    words.textContent = moveWords(controller.advice.wordsOf(i));
     item.append(button, words);
     const judgement = judged[i];
     if (judgement) {
@@ -227,7 +227,15 @@ function renderMoveList(state, controller, { onStep }) {
   const current = list.querySelector('.current');
   showInBox(list, current);
   if (hadFocus && current) current.focus({ preventScroll: true });
-  $('players').textContent = `Black: ${playerName(state, BLACK)} · White: ${playerName(state, WHITE)}`;
+  // A name can come from a record: each is laid out in its own direction, apart from the words around it.
+  $('players').replaceChildren('Black: ', isolated(playerName(state, BLACK)), ' · White: ', isolated(playerName(state, WHITE)));
+}
+
+// Text from outside the page, in an element of its own whose direction is its own (<bdi>).
+function isolated(text) {
+  const element = document.createElement('bdi');
+  element.textContent = text;
+  return element;
 }
 
 // The turning points of a review, as move numbers.
@@ -238,7 +246,7 @@ function turningPoints(review) {
 }
 
 function renderReview(state, controller, { onStep }) {
-  const review = controller.shownReview();
+  const review = controller.advice.shownReview();
   const view = $('review-view');
   view.hidden = !review;
   if (!review) return;

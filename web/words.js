@@ -1,7 +1,8 @@
-// Everything the page says to the player, from its state: the status line, the players' names, the
-// account of an engine move and the refusals. Squares are named as the board labels them (j11): the
-// engine's own names, which the page needs before the module has loaded (a test holds all 400 to the
-// engine's constants). The engine's internal names stay in its raw log.
+// Everything the page says to the player, in words, from its state.
+// The status line, the players' names, the account of an engine move and the refusals. Squares are
+// named as the board labels them (j11): the engine's own names, which the page needs before the module
+// has loaded (a test holds all 400 to the engine's constants). The engine's internal names stay in its
+// raw log.
 
 import { BLACK, WHITE, colourOfMove } from './game.js';
 import { strengthOf } from './settings.js';
@@ -36,9 +37,21 @@ function engineName(strengthKey) {
   return `Quintet (${strengthOf(strengthKey).name})`;
 }
 
-/// Who plays a colour: a record's own name, or "You" and the engine at its strength.
+// The controls that set the direction of the text after them (embeddings, overrides, isolates and their
+// ends). In a name from outside they would reorder the page's words around it, and a stray end of an
+// isolate would close the one the page puts the name in.
+const DIRECTION_CONTROLS = /[\u202A-\u202E\u2066-\u2069]/g;
+
+/// A name from outside the page (a player's, a file's) as the page shows it: without direction controls.
+export function shownName(name) {
+  return name.replace(DIRECTION_CONTROLS, '');
+}
+
+/// Who plays a colour: a record's own name, or "You" and the engine at its strength. A record's name is
+/// shown without direction controls, and written back as it was read.
 export function playerName({ game, mode, strength }, colour, { forRecord = false } = {}) {
-  if (game.names[colour]) return game.names[colour];
+  const name = game.names[colour];
+  if (name) return forRecord ? name : shownName(name);
   if (mode === colour) return forRecord ? 'human' : 'You';
   return engineName(strength);
 }

@@ -1,7 +1,7 @@
 #include "advice/advice_json.h"
 
+#include "game/colours.h"
 #include "game/json_writer.h"
-#include "game/referee.h"
 
 namespace quintet {
 namespace {
@@ -58,18 +58,6 @@ void WriteDescription(JsonWriter& json, const MoveDescription& d, size_t number)
 
 }  // namespace
 
-std::vector<ThreatMark> ThreatMarks(const std::vector<ProtocolSquare>& moves) {
-  std::vector<ThreatMark> marks;
-  const Board board = BoardOfMoves(moves, moves.size());
-  if (ResultAfter(board, moves) != GameResult::kGoesOn) return marks;
-  for (const int32_t colour : {BLACK, WHITE}) {
-    const ThreatFacts facts = FindThreats(board, colour);
-    for (const ProtocolSquare& square : facts.five_squares) marks.push_back({square, colour, true});
-    for (const ProtocolSquare& square : facts.open_four_squares) marks.push_back({square, colour, false});
-  }
-  return marks;
-}
-
 std::string ThreatMarksJson(const std::vector<ThreatMark>& marks) {
   JsonWriter json;
   json.BeginArray();
@@ -107,6 +95,53 @@ std::string AdviceJson(const Advice& advice) {
     json.Key("depth").Number(d.depth).Key("nodes").Number(d.nodes);
   }
   json.EndObject();
+  return json.Text();
+}
+
+std::string ReviewJson(const GameReviewResult& review) {
+  JsonWriter json;
+  json.BeginObject().Key("moves").BeginArray();
+  for (const MoveReview& move : review.moves) {
+    json.BeginObject();
+    json.Key("number").Number(static_cast<int64_t>(move.number));
+    json.Key("colour").String(ColourName(move.colour));
+    json.Key("square").String(SquareName(move.square));
+    json.Key("words").String(move.words.words);
+    json.Key("engine");
+    if (move.engine.available) {
+      json.String(SquareName(move.engine.move));
+    } else {
+      json.Null();
+    }
+    json.Key("engine_words").String(move.engine.available ? move.engine.words.words : "");
+    json.Key("engine_rule").String(DecisionRuleName(move.engine.decision.rule));
+    json.Key("verdict").String(VerdictName(move.verdict));
+    json.Key("note").String(move.note);
+    json.Key("engine_score").NumberOrNull(move.engine_score);
+    json.Key("move_score").NumberOrNull(move.move_score);
+    json.Key("move_score_exact").Bool(move.move_score_exact);
+    json.Key("score").NumberOrNull(move.score_after);
+    json.EndObject();
+  }
+  json.EndArray();
+
+  const ReviewSummary& summary = review.summary;
+  json.Key("summary").BeginObject();
+  json.Key("depth").Number(summary.depth);
+  json.Key("result").String(ReviewResultName(summary.result));
+  for (const int32_t colour : {BLACK, WHITE}) {
+    const TurningPoint& point = colour == BLACK ? summary.black : summary.white;
+    json.Key(colour == BLACK ? "black" : "white").BeginObject().Key("turning_point");
+    if (point.number) {
+      json.Number(static_cast<int64_t>(*point.number)).Key("reason").String(point.reason);
+    } else {
+      json.Null().Key("reason").Null();
+    }
+    json.EndObject();
+  }
+  json.Key("counts").BeginObject();
+  for (size_t i = 0; i < kVerdictCount; ++i) json.Key(VerdictName(static_cast<Verdict>(i))).Number(summary.counts[i]);
+  json.EndObject().EndObject().EndObject();
   return json.Text();
 }
 

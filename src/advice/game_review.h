@@ -1,53 +1,21 @@
 #pragma once
 
+// The review of a game: the engine's advice in every position, each move judged, and the summary.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "advice/advisor.h"
-#include "advice/move_words.h"
+#include "advice/review_verdicts.h"
 #include "board/protocol_square.h"
 #include "game/referee.h"
 
 namespace quintet {
-
-/// What the review says of a move; where several apply, the first in this order names it.
-enum class Verdict {
-  kFiveMissed,           // the mover could complete five and did not
-  kFourNotBlocked,       // the opponent had a four; the move neither completed five nor took its square
-  kOpenThreeNotBlocked,  // the opponent had an open three; the move neither blocked it nor made a four or five
-  kDoubleThreatAllowed,  // after it the opponent can make two threats with one stone, and a move prevented it
-  kEngineAgrees,         // the engine's move, or among its best list when the search decided
-  kEngineDiffers,        // anything else
-};
-inline constexpr size_t kVerdictCount = 6;
-
-/// The verdict's name: "five-missed", "four-not-blocked", "open-three-not-blocked", "double-threat-allowed",
-/// "engine-agrees" or "engine-differs".
-std::string VerdictName(Verdict verdict);
-
-/// True for the first four verdicts: a threat missed or let through.
-constexpr bool IsMistake(Verdict verdict) { return verdict <= Verdict::kDoubleThreatAllowed; }
-
-/// One move of the game, reviewed.
-struct MoveReview {
-  size_t number = 0;  // from 1
-  int32_t colour = BLACK;
-  ProtocolSquare square;
-  MoveDescription words;  // what the move did
-  Advice engine;          // the engine's choice in the position before the move
-  Verdict verdict = Verdict::kEngineDiffers;
-  std::string note;                     // why, in a player's words
-  std::optional<int32_t> engine_score;  // the engine's best, from the mover's side
-  std::optional<int32_t> move_score;    // the move's own score in the same search, when it was a root
-  bool move_score_exact = true;         // false when the search proved only an upper bound
-  std::optional<int32_t> score_after;   // the search's score after the move, from Black's side
-};
 
 /// One side's turning point: its first move with a mistake's verdict, else its first move after which the
 /// search scores it -5.
@@ -69,9 +37,8 @@ struct GameReviewResult {
   ReviewSummary summary;
 };
 
-/// Moves written as square names or protocol coordinates, separated by blanks: "h8 i9 10,10". Nothing, and
-/// the reason, when a word is no square or the moves are no game.
-std::optional<std::vector<ProtocolSquare>> ParseMoveList(std::string_view text, std::string& error);
+/// The summary's result: "black-wins", "white-wins", "draw" or "unfinished".
+std::string ReviewResultName(GameResult result);
 
 /// The review of one game, a position at a time, so a face can show its progress and stop between moves.
 /// The moves must be a game (PlayedGame); the review keeps the longest prefix that is one.
@@ -100,19 +67,8 @@ class GameReview {
   std::optional<int32_t> final_score_;  // the last position's score from its mover's side
 };
 
-/// Judges move `index` of the game from the engine's advice in the position before it.
-MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, const Advice& engine);
-
 /// Reviews the whole game; `progress`, when given, hears (positions done, positions) after each one.
 GameReviewResult ReviewGame(const std::vector<ProtocolSquare>& moves, AdviceSettings settings = {},
                             const std::function<void(size_t, size_t)>& progress = nullptr);
-
-/// The review as JSON: {"moves": [{"number", "colour", "square", "words", "engine", "engine_words",
-/// "engine_rule", "verdict", "note", "engine_score", "move_score", "move_score_exact", "score"}], "summary":
-/// {"depth", "result", "black": {"turning_point", "reason"}, "white": {...}, "counts": {verdict: n}}}.
-std::string ReviewJson(const GameReviewResult& review);
-
-/// The review as text: one line per move, then the turning points and the counts.
-std::string ReviewText(const GameReviewResult& review);
 
 }  // namespace quintet

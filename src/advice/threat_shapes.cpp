@@ -125,17 +125,6 @@ void SortSquares(std::vector<ProtocolSquare>& squares) {
 
 }  // namespace
 
-std::string ColourName(int32_t colour) { return colour == BLACK ? "Black" : "White"; }
-
-Board BoardOfMoves(const std::vector<ProtocolSquare>& moves, size_t count) {
-  Board board;
-  ResetBoard(board);
-  for (size_t i = 0; i < count && i < moves.size(); ++i) {
-    if (InPlayArea(moves[i].x + 1, moves[i].y + 1)) board.at(moves[i].x + 1, moves[i].y + 1) = ColourOfMove(i);
-  }
-  return board;
-}
-
 bool CompletesFive(const Board& board, int32_t colour, int32_t x, int32_t y) {
   if (!IsEmptyPlayable(board, x, y)) return false;
   for (int32_t direction = 0; direction < 4; ++direction) {

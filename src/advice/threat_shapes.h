@@ -1,28 +1,20 @@
 #pragma once
 
-#include <cstddef>
+// The shapes a player names (fours, open fours, open threes) and the squares that make or answer them.
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "board/protocol_square.h"
+#include "game/colours.h"
 
 namespace quintet {
 
-// The shapes a player names, found on a game's board: BLACK is the first player's stones and WHITE the
-// second's (as on the referee's board), and the board carries the border ring. The threat scan rates a
-// colour by its best run; these shapes are what a player must answer, so each is confirmed square by
-// square: a four has a square that completes five, an open three a square that makes an open four.
-
-/// The other side's colour.
-constexpr int32_t OtherColour(int32_t colour) { return colour == BLACK ? WHITE : BLACK; }
-
-/// The colour that plays the move with this index (0 the first move): BLACK first, then in turn.
-constexpr int32_t ColourOfMove(size_t index) { return index % 2 == 0 ? BLACK : WHITE; }
-
-/// "Black" or "White".
-std::string ColourName(int32_t colour);
+// The shapes are found on a game's board (see game/colours.h). The threat scan rates a colour by its best
+// run; these shapes are what a player must answer, so each is confirmed square by square: a four has a
+// square that completes five, an open three a square that makes an open four.
 
 enum class ShapeKind {
   kFour,       // one stone from five, one square completes it
@@ -51,10 +43,6 @@ struct ThreatFacts {
   std::vector<ProtocolSquare> five_squares;       // every square that completes a five, by x then y
   std::vector<ProtocolSquare> open_four_squares;  // every square that makes an open four (and no five)
 };
-
-/// The first `count` moves on a board with the border ring: BLACK the first move's stones (a square off the
-/// board is passed over).
-Board BoardOfMoves(const std::vector<ProtocolSquare>& moves, size_t count);
 
 /// True when the colour, playing the empty board square (x, y), has five or more in a row through it.
 bool CompletesFive(const Board& board, int32_t colour, int32_t x, int32_t y);

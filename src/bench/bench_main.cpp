@@ -7,105 +7,134 @@
 
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
+#include "bench/solver_bench.h"
+#include "board/command_line.h"
 #include "board/plain_number.h"
 #include "platform/clock.h"
 #include "protocol/engine_options.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kSynopsis =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
-    "                     [--depth N] [--time MS] [--positions FILE | --write-suite]\n"
-    "  --threads          as the engine plays (default): the pruned search on one thread per core, the\n"
-    "                     node-exact one on a thread per root candidate; also prints each decision's time\n"
-    "                     beside its search's own and the threads alive after the run\n"
-    "  --single           every root candidate in turn on one thread\n"
-    "  --node-exact       the reference search (every root's exact score, no table) instead of the pruned one\n"
-    "  --compare          node-exact and pruned search on every position: nodes, times, ratios, and a check\n"
-    "                     that the best lists and moves agree\n"
-    "  --compare-eval     every position twice on one thread with the node-exact search: board rescanned at\n"
-    "                     every node, then incremental; checks that nodes and moves agree and prints both times\n"
-    "  --depth N          the engine's level N (1 to 15, as INFO max_depth): a search N plies deep; above 7 the\n"
-    "                     depth-7 search, then deeper ones two plies at a time while the turn allows\n"
-    "  --time MS          MS milliseconds per move (INFO timeout_turn) instead of a turn that never runs out\n"
-    "  --positions FILE   bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite\n"
-    "  --write-suite      print the built-in suite in that form and exit\n";
+    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver]\n";
 
-int Usage(std::string_view complaint) {
-  std::cerr << "quintet-bench: " << complaint << "\n" << kUsage;
-  return 2;
+/// What the command line asks of the bench.
+struct BenchChoices {
+  quintet::BenchMode mode = quintet::BenchMode::kThreads;
+  quintet::SearchMode search = quintet::SearchMode::kPruned;
+  quintet::BenchLevel level;
+  std::string positions_file;
+  bool write_suite = false;
+  bool compare = false;
+  bool compare_eval = false;
+  bool solver = false;
+};
+
+/// The bench's options, each one row that fills choices.
+quintet::CommandLineTable BenchOptions(BenchChoices& choices) {
+  using quintet::Sets;
+  const auto take_depth = [&choices](std::string_view value) -> std::optional<std::string> {
+    const std::optional<int32_t> depth = quintet::ReadLevel(value);
+    if (!depth) return "--depth needs a number from 1 to 15";
+    choices.level.max_depth = *depth;
+    return std::nullopt;
+  };
+  const auto take_time = [&choices](std::string_view value) -> std::optional<std::string> {
+    const std::optional<int32_t> time = quintet::PlainNumber(value);
+    if (!time || *time == 0) return "--time needs milliseconds above 0";
+    choices.level.turn_milliseconds = *time;
+    return std::nullopt;
+  };
+  quintet::CommandLineTable table;
+  table.options = {
+      {"--threads", "", "",
+       "as the engine plays (default): the pruned search on one thread per core, the\n"
+       "node-exact one on a thread per root candidate; also prints each decision's time\n"
+       "beside its search's own and the threads alive after the run",
+       Sets(choices.mode, quintet::BenchMode::kThreads)},
+      {"--single", "", "", "every root candidate in turn on one thread",
+       Sets(choices.mode, quintet::BenchMode::kSingle)},
+      {"--node-exact", "", "", "the reference search (every root's exact score, no table) instead of the pruned one",
+       Sets(choices.search, quintet::SearchMode::kNodeExact)},
+      {"--compare", "", "",
+       "node-exact and pruned search on every position: nodes, times, ratios, and a check\n"
+       "that the best lists and moves agree",
+       Sets(choices.compare, true)},
+      {"--compare-eval", "", "",
+       "every position twice on one thread with the node-exact search: board rescanned at\n"
+       "every node, then incremental; checks that nodes and moves agree and prints both times",
+       Sets(choices.compare_eval, true)},
+      {"--depth", "N", "a number from 1 to 15",
+       "the engine's level N (1 to 15, as INFO max_depth): a search N plies deep; above 7 the\n"
+       "depth-7 search, then deeper ones two plies at a time while the turn allows",
+       take_depth},
+      {"--time", "MS", "milliseconds above 0",
+       "MS milliseconds per move (INFO timeout_turn) instead of a turn that never runs out", take_time},
+      {"--positions", "FILE", "a file", "bench the positions in FILE (BOARD, x,y,who lines, DONE) instead of the suite",
+       quintet::KeepsText(choices.positions_file)},
+      {"--write-suite", "", "", "print the built-in suite in that form and exit", Sets(choices.write_suite, true)},
+      {"--solver", "", "", "the threat-space solver on its own positions, beside the node-exact search's speed",
+       Sets(choices.solver, true)},
+  };
+  return table;
+}
+
+void WriteUsage(const quintet::CommandLineTable& table, std::ostream& out) {
+  out << kSynopsis;
+  quintet::WriteOptionHelp(table, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  quintet::BenchMode mode = quintet::BenchMode::kThreads;
-  std::string positions_file;
-  bool write_suite = false;
-  bool compare = false;
-  bool compare_eval = false;
-  quintet::SearchMode search = quintet::SearchMode::kPruned;
-  quintet::BenchLevel level;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--threads") {
-      mode = quintet::BenchMode::kThreads;
-    } else if (argument == "--single") {
-      mode = quintet::BenchMode::kSingle;
-    } else if (argument == "--node-exact") {
-      search = quintet::SearchMode::kNodeExact;
-    } else if (argument == "--compare") {
-      compare = true;
-    } else if (argument == "--compare-eval") {
-      compare_eval = true;
-    } else if (argument == "--positions") {
-      if (i + 1 >= argc) return Usage("--positions needs a file");
-      positions_file = argv[++i];
-    } else if (argument == "--write-suite") {
-      write_suite = true;
-    } else if (argument == "--depth") {
-      const std::optional<int32_t> depth = i + 1 < argc ? quintet::ReadLevel(argv[++i]) : std::nullopt;
-      if (!depth) return Usage("--depth needs a number from 1 to 15");
-      level.max_depth = *depth;
-    } else if (argument == "--time") {
-      const std::optional<int32_t> time = i + 1 < argc ? quintet::PlainNumber(argv[++i]) : std::nullopt;
-      if (!time || *time == 0) return Usage("--time needs milliseconds above 0");
-      level.turn_milliseconds = *time;
-    } else if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else {
-      return Usage("unknown option " + std::string(argument));
-    }
+  BenchChoices choices;
+  const quintet::CommandLineTable table = BenchOptions(choices);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const quintet::CommandLineReading reading = quintet::ReadCommandLine(arguments, table);
+  if (reading.help) {
+    WriteUsage(table, std::cout);
+    return 0;
   }
-
+  if (!reading.complaints.empty()) {
+    std::cerr << "quintet-bench: " << reading.complaints.front().text << "\n";
+    WriteUsage(table, std::cerr);
+    return 2;
+  }
+  if (choices.solver) {
+    quintet::SystemClock clock;
+    quintet::RunSolverBench(quintet::SolverBenchSuite(), clock, std::cout);
+    return 0;
+  }
   std::vector<quintet::BenchPosition> positions = quintet::BenchSuite();
-  if (write_suite) {
+  if (choices.write_suite) {
     quintet::WriteBenchPositions(positions, std::cout);
     return 0;
   }
-  if (!positions_file.empty()) {
-    std::ifstream file(positions_file);
+  if (!choices.positions_file.empty()) {
+    std::ifstream file(choices.positions_file);
     if (!file) {
-      std::cerr << "quintet-bench: cannot open " << positions_file << "\n";
+      std::cerr << "quintet-bench: cannot open " << choices.positions_file << "\n";
       return 2;
     }
     std::string error;
     auto read = quintet::ReadBenchPositions(file, error);
     if (!read) {
-      std::cerr << "quintet-bench: " << positions_file << ": " << error << "\n";
+      std::cerr << "quintet-bench: " << choices.positions_file << ": " << error << "\n";
       return 2;
     }
     positions = std::move(*read);
   }
 
   quintet::SystemClock clock;
-  if (compare_eval) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
-  if (compare) {
-    const quintet::CompareTotals totals = quintet::RunBenchCompare(positions, mode, clock, std::cout, level);
+  if (choices.compare_eval) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
+  if (choices.compare) {
+    const quintet::CompareTotals totals =
+        quintet::RunBenchCompare(positions, choices.mode, clock, std::cout, choices.level);
     if (totals.disagreements > 0) return 3;
     return totals.pruned.time_ran_out || totals.node_exact.time_ran_out ? 1 : 0;
   }
-  const quintet::BenchTotals totals = quintet::RunBench(positions, mode, clock, std::cout, search, level);
+  const quintet::BenchTotals totals =
+      quintet::RunBench(positions, choices.mode, clock, std::cout, choices.search, choices.level);
   return totals.time_ran_out ? 1 : 0;
 }

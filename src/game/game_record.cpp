@@ -170,13 +170,13 @@ std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error) {
     if (referee.Play(square) != GameResult::kGoesOn) ended_on = lines.Number();
     record.moves.push_back(*move);
   }
-  // Up to two names; the closing "-1" and whatever follows it are passed over.
+  // Up to two names; the closing "-1" and whatever follows it are passed over. A name from another program
+  // may hold control characters or run past the limit: it is held as WritePsq would write it rather than
+  // refused, so that no game is lost for a player's name.
   std::string* names[] = {&record.black_name, &record.white_name};
   for (std::string* name : names) {
     if (!more || Trimmed(line) == "-1") break;
-    if (HasControlCharacters(line)) return fail("a name with control characters: " + Shown(line));
-    if (line.size() > kNameLimit) return fail("a name longer than " + std::to_string(kNameLimit) + " bytes");
-    *name = std::string(line);
+    *name = RecordableName(line);
     more = lines.Next(line);
     if (more && LooksLikeMove(line)) return fail("a move after the players' names: " + Shown(line));
   }

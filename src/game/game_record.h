@@ -1,5 +1,7 @@
 #pragma once
 
+// Games kept as .psq records: writing them, and reading those of this program and of others.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,8 +48,9 @@ std::string RecordableName(std::string_view name);
 bool HasControlCharacters(std::string_view text);
 
 /// Reads a .psq file of at most kPsqMaxBytes: its header, then the moves ("x,y" or "x,y,ms", 1-based)
-/// up to the first line that is none, then up to two names. Nothing, and a message naming the line, when
-/// it is no such file or its moves cannot be played in turn (a square taken twice, a move after the end).
+/// up to the first line that is none, then up to two names, each held as RecordableName holds it. Nothing,
+/// and a message naming the line, when it is no such file or its moves cannot be played in turn (a square
+/// taken twice, a move after the end).
 std::optional<GameRecord> ReadPsq(std::string_view text, std::string& error);
 
 }  // namespace quintet

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/outcome.h"
+
 namespace quintet {
 
 /// Writes JSON text as it goes: values, objects and arrays, with the commas and escapes they need. Every
@@ -40,5 +42,17 @@ class JsonWriter {
 
 /// The text as a JSON string, quotes included (see JsonWriter for what it does to bad bytes).
 std::string JsonString(std::string_view text);
+
+/// An outcome as {"winner": name, "moves": N, "by": "five" | "proof"}, or null; winner_name(colour) names
+/// the winner as the reader knows its sides.
+template <typename WinnerName>
+void WriteOutcome(JsonWriter& json, const std::optional<Outcome>& outcome, WinnerName&& winner_name) {
+  if (!outcome) {
+    json.Null();
+    return;
+  }
+  json.BeginObject().Key("winner").String(winner_name(outcome->winner));
+  json.Key("moves").Number(outcome->moves).Key("by").String(OutcomeByName(outcome->by)).EndObject();
+}
 
 }  // namespace quintet

@@ -70,6 +70,10 @@ size_t AfterEscape(std::string_view text, size_t at) {
   return at;
 }
 
+/// The embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069): on a terminal that lays out
+/// text in both directions, one would reorder whatever is shown after it, a message's own words included.
+bool ReordersText(uint32_t code) { return (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069); }
+
 }  // namespace
 
 size_t Utf8CharacterLength(std::string_view text) {
@@ -108,7 +112,7 @@ std::string ShownText(std::string_view text, size_t max_characters) {
       if (introducer == Introducer::kString) at = AfterString(text, at);
       continue;
     }
-    if (code < 0x20 || code == 0x7f) continue;
+    if (code < 0x20 || code == 0x7f || ReordersText(code)) continue;
     if (characters == max_characters) {
       shown += kEllipsis;
       break;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Text from outside made safe to show on a terminal, whole or quoted.
+
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -17,8 +19,9 @@ size_t Utf8CharacterLength(std::string_view text);
 
 /// Text from outside (a brain's reply or name, a record's line) as a terminal may show it: escape
 /// sequences (CSI, OSC and the other strings up to BEL or ST, two- and three-byte ESC sequences, and
-/// their C1 forms) and every other control character are dropped, well-formed UTF-8 is kept whole and
-/// each byte that is not is shown as U+FFFD. At most max_characters characters are kept; a longer text
+/// their C1 forms), every other control character and the direction embeddings, overrides and isolates
+/// (U+202A to U+202E, U+2066 to U+2069) are dropped, well-formed UTF-8 is kept whole and each byte that
+/// is not is shown as U+FFFD. At most max_characters characters are kept; a longer text
 /// ends in "..." after them.
 std::string ShownText(std::string_view text, size_t max_characters = std::numeric_limits<size_t>::max());
 

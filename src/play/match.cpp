@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/colours.h"
 #include "game/shown_text.h"
 #include "platform/files.h"
 #include "platform/stop_signals.h"
@@ -25,8 +26,6 @@ std::string ClockText(int64_t ms) {
                 static_cast<long long>(ms / 1000 % 60), static_cast<long long>(ms / 100 % 10));
   return text;
 }
-
-const char* ColourName(int32_t colour) { return colour == BLACK ? "Black" : "White"; }
 
 std::string PlayerName(const PlayerCommand& player) { return player.human ? "human" : CommandName(player.command); }
 

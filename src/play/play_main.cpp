@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/command_line.h"
+#include "board/plain_number.h"
 #include "game/game_record.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -15,18 +17,9 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kSynopsis =
     "usage: quintet-play [--black CMD] [--white CMD] [--time MS] [--match S] [--games N]\n"
-    "                    [--from FILE] [--save FILE] [--plain]\n"
-    "  --black CMD, --white CMD  a brain's command line (\"wine brain.exe\" works) or human;\n"
-    "                            by default you play black against pbrain-quintet\n"
-    "  --time MS                 milliseconds per move (default 5000)\n"
-    "  --match S                 seconds per game and side (default none)\n"
-    "  --games N                 N games, the colours changing sides after each (default 1)\n"
-    "  --from FILE               start every game from the moves of a .psq record\n"
-    "  --save FILE               the first record, then FILE-2 and on for later games and new\n"
-    "                            starts, names already taken passed over (default quintet-DATE-TIME.psq)\n"
-    "  --plain                   no colours and no redrawing in place\n";
+    "                    [--from FILE] [--save FILE] [--plain]\n";
 
 quintet::PlayerCommand Player(const std::string& text) {
   if (text == "human") return {true, {}};
@@ -43,8 +36,64 @@ std::string DatedRecordName() {
   return name;
 }
 
-int Usage(const std::string& complaint) {
-  std::cerr << "quintet-play: " << complaint << "\n" << kUsage;
+/// A taker of a plain number into target, times scale.
+template <typename T>
+quintet::ArgumentTaker TakesNumber(std::string_view name, T& target, T scale = 1) {
+  return [name, &target, scale](std::string_view value) -> std::optional<std::string> {
+    const std::optional<int32_t> number = quintet::PlainNumber(value);
+    if (!number) return std::string(name) + " needs a number, not " + std::string(value);
+    target = static_cast<T>(*number) * scale;
+    return std::nullopt;
+  };
+}
+
+/// quintet-play's options, each one row that fills options, or plain.
+quintet::CommandLineTable PlayOptionTable(quintet::PlayOptions& options, bool& plain) {
+  const auto take_player = [](quintet::PlayerCommand& player) {
+    return [&player](std::string_view value) -> std::optional<std::string> {
+      player = Player(std::string(value));
+      return std::nullopt;
+    };
+  };
+  const auto take_from = [&options](std::string_view value) -> std::optional<std::string> {
+    std::string error;
+    const std::optional<std::string> text = quintet::ReadSmallFile(std::string(value), quintet::kPsqMaxBytes, error);
+    std::optional<quintet::GameRecord> record;
+    if (text) record = quintet::ReadPsq(*text, error);
+    if (!record) return std::string(value) + ": " + error;
+    options.from = std::move(record);
+    return std::nullopt;
+  };
+  quintet::CommandLineTable table;
+  table.options = {
+      {"--black", "CMD", "a command or human",
+       "black's command line (\"wine brain.exe\" works) or human; by default\nyou play black against pbrain-quintet",
+       take_player(options.black)},
+      {"--white", "CMD", "a command or human", "white's, the same way", take_player(options.white)},
+      {"--time", "MS", "a number", "milliseconds per move (default 5000)",
+       TakesNumber("--time", options.limits.turn_ms)},
+      {"--match", "S", "a number", "seconds per game and side (default none)",
+       TakesNumber<int64_t>("--match", options.limits.match_ms, 1000)},
+      {"--games", "N", "a number", "N games, the colours changing sides after each (default 1)",
+       TakesNumber("--games", options.games)},
+      {"--from", "FILE", "a file", "start every game from the moves of a .psq record", take_from},
+      {"--save", "FILE", "a file",
+       "the first record, then FILE-2 and on for later games and new starts,\n"
+       "names already taken passed over (default quintet-DATE-TIME.psq)",
+       quintet::KeepsText(options.save_path)},
+      {"--plain", "", "", "no colours and no redrawing in place", quintet::Sets(plain, true)},
+  };
+  return table;
+}
+
+void WriteUsage(const quintet::CommandLineTable& table, std::ostream& out) {
+  out << kSynopsis;
+  quintet::WriteOptionHelp(table, out);
+}
+
+int Usage(const quintet::CommandLineTable& table, const std::string& complaint) {
+  std::cerr << "quintet-play: " << complaint << "\n";
+  WriteUsage(table, std::cerr);
   return 2;
 }
 
@@ -56,49 +105,20 @@ int main(int argc, char** argv) {
   options.white = {false, {quintet::ProgramBesideThisOne("pbrain-quintet")}};
   options.save_path = DatedRecordName();
   bool plain = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--plain") {
-      plain = true;
-      continue;
-    }
-    if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if (i + 1 >= argc) return Usage(std::string(argument) + " needs a value");
-    const std::string value = argv[++i];
-    try {
-      if (argument == "--black") {
-        options.black = Player(value);
-      } else if (argument == "--white") {
-        options.white = Player(value);
-      } else if (argument == "--time") {
-        options.limits.turn_ms = std::stoi(value);
-      } else if (argument == "--match") {
-        options.limits.match_ms = static_cast<int64_t>(std::stoi(value)) * 1000;
-      } else if (argument == "--games") {
-        options.games = std::stoi(value);
-      } else if (argument == "--save") {
-        options.save_path = value;
-      } else if (argument == "--from") {
-        std::string error;
-        const std::optional<std::string> text = quintet::ReadSmallFile(value, quintet::kPsqMaxBytes, error);
-        if (text) options.from = quintet::ReadPsq(*text, error);
-        if (!options.from) return Usage(value + ": " + error);
-      } else {
-        return Usage("unknown option " + std::string(argument));
-      }
-    } catch (const std::exception&) {
-      return Usage(std::string(argument) + " needs a number, not " + value);
-    }
+  const quintet::CommandLineTable table = PlayOptionTable(options, plain);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const quintet::CommandLineReading reading = quintet::ReadCommandLine(arguments, table);
+  if (reading.help) {
+    WriteUsage(table, std::cout);
+    return 0;
   }
+  if (!reading.complaints.empty()) return Usage(table, reading.complaints.front().text);
   if ((!options.black.human && options.black.command.empty()) ||
       (!options.white.human && options.white.command.empty())) {
-    return Usage("a player's command is empty");
+    return Usage(table, "a player's command is empty");
   }
   if (options.limits.turn_ms <= 0 || options.games <= 0 || options.limits.match_ms < 0) {
-    return Usage("--time, --games and --match need positive numbers");
+    return Usage(table, "--time, --games and --match need positive numbers");
   }
   const bool terminal = quintet::StandardOutputIsTerminal();
   options.colour = terminal && !plain;

@@ -2,15 +2,10 @@
 
 #include <string>
 
+#include "board/command_line.h"
 #include "board/plain_number.h"
 
 namespace quintet {
-namespace {
-
-constexpr std::string_view kMaxDepthOption = "--max-depth";
-
-}  // namespace
-
 std::optional<int32_t> ReadLevel(std::string_view text) {
   const std::optional<int32_t> number = PlainNumber(text);
   if (!number) return std::nullopt;
@@ -24,24 +19,22 @@ std::optional<int32_t> ReadOddLevel(std::string_view text) {
 }
 
 void ApplyCommandLine(std::span<const std::string_view> arguments, SearchSettings& settings, std::ostream& errors) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    std::optional<std::string_view> value;
-    if (argument == kMaxDepthOption) {
-      if (i + 1 < arguments.size()) value = arguments[++i];
-    } else if (argument.starts_with(std::string(kMaxDepthOption) + "=")) {
-      value = argument.substr(kMaxDepthOption.size() + 1);
+  const std::string needs = "a number from 1 to 15";
+  const auto take_level = [&settings, &needs](std::string_view value) -> std::optional<std::string> {
+    const std::optional<int32_t> level = ReadLevel(value);
+    if (!level) return "--max-depth needs " + needs + ", not \"" + std::string(value) + "\"";
+    settings.max_depth = *level;
+    return std::nullopt;
+  };
+  CommandLineTable table;
+  table.options = {{"--max-depth", "N", needs, "the level", take_level}};
+  table.answers_help = false;  // a brain that exits at start forfeits its games
+  table.stops_at_fault = false;
+  for (const ArgumentComplaint& complaint : ReadCommandLine(arguments, table).complaints) {
+    if (complaint.fault == ArgumentFault::kUnknownOption || complaint.fault == ArgumentFault::kStrayArgument) {
+      errors << "pbrain-quintet: unknown argument \"" << complaint.argument << "\" ignored\n";
     } else {
-      errors << "pbrain-quintet: unknown argument \"" << argument << "\" ignored\n";
-      continue;
-    }
-    const std::optional<int32_t> level = value ? ReadLevel(*value) : std::nullopt;
-    if (level) {
-      settings.max_depth = *level;
-    } else {
-      errors << "pbrain-quintet: --max-depth needs a number from 1 to 15"
-             << (value ? ", not \"" + std::string(*value) + "\"" : std::string()) << "; the depth stays "
-             << settings.max_depth << "\n";
+      errors << "pbrain-quintet: " << complaint.text << "; the depth stays " << settings.max_depth << "\n";
     }
   }
 }

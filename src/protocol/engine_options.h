@@ -1,4 +1,6 @@
 #pragma once
+// The engine's own command line and the level readers that the hosts share (INFO max_depth, the bench, the
+// review, the page).
 
 #include <cstdint>
 #include <optional>

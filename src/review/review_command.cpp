@@ -2,8 +2,12 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
+#include "advice/advice_json.h"
 #include "advice/game_review.h"
+#include "advice/review_text.h"
+#include "board/command_line.h"
 #include "game/game_record.h"
 #include "platform/files.h"
 #include "protocol/engine_options.h"
@@ -14,18 +18,14 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr size_t kBarWidth = 30;
 
-constexpr const char* kHelp =
-    "usage: quintet-review [--json] [--depth N] FILE.psq\n"
+constexpr std::string_view kSynopsis = "usage: quintet-review [--json] [--depth N] FILE.psq\n";
+constexpr std::string_view kDescription =
     "Reviews a game: for every move, the engine's choice in the position before it, what both moves do, and\n"
     "a verdict (five-missed, four-not-blocked, open-three-not-blocked, double-threat-allowed, engine-agrees,\n"
-    "engine-differs); then each side's turning point and the count of each verdict.\n"
-    "  --json      the review as JSON instead of text\n"
-    "  --depth N   plies the search looks ahead, an odd number from 1 to 15 (7 by default)\n"
-    "  --help      this text\n";
+    "engine-differs); then each side's turning point and the count of each verdict.\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
-  err << "quintet-review: " << problem << "\n"
-      << "usage: quintet-review [--json] [--depth N] FILE.psq\n";
+  err << "quintet-review: " << problem << "\n" << kSynopsis;
   return kUsageStatus;
 }
 
@@ -42,27 +42,31 @@ int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& ou
   bool json = false;
   AdviceSettings settings;
   std::optional<std::string> path;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      out << kHelp;
-      return 0;
-    }
-    if (argument == "--json") {
-      json = true;
-    } else if (argument == "--depth") {
-      if (i + 1 == arguments.size()) return Usage(err, "--depth needs a number");
-      const std::optional<int32_t> depth = ReadOddLevel(arguments[++i]);
-      if (!depth) return Usage(err, "--depth takes an odd number from 1 to 15, not " + arguments[i]);
-      settings.depth = *depth;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return Usage(err, "unknown option " + argument);
-    } else if (path) {
-      return Usage(err, "one record at a time");
-    } else {
-      path = argument;
-    }
+  CommandLineTable table;
+  table.options = {
+      {"--json", "", "", "the review as JSON instead of text", Sets(json, true)},
+      {"--depth", "N", "an odd number from 1 to 15",
+       "plies the search looks ahead, an odd number from 1 to 15 (7 by default)",
+       [&settings](std::string_view value) -> std::optional<std::string> {
+         const std::optional<int32_t> depth = ReadOddLevel(value);
+         if (!depth) return "--depth takes an odd number from 1 to 15, not " + std::string(value);
+         settings.depth = *depth;
+         return std::nullopt;
+       }},
+  };
+  table.positional = [&path](std::string_view argument) -> std::optional<std::string> {
+    if (path) return "one record at a time";
+    path = argument;
+    return std::nullopt;
+  };
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+  const CommandLineReading reading = ReadCommandLine(words, table);
+  if (reading.help) {
+    out << kSynopsis << kDescription;
+    WriteOptionHelp(table, out);
+    return 0;
   }
+  if (!reading.complaints.empty()) return Usage(err, reading.complaints.front().text);
   if (!path) return Usage(err, "no record named");
 
   std::string error;

@@ -3,9 +3,11 @@
 #include "advice/advice_json.h"
 #include "advice/advisor.h"
 #include "advice/game_review.h"
+#include "advice/threat_marks.h"
+#include "game/json_writer.h"
 #include "protocol/engine_options.h"
 #include "search/search_settings.h"
-#include "web/decision_json.h"
+#include "web/error_json.h"
 #include "web/web_requests.h"
 
 namespace quintet {

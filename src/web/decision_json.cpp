@@ -1,5 +1,7 @@
 #include "web/decision_json.h"
 
+#include <string_view>
+
 namespace quintet {
 namespace {
 
@@ -59,12 +61,6 @@ void WriteDecision(JsonWriter& json, const DecisionRecord& decision) {
   json.Key("milliseconds").Number(decision.milliseconds);
   json.Key("timeRanOut").Bool(decision.time_ran_out);
   json.EndObject();
-}
-
-std::string ErrorJson(std::string_view error) {
-  JsonWriter json;
-  json.BeginObject().Key("ok").Bool(false).Key("error").String(error).EndObject();
-  return json.Text();
 }
 
 }  // namespace quintet

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+// The engine's decisions and squares as the page reads them in JSON.
 
 #include "board/protocol_square.h"
 #include "decision/decision_record.h"
@@ -19,19 +17,5 @@ void WriteSquare(JsonWriter& json, ProtocolSquare square);
 /// -11..11); an "outcome" beside them, null or {"winner": "own" | "opponent", "moves", "by"}, is what
 /// says a game is won.
 void WriteDecision(JsonWriter& json, const DecisionRecord& decision);
-
-/// An outcome as {"winner": name, "moves": N, "by": "five" | "proof"}, or null; winner_name names a colour.
-template <typename WinnerName>
-void WriteOutcome(JsonWriter& json, const std::optional<Outcome>& outcome, WinnerName&& winner_name) {
-  if (!outcome) {
-    json.Null();
-    return;
-  }
-  json.BeginObject().Key("winner").String(winner_name(outcome->winner));
-  json.Key("moves").Number(outcome->moves).Key("by").String(OutcomeByName(outcome->by)).EndObject();
-}
-
-/// {"ok":false,"error":...}: how every export refuses a request.
-std::string ErrorJson(std::string_view error);
 
 }  // namespace quintet

@@ -6,6 +6,7 @@
 #include "protocol/move_reply.h"
 #include "search/search_driver.h"
 #include "web/decision_json.h"
+#include "web/error_json.h"
 
 namespace quintet {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/random_source.h"
 #include "platform/worker_launcher.h"
 #include "web/advice_requests.h"
-#include "web/decision_json.h"
+#include "web/error_json.h"
 #include "web/page_engine.h"
 #include "web/web_requests.h"
 

@@ -7,6 +7,7 @@
 #include "search/search_context.h"
 #include "search/search_settings.h"
 #include "web/decision_json.h"
+#include "web/error_json.h"
 
 namespace quintet {
 namespace {

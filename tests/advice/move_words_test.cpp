@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "advice/advice_json.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -114,38 +113,6 @@ TEST(ThreatShapes, FindsEachColoursFoursAndOpenThreesAndDoubleThreatSquares) {
   ASSERT_EQ(white.fours.size(), 1u);
   EXPECT_EQ(white.fours[0].kind, ShapeKind::kOpenFour);
   EXPECT_EQ(white.five_squares, (std::vector<ProtocolSquare>{Named("e13"), Named("j13")}));
-}
-
-TEST(ThreatMarks, MarkEachSidesFiveSquaresAndOpenFourSquares) {
-  // Black: an open three h8-j8. White: a four a1-a4 closed by the board's edge (five at a5).
-  const std::vector<ProtocolSquare> moves = {Named("h8"), Named("a1"), Named("i8"),  Named("a2"),
-                                             Named("j8"), Named("a3"), Named("t20"), Named("a4")};
-  const std::vector<ThreatMark> marks = ThreatMarks(moves);
-  const std::vector<ThreatMark> expected = {
-      {Named("g8"), BLACK, false}, {Named("k8"), BLACK, false}, {Named("a5"), WHITE, true}};
-  EXPECT_EQ(marks, expected);
-  EXPECT_EQ(ThreatMarksJson({expected[0], expected[2]}),
-            R"([{"square":"g8","colour":"Black","kind":"open-four"},{"square":"a5","colour":"White","kind":"five"}])");
-  std::vector<ProtocolSquare> won = moves;
-  won.push_back(Named("t19"));
-  won.push_back(Named("a5"));  // White's five: the game is over and nothing is marked
-  EXPECT_EQ(ThreatMarks(won), std::vector<ThreatMark>{});
-}
-
-TEST(GameWordsJson, NumbersEveryMoveAndGivesTheShapesByName) {
-  const std::vector<ProtocolSquare> moves = {Named("h8"), Named("a1"), Named("i8"), Named("a2"), Named("j8")};
-  const std::string json = GameWordsJson(moves);
-  EXPECT_EQ(json.substr(0, json.find("},{") + 1),
-            R"([{"number":1,"colour":"Black","square":"h8","words":"a quiet move",)"
-            R"("completes_five":false,"double_threat":"","made":[],"blocks_five":[],"blocks_four":false,)"
-            R"("blocks_open_three":[],"leaves":[]})");
-  EXPECT_EQ(json.substr(json.rfind(R"({"number":)")),
-            R"({"number":5,"colour":"Black","square":"j8","words":"makes an open three at h8)"
-            "\u2013"
-            R"(j8",)"
-            R"("completes_five":false,"double_threat":"","made":[{"kind":"open-three","colour":"Black",)"
-            R"("stones":["h8","i8","j8"],"squares":["g8","k8"]}],"blocks_five":[],"blocks_four":false,)"
-            R"("blocks_open_three":[],"leaves":[]}])");
 }
 
 }  // namespace

@@ -51,11 +51,6 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
       {header + "10,10,0\r\n11,10,0\r\n10,10,0\r\n", "line 4: the square j11 is taken already, on line 2"},
       {header + five + "6,1\r\n", "line 11: the move f20 comes after the game ended on line 10"},
       {header + white_five + "12,10\r\n", "line 12: the move l11 comes after the game ended on line 11"},
-      {header + "10,10\r\npb\x1b]0;owned\x07rain\r\n", "line 3: a name with control characters: pbrain"},
-      {header + "10,10\r\nx\r\n\xc2\x9b"
-                "2Jy\r\n",
-       "line 4: a name with control characters: y"},
-      {header + "10,10\r\n" + std::string(300, 'n') + "\r\n", "line 3: a name longer than 256 bytes"},
       {header + "10,10\r\n\r\n11,10\r\n", "line 4: a move after the players' names: 11,10"},
       {header + std::string(kPsqMaxBytes, '\n'), "larger than 65536 bytes: not a game record"},
   };
@@ -68,6 +63,33 @@ TEST(Psq, RefusesMalformedRecordsNamingTheLine) {
   GameRecord full{{}, std::string(256, 'b'), std::string(256, 'w')};
   for (int32_t i = 0; i < 400; ++i) full.moves.push_back({{i % 20, i / 20}, 2147483647});
   EXPECT_LT(WritePsq(full).size(), kPsqMaxBytes / 4);
+}
+
+TEST(Psq, ReadsAnotherProgramsNamesAsTheyWouldBeWritten) {
+  struct NamesCase {
+    const char* what;
+    std::string names;  // the lines after the one move
+    std::string black;
+    std::string white;
+  };
+  const std::string euro = "\xe2\x82\xac";  // three bytes
+  // clang-format off
+  const NamesCase cases[] = {
+      {"an escape sequence", "pb\x1b]0;owned\x07rain\r\n-1\r\n", "pb?]0;owned?rain", ""},
+      {"a C1 control in UTF-8, white's", "x\r\n\xc2\x9b" "2Jy\r\n-1\r\n", "x", "?2Jy"},
+      {"a NUL, a lone CR and a tab", std::string("a\0b\rc\td\r\n", 9), "a?b?c?d", ""},
+      {"300 bytes", std::string(300, 'n') + "\r\n", std::string(253, 'n') + "...", ""},
+      {"cut before a character, never inside", "w\r\n" + std::string(252, 'n') + euro + std::string(50, 'x') + "\r\n",
+       "w", std::string(252, 'n') + "..."},
+  };
+  // clang-format on
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const std::optional<GameRecord> read = ReadPsq("Piskvorky 20x20, 11:11, 0\r\n10,10,0\r\n" + c.names, error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(*read, (GameRecord{{{{9, 9}, 0}}, c.black, c.white}));
+  }
 }
 
 TEST(Psq, AnyNameIsWrittenSoThatTheRecordReadsBack) {

@@ -29,9 +29,15 @@ TEST(ShownText, DropsWhatWouldDriveTheTerminalAndKeepsUtf8Whole) {
       {"C1 CSI in UTF-8", "a\xc2\x9b" "2Jb", "ab"},
       {"C1 OSC to C1 ST", "a\xc2\x9d" "0;pwned\xc2\x9c" "b", "ab"},
       {"other C1 controls", "a\xc2\x85\xc2\x8d" "b", "ab"},
+      {"C1 APC to C1 ST", "a\xc2\x9f" "apc\xc2\x9c" "b", "ab"},
+      {"C1 DCS, SOS and PM strings", "a\xc2\x90" "q\xc2\x9c" "b\xc2\x98" "sos\x07" "c\xc2\x9e" "pm\xc2\x9c" "d", "abcd"},
+      {"direction embeddings and overrides", "a\xe2\x80\xaa" "b\xe2\x80\xab" "c\xe2\x80\xac" "d\xe2\x80\xad" "e\xe2\x80\xae" "f", "abcdef"},
+      {"direction isolates", "a\xe2\x81\xa6" "b\xe2\x81\xa7" "c\xe2\x81\xa8" "d\xe2\x81\xa9" "e", "abcde"},
+      {"their neighbours kept", "\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
       {"UTF-8 kept whole", "Ji\xc5\x99\xc3\xad \xe2\x80\xa6 \xf0\x9f\x8e\xb2", "Ji\xc5\x99\xc3\xad \xe2\x80\xa6 \xf0\x9f\x8e\xb2"},
       {"a stray byte", "a\xff" "b", "a\xef\xbf\xbd" "b"},
       {"raw 8-bit CSI", "a\x9b" "2J", "a\xef\xbf\xbd" "2J"},
+      {"raw 8-bit APC, shown as text", "a\x9f" "apc", "a\xef\xbf\xbd" "apc"},
       {"a character cut short", "a\xe2\x80", "a\xef\xbf\xbd\xef\xbf\xbd"},
       {"an overlong slash", "\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},
       {"a surrogate", "\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
@@ -63,6 +69,7 @@ TEST(ShownText, QuotesAShortPrefixOfALongLineInWholeCharacters) {
       {"64 KiB", std::string(65536, 'x'), std::string(kQuotedCharacters, 'x') + "..."},
       {"counted in characters, cut between them", forty_dashes + "\xe2\x80\x94", forty_dashes + "..."},
       {"dropped codes are not counted", "\x1b[2J" + forty + "\r\n", forty},
+      {"nor dropped direction overrides", "\xe2\x80\xae" + forty + "\xe2\x81\xa6", forty},
   };
   // clang-format on
   for (const QuoteCase& c : cases) {

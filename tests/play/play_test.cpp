@@ -546,8 +546,11 @@ std::pair<std::string, int> RunForStream(const std::vector<std::string>& command
 }
 
 TEST(CommandLine, HelpGoesToStandardOutputAndAUsageErrorToStandardErrorWithStatus2) {
-  const std::string fifo = (FreshFolder("fifo") / "game.psq").string();
+  const std::filesystem::path folder = FreshFolder("fifo");
+  const std::string fifo = (folder / "game.psq").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string record = (folder / "opening.psq").string();
+  std::ofstream(record) << "Piskvorky 20x20, 11:11, 0\n10,10,0\n-1\n";
   struct CommandCase {
     std::vector<std::string> command;
     bool on_standard_output;
@@ -561,6 +564,8 @@ TEST(CommandLine, HelpGoesToStandardOutputAndAUsageErrorToStandardErrorWithStatu
       {{play, "--colour", "on"}, false, "quintet-play: unknown option --colour\nusage: quintet-play ", 2},
       {{play, "--time", "soon"}, false, "quintet-play: --time needs a number, not soon\nusage: ", 2},
       {{play, "--from", fifo}, false, "quintet-play: " + fifo + ": a named pipe, not a file\nusage: ", 2},
+      {{play, "--from", record, "--from", fifo}, false, "quintet-play: " + fifo + ": a named pipe, not a file\n", 2},
+      {{play, "--time=soon"}, false, "quintet-play: --time needs a number, not soon\nusage: ", 2},
       {{bench, "--help"}, true, "usage: quintet-bench ", 0},
       {{bench, "--fast"}, false, "quintet-bench: unknown option --fast\nusage: quintet-bench ", 2},
       {{bench, "--positions"}, false, "quintet-bench: --positions needs a file\nusage: ", 2},

@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "game/move_list.h"
+
 namespace quintet::testing {
 
 void FakeClock::Sleep(int32_t milliseconds) {
@@ -101,6 +103,13 @@ std::vector<ProtocolSquare> SquaresNamed(std::string_view names) {
     if (square) squares.push_back(*square);
   }
   return squares;
+}
+
+std::vector<ProtocolSquare> GameNamed(std::string_view names) {
+  std::string error;
+  const std::optional<std::vector<ProtocolSquare>> game = ParseMoveList(names, error);
+  EXPECT_TRUE(game.has_value()) << error;
+  return game.value_or(std::vector<ProtocolSquare>{});
 }
 
 }  // namespace quintet::testing

@@ -1,5 +1,7 @@
 #pragma once
 
+// Shared by every test: fake clocks, a scripted random source, boards and games by name, test engines.
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -94,6 +96,10 @@ void DrawOnto(Board& board, std::initializer_list<std::string_view> rows, int32_
 /// Squares by their board names separated by blanks, as the faces show them: "j11 k10" (any name that is
 /// no square fails the test that gave it).
 std::vector<ProtocolSquare> SquaresNamed(std::string_view names);
+
+/// The moves of a game by their board names, black first: "h8 a1 i8" (a list that is no game fails the test
+/// that gave it).
+std::vector<ProtocolSquare> GameNamed(std::string_view names);
 
 /// Runs each worker to its end inside Start, as InlineLauncher does, or refuses every start (identifier 0);
 /// counts the starts asked for. Main thread only.

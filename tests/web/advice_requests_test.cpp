@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "advice/game_review.h"
+#include "game/move_list.h"
 
 namespace quintet {
 namespace {

@@ -112,11 +112,5 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   for (const RuleCase& c : cases) EXPECT_EQ(DecisionText(c.decision), c.json) << c.name;
 }
 
-TEST(DecisionJson, AnErrorIsARefusalWithItsText) {
-  EXPECT_EQ(ErrorJson("move 2 (a20): the square is taken"),
-            R"({"ok":false,"error":"move 2 (a20): the square is taken"})");
-  EXPECT_EQ(ErrorJson("a \"quoted\"\nline"), R"({"ok":false,"error":"a \"quoted\"\nline"})");
-}
-
 }  // namespace
 }  // namespace quintet

@@ -1,7 +1,8 @@
-// The WebAssembly engine under node, without a browser, through the page's own door: web/engine.js drives
-// web/engine-worker.js, which runs here in this process as the page's Web Worker runs it and calls the
-// real module. Decisions come back as data; the referee and the records too; and an engine whose module
-// aborts, whose worker fails or that the page stops settles every request and answers nothing later.
+// Tests of the WebAssembly engine under node, without a browser, through the page's own door.
+// web/engine.js drives web/engine-worker.js, which runs here in this process as the page's Web Worker
+// runs it and calls the real module. Decisions come back as data; the referee and the records too; and
+// an engine whose module aborts, whose worker fails or that the page stops settles every request and
+// answers nothing later.
 // usage: node engine_module_test.mjs build-web/quintet-engine.js
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';

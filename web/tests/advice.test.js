@@ -1,6 +1,7 @@
-// The advice on the page, from its second engine: a line of words for every move, a hint that is drawn
-// and never played, the review of a game (progress, verdict colours, a turning point, the graph that
-// takes the player to a move, and Cancel), and the threat marks.
+// Tests of the advice on the page, from its second engine, in a real browser.
+// A line of words for every move, a hint that is drawn and never played, the review of a game
+// (progress, verdict colours, a turning point, the graph that takes the player to a move, and Cancel),
+// and the threat marks.
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';

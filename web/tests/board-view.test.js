@@ -1,4 +1,4 @@
-// The board view is a pure function of its state: the labels, stones, marks and heat map it draws.
+// Tests of the board view as a pure function of its state: the labels, stones, marks and heat map.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';

@@ -1,5 +1,6 @@
-// What the browser tests and the screenshot share: a static server for the built site on
-// 127.0.0.1, Debian's chromium driven headless, and a page that records every request and error.
+// The browser tests' helpers: serve the built site, drive Debian's chromium, play and open records.
+// What the browser tests and the screenshot share: a static server for the built site on 127.0.0.1,
+// Debian's chromium driven headless, and a page that records every request and error.
 
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';

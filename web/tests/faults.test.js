@@ -1,6 +1,6 @@
-// The faults a player met on the page, each driven in a real browser: a board that moved after every
-// move, watching that went on after Pause or a side switch, an engine weakened by an earlier game, an
-// engine that failed for good, and a reload that lost the game.
+// Tests of the faults a player met on the page, each driven in a real browser.
+// A board that moved after every move, watching that went on after Pause or a side switch, an engine
+// weakened by an earlier game, an engine that failed for good, and a reload that lost the game.
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';

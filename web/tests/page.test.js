@@ -1,6 +1,6 @@
-// The page in a real browser against the real engine build: games played by clicks, undo and new
-// game, records saved and opened, the engine's view, refused records, and a page that stays inside
-// its folder without errors.
+// Tests of the page in a real browser against the real engine build.
+// Games played by clicks, undo and new game, records saved and opened, the engine's view, refused
+// records, and a page that stays inside its folder without errors.
 
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';

@@ -1,5 +1,4 @@
-// The review's graph is a pure function of the moves reviewed: where each score lies, and what a
-// move without a score still gets.
+// Tests of the review's graph: where each score lies, and what a move without a score still gets.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';

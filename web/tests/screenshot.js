@@ -1,5 +1,6 @@
-// Takes the README's picture of the page in play: a few moves against the engine, its last move a
-// searched one with the candidates on the board, and a hint for the person's next move. Usage: node tests/screenshot.js OUT.png [WIDTHxHEIGHT]
+// Takes the README's picture of the page. Usage: node tests/screenshot.js OUT.png [WIDTHxHEIGHT]
+// The page in play: a few moves against the engine, its last move a searched one with the candidates
+// on the board, and a hint for the person's next move.
 
 import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
 

@@ -1,5 +1,6 @@
-// What a reload reads back from the browser's storage, without a browser: a storage of our own holds
-// what the page kept, spoilt one way per case, and each case says what the page starts with then.
+// Tests of what a reload reads back from the browser's storage, without a browser.
+// A storage of our own holds what the page kept, spoilt one way per case, and each case says what the
+// page starts with then.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';

@@ -1,6 +1,7 @@
-// What the page says and where the keys go, case by case: focus after a click and after Tab, a status
-// that says what a click does, the end of a game in the player's words, an opened record's panel and
-// names, a cursor that shows over black, board names in every message, and the scores explained.
+// Tests of what the page says and where the keys go, case by case, in a real browser.
+// Focus after a click and after Tab, a status that says what a click does, the end of a game in the
+// player's words, an opened record's panel and names, a cursor that shows over black, board names in
+// every message, and the scores explained.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -24,6 +25,38 @@ const FOUR = [
   { x: 19, y: 19 },
 ];
 const FIVE_SQUARE = { x: 7, y: 5 };
+
+// Checks that the text of `selector`, `before` + something from outside + `after`, draws `after`
+// to the right of that something and in its own order, from left to right.
+async function assertDrawnAfter(page, selector, before, after, what) {
+  const whole = await text(page, selector);
+  assert.ok(whole.startsWith(before) && whole.endsWith(after), whole);
+  const { outsideRight, lefts } = await page.$eval(
+    selector,
+    (element, { from, to }) => {
+      const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+      const letters = [];
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        for (let at = 0; at < node.data.length; ++at) letters.push({ node, at });
+      }
+      const box = ({ node, at }) => {
+        const range = document.createRange();
+        range.setStart(node, at);
+        range.setEnd(node, at + 1);
+        return range.getBoundingClientRect();
+      };
+      return {
+        outsideRight: Math.max(...letters.slice(from, to).map((letter) => box(letter).right)),
+        lefts: letters.slice(to).map((letter) => box(letter).left),
+      };
+    },
+    { from: before.length, to: whole.length - after.length },
+  );
+  const shown = `${what}: ${lefts.map(Math.round).join(' ')}`;
+  assert.equal(lefts.length, after.length);
+  assert.ok(lefts[0] >= outsideRight - 0.5, `"${after}" starts right of ${shown}`);
+  for (let at = 1; at < lefts.length; ++at) assert.ok(lefts[at - 1] < lefts[at], `"${after}" in order after ${shown}`);
+}
 
 const cases = [
   {
@@ -108,6 +141,23 @@ const cases = [
       await page.selectOption('#mode', 'white');
       await waitForTurn(page);
       assert.equal(await text(page, '#players'), 'Black: Quintet (Full) · White: You');
+    },
+  },
+  {
+    item: "a record's names and its file's name keep their direction controls to themselves",
+    run: async (page) => {
+      // Each name opens a direction it never closes (the last first closes an isolate it never opened).
+      const hebrew = '\u05D0\u05D1';
+      const names = ['\u202EAnn', `\u202B${hebrew}`, `\u2067${hebrew}`, `\u2068${hebrew}`, '\u2069\u202EAnn'];
+      for (const [i, name] of names.entries()) {
+        const file = `${name}-${i}.psq`;
+        await page.setInputFiles('#open-file', { name: file, mimeType: 'text/plain', buffer: Buffer.from(psqFile(FOUR.slice(0, 4), [name, 'Bob'])) });
+        await page.waitForFunction((end) => document.querySelector('#message').textContent.endsWith(end), `-${i}.psq: 4 moves.`);
+        await waitForTurn(page);
+        const what = `name ${i} (U+${name.codePointAt(0).toString(16).toUpperCase()})`;
+        await assertDrawnAfter(page, '#players', 'Black: ', ' · White: Bob', what);
+        await assertDrawnAfter(page, '#message', 'Opened ', ': 4 moves.', `${what} in the file's name`);
+      }
     },
   },
   {

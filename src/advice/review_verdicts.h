@@ -1,0 +1,53 @@
+#pragma once
+
+// The review's verdict rules: how one move of a game is judged against the engine's advice before it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "advice/advisor.h"
+#include "advice/move_words.h"
+#include "board/protocol_square.h"
+
+namespace quintet {
+
+/// What the review says of a move; where several apply, the first in this order names it.
+enum class Verdict {
+  kFiveMissed,           // the mover could complete five and did not
+  kFourNotBlocked,       // the opponent had a four; the move neither completed five nor took its square
+  kOpenThreeNotBlocked,  // the opponent had an open three; the move neither blocked it nor made a four or five
+  kDoubleThreatAllowed,  // after it the opponent can make two threats with one stone, and a move prevented it
+  kEngineAgrees,         // the engine's move, or among its best list when the search decided
+  kEngineDiffers,        // anything else
+};
+inline constexpr size_t kVerdictCount = 6;
+
+/// The verdict's name: "five-missed", "four-not-blocked", "open-three-not-blocked", "double-threat-allowed",
+/// "engine-agrees" or "engine-differs".
+std::string VerdictName(Verdict verdict);
+
+/// True for the first four verdicts: a threat missed or let through.
+constexpr bool IsMistake(Verdict verdict) { return verdict <= Verdict::kDoubleThreatAllowed; }
+
+/// One move of the game, reviewed.
+struct MoveReview {
+  size_t number = 0;  // from 1
+  int32_t colour = BLACK;
+  ProtocolSquare square;
+  MoveDescription words;  // what the move did
+  Advice engine;          // the engine's choice in the position before the move
+  Verdict verdict = Verdict::kEngineDiffers;
+  std::string note;                     // why, in a player's words
+  std::optional<int32_t> engine_score;  // the engine's best, from the mover's side
+  std::optional<int32_t> move_score;    // the move's own score in the same search, when it was a root
+  bool move_score_exact = true;         // false when the search proved only an upper bound
+  std::optional<int32_t> score_after;   // the search's score after the move, from Black's side
+};
+
+/// Judges move `index` of the game from the engine's advice in the position before it.
+MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, const Advice& engine);
+
+}  // namespace quintet

@@ -1,0 +1,588 @@
+#include "solver/threat_solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "board/zobrist.h"
+
+namespace quintet {
+namespace {
+
+constexpr int32_t kCells = kGridSize * kGridSize;
+constexpr int32_t kWindowLength = 5;
+constexpr int32_t kMostWindowsOfCell = 4 * kWindowLength;
+
+// What a cell holds, by side: the solver thinks in attacker and defender, not in colours.
+constexpr uint8_t kAttacker = 0;
+constexpr uint8_t kDefender = 1;
+constexpr uint8_t kEmpty = 2;
+constexpr uint8_t kOutside = 3;
+
+constexpr int32_t kMostFourMoves = 30;
+constexpr int32_t kMostThreatMoves = 12;
+constexpr int32_t kMostCounterFours = 10;  // the defender's fours that may refute a three
+// Attacker nodes on one path, with room for the last and for a search of the defender's fours below it.
+constexpr int32_t kMostPlies = kMostFourMoves + kMostCounterFours + 3;
+constexpr int32_t kMostLine = 2 * kMostPlies + 4;
+constexpr uint64_t kDefenderSearchKey = 0x9E37'79B9'7F4A'7C15ULL;  // marks the table entries of such a search
+constexpr int32_t kMostSquares = kBoardSide * kBoardSide;
+constexpr size_t kTableEntries = size_t{1} << 16;
+constexpr int16_t kAnyDepth = 1000;  // a failure that no deeper search would turn into a win
+constexpr int64_t kClockEvery = 1024;
+
+/// Every five-square window of the play area, and for each cell the windows it lies in. Six or more in a
+/// row fill two windows at once, so counting on windows makes overlines fives for both sides.
+struct Geometry {
+  std::vector<std::array<uint16_t, kWindowLength>> windows;
+  std::array<std::array<uint16_t, kMostWindowsOfCell>, kCells> of_cell{};
+  std::array<uint8_t, kCells> window_count{};
+};
+
+Geometry BuildGeometry() {
+  Geometry geometry;
+  constexpr std::array<std::array<int32_t, 2>, 4> kSteps{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
+  for (const auto& step : kSteps) {
+    for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+      for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+        const int32_t last_x = x + (kWindowLength - 1) * step[0];
+        const int32_t last_y = y + (kWindowLength - 1) * step[1];
+        if (!InPlayArea(last_x, last_y)) continue;
+        std::array<uint16_t, kWindowLength> window{};
+        const auto index = static_cast<uint16_t>(geometry.windows.size());
+        for (int32_t k = 0; k < kWindowLength; ++k) {
+          const auto cell = static_cast<size_t>((x + k * step[0]) * kGridSize + y + k * step[1]);
+          window[static_cast<size_t>(k)] = static_cast<uint16_t>(cell);
+          geometry.of_cell[cell][geometry.window_count[cell]++] = index;
+        }
+        geometry.windows.push_back(window);
+      }
+    }
+  }
+  return geometry;
+}
+
+const Geometry& Windows() {
+  static const Geometry geometry = BuildGeometry();
+  return geometry;
+}
+
+enum class SearchOutcome : uint8_t {
+  kWin,
+  kFail,         // no win whatever the depth
+  kFailAtDepth,  // no win within the attacker moves allowed
+  kOut,          // the budget ran out
+};
+
+int32_t Distance(int32_t a, int32_t b) {
+  return std::max(std::abs(a / kGridSize - b / kGridSize), std::abs(a % kGridSize - b % kGridSize));
+}
+
+}  // namespace
+
+struct ThreatSolver::State {
+  /// The lists of one attacker node and the defender node below it.
+  struct Ply {
+    std::array<uint16_t, kMostSquares> moves;
+    int32_t move_count = 0;
+    std::array<uint16_t, kMostSquares> threats;  // attacker moves that would give two five squares
+    int32_t threat_count = 0;
+    std::array<uint16_t, kMostSquares> stoppers;  // squares that could take away the first of them
+    int32_t stopper_count = 0;
+    std::array<uint16_t, kMostSquares> replies;
+    int32_t reply_count = 0;
+    std::array<uint16_t, kMostLine> line;
+    int32_t line_length = 0;
+    std::array<uint16_t, kMostLine> best;
+    int32_t best_length = 0;
+    int32_t move = -1;  // the attacker move being tried
+  };
+
+  /// A position, the side to move searching for its win: none within depth attacker moves (kAnyDepth: at
+  /// any depth), or in a search of the defender's fours, a win within depth.
+  struct TableEntry {
+    uint64_t key = 0;
+    uint32_t generation = 0;
+    int16_t depth = 0;
+    bool win = false;
+  };
+
+  const Geometry& geometry = Windows();
+  std::array<uint8_t, kCells> cell{};
+  std::vector<std::array<uint8_t, 2>> counts;  // per window, stones of each side
+  // Per side and level (the side's stones in a window that holds none of the other's: 2, 3 or 4) the
+  // windows at that level, and where each window stands in its list.
+  std::array<std::array<std::vector<uint16_t>, 3>, 2> level_windows;
+  std::array<std::array<int32_t, 3>, 2> level_sizes{};
+  std::array<std::vector<int16_t>, 2> place_in_level;
+  std::array<int32_t, 2> colour{};
+  uint64_t key = 0;
+  std::vector<uint16_t> placed;
+  SolverMode mode = SolverMode::kFours;
+  // The side whose win is searched for now and its opponent: the attacker, or the defender while the
+  // solver asks whether the defender's own fours refute a three.
+  uint8_t me = kAttacker;
+  uint8_t them = kDefender;
+  int64_t nodes = 0;
+  int64_t node_limit = 0;
+  Clock* clock = nullptr;
+  uint32_t deadline = 0;
+  bool out = false;
+  std::array<uint32_t, kCells> stamps{};
+  uint32_t stamp = 0;
+  std::vector<Ply> plies;
+  std::vector<TableEntry> table;
+  uint32_t generation = 0;
+  std::vector<uint16_t> defence;  // the squares of the proof so far, with repeats
+
+  State() : counts(Windows().windows.size()), plies(static_cast<size_t>(kMostPlies + 1)), table(kTableEntries) {
+    for (auto& levels : level_windows) {
+      for (auto& windows : levels) windows.resize(geometry.windows.size());
+    }
+    for (auto& places : place_in_level) places.resize(geometry.windows.size());
+    placed.reserve(kCells);
+    defence.reserve(4096);
+  }
+
+  int32_t Level(size_t window, uint8_t side) const { return counts[window][1 - side] != 0 ? 0 : counts[window][side]; }
+
+  void Relevel(uint16_t window, uint8_t side, int32_t before, int32_t after) {
+    if (before == after) return;
+    const auto s = static_cast<size_t>(side);
+    if (before >= 2 && before <= 4) {
+      auto& list = level_windows[s][static_cast<size_t>(before - 2)];
+      int32_t& size = level_sizes[s][static_cast<size_t>(before - 2)];
+      const int16_t place = place_in_level[s][window];
+      const uint16_t moved = list[static_cast<size_t>(--size)];
+      list[static_cast<size_t>(place)] = moved;
+      place_in_level[s][moved] = place;
+    }
+    if (after >= 2 && after <= 4) {
+      auto& list = level_windows[s][static_cast<size_t>(after - 2)];
+      int32_t& size = level_sizes[s][static_cast<size_t>(after - 2)];
+      place_in_level[s][window] = static_cast<int16_t>(size);
+      list[static_cast<size_t>(size++)] = window;
+    }
+  }
+
+  /// The windows at a level for a side.
+  std::pair<const uint16_t*, const uint16_t*> AtLevel(uint8_t side, int32_t level) const {
+    const auto& list = level_windows[side][static_cast<size_t>(level - 2)];
+    return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 2)]};
+  }
+
+  void Put(int32_t at, uint8_t side) {
+    const auto c = static_cast<size_t>(at);
+    for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
+      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
+      const int32_t before_attacker = Level(window, kAttacker);
+      const int32_t before_defender = Level(window, kDefender);
+      ++counts[window][side];
+      Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
+      Relevel(window, kDefender, before_defender, Level(window, kDefender));
+    }
+    cell[c] = side;
+    key ^= ZobristKeys::OfStone(colour[side], at);
+    placed.push_back(static_cast<uint16_t>(at));
+  }
+
+  void TakeBack() {
+    const auto c = static_cast<size_t>(placed.back());
+    placed.pop_back();
+    const uint8_t side = cell[c];
+    for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
+      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
+      const int32_t before_attacker = Level(window, kAttacker);
+      const int32_t before_defender = Level(window, kDefender);
+      --counts[window][side];
+      Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
+      Relevel(window, kDefender, before_defender, Level(window, kDefender));
+    }
+    cell[c] = kEmpty;
+    key ^= ZobristKeys::OfStone(colour[side], static_cast<int32_t>(c));
+  }
+
+  /// Counts a node before a stone is placed; false (and nothing counted) once the budget has run out.
+  bool Spend() {
+    if (out) return false;
+    if (nodes >= node_limit) {
+      out = true;
+      return false;
+    }
+    if (clock != nullptr && nodes % kClockEvery == 0 && static_cast<int32_t>(clock->TickCount() - deadline) >= 0) {
+      out = true;
+      return false;
+    }
+    ++nodes;
+    return true;
+  }
+
+  uint32_t NewStamp() { return ++stamp; }
+  bool Mark(int32_t at) {
+    if (stamps[static_cast<size_t>(at)] == stamp) return false;
+    stamps[static_cast<size_t>(at)] = stamp;
+    return true;
+  }
+
+  template <typename Each>
+  void ForEachEmpty(uint16_t window, Each&& each) const {
+    for (const uint16_t at : geometry.windows[window]) {
+      if (cell[at] == kEmpty) each(static_cast<int32_t>(at));
+    }
+  }
+
+  /// Up to two distinct five squares of the side into squares; returns how many (0, 1 or 2).
+  int32_t FiveSquares(uint8_t side, std::array<int32_t, 2>& squares) const {
+    int32_t found = 0;
+    const auto [first, last] = AtLevel(side, 4);
+    for (const uint16_t* window = first; window != last; ++window) {
+      ForEachEmpty(*window, [&](int32_t at) {
+        if (found == 0) {
+          squares[0] = at;
+          found = 1;
+        } else if (found == 1 && at != squares[0]) {
+          squares[1] = at;
+          found = 2;
+        }
+      });
+      if (found == 2) break;
+    }
+    return found;
+  }
+
+  /// True when an attacker stone on the empty square would give the attacker two distinct five squares
+  /// (it has none yet), not counting windows through the square `blocked` (a defender stone there, or -1);
+  /// they go into fives.
+  bool GivesTwoFives(int32_t at, int32_t blocked, std::array<int32_t, 2>& fives) const {
+    if (at == blocked) return false;
+    int32_t found = 0;
+    const auto c = static_cast<size_t>(at);
+    for (int32_t i = 0; i < geometry.window_count[c] && found < 2; ++i) {
+      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
+      if (Level(window, me) != 3) continue;
+      const auto& cells = geometry.windows[window];
+      if (blocked >= 0 && std::find(cells.begin(), cells.end(), blocked) != cells.end()) continue;
+      ForEachEmpty(window, [&](int32_t empty) {
+        if (empty == at) return;
+        if (found == 0) {
+          fives[0] = empty;
+          found = 1;
+        } else if (found == 1 && empty != fives[0]) {
+          fives[1] = empty;
+          found = 2;
+        }
+      });
+    }
+    return found == 2;
+  }
+
+  /// The first attacker move that gives two five squares, or -1.
+  int32_t FirstDoubleFour(std::array<int32_t, 2>& fives) const {
+    const auto [first, last] = AtLevel(me, 3);
+    for (const uint16_t* window = first; window != last; ++window) {
+      for (const uint16_t at : geometry.windows[*window]) {
+        if (cell[at] == kEmpty && GivesTwoFives(at, -1, fives)) return at;
+      }
+    }
+    return -1;
+  }
+
+  void SortByNearness(uint16_t* first, uint16_t* last, int32_t near) const {
+    std::sort(first, last, [near](uint16_t a, uint16_t b) {
+      const int32_t da = near < 0 ? 0 : Distance(a, near);
+      const int32_t db = near < 0 ? 0 : Distance(b, near);
+      return da != db ? da < db : a < b;
+    });
+  }
+
+  void Defend(int32_t at) { defence.push_back(static_cast<uint16_t>(at)); }
+
+  SearchOutcome Attack(int32_t ply, int32_t depth);
+  SearchOutcome AfterAttack(int32_t ply, int32_t depth);
+  SearchOutcome AfterThree(int32_t ply, int32_t depth);
+
+  /// Whether the defender, to move, wins by fours of its own (within kMostCounterFours), the attacker
+  /// answering as a defender does; searched from the ply on. Leaves the proof's squares as they were.
+  SearchOutcome DefenderFoursWin(int32_t ply) {
+    const SolverMode searched_mode = mode;
+    const size_t proof_mark = defence.size();
+    std::swap(me, them);
+    mode = SolverMode::kFours;
+    const SearchOutcome outcome = Attack(ply, kMostCounterFours);
+    mode = searched_mode;
+    std::swap(me, them);
+    defence.resize(proof_mark);
+    return outcome;
+  }
+};
+
+SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
+  Ply& node = plies[static_cast<size_t>(ply)];
+  std::array<int32_t, 2> fives{};
+  if (FiveSquares(me, fives) > 0) {
+    node.line[0] = static_cast<uint16_t>(fives[0]);
+    node.line_length = 1;
+    Defend(fives[0]);
+    return SearchOutcome::kWin;
+  }
+  std::array<int32_t, 2> threats_against{};
+  const int32_t defender_fives = FiveSquares(them, threats_against);
+  // A defender that already holds a five square at the start is never beaten by proof: the attacker's
+  // first stone would have to block it, and a line that begins with a forced block is no proof here.
+  if (defender_fives >= 2 || (ply == 0 && defender_fives > 0)) return SearchOutcome::kFail;
+  if (defender_fives == 0) {
+    const int32_t double_four = FirstDoubleFour(fives);
+    if (double_four >= 0) {
+      node.line[0] = static_cast<uint16_t>(double_four);
+      node.line[1] = static_cast<uint16_t>(fives[0]);
+      node.line[2] = static_cast<uint16_t>(fives[1]);
+      node.line_length = 3;
+      for (const int32_t at : {double_four, fives[0], fives[1]}) Defend(at);
+      return SearchOutcome::kWin;
+    }
+  }
+  if (depth == 0) return SearchOutcome::kFailAtDepth;
+
+  const bool counter_search = me == kDefender;
+  const uint64_t entry_key = counter_search ? key ^ kDefenderSearchKey : key;
+  TableEntry& entry = table[entry_key & (kTableEntries - 1)];
+  if (entry.key == entry_key && entry.generation == generation) {
+    // Only a search of the defender's fours, which needs no line, keeps its wins.
+    if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
+    if (!entry.win && entry.depth >= depth)
+      return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
+  }
+
+  // The moves: the block of the defender's four, or the fours and then (kThreats) the other squares of
+  // windows that could grow into a four; each nearest the attacker's last stone first.
+  node.move_count = 0;
+  if (defender_fives == 1) {
+    node.moves[0] = static_cast<uint16_t>(threats_against[0]);
+    node.move_count = 1;
+  } else {
+    const int32_t near = ply > 0 ? plies[static_cast<size_t>(ply - 1)].move : -1;
+    NewStamp();
+    auto add = [&](int32_t at) {
+      if (Mark(at)) node.moves[static_cast<size_t>(node.move_count++)] = static_cast<uint16_t>(at);
+    };
+    auto [first, last] = AtLevel(me, 3);
+    for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
+    const int32_t fours = node.move_count;
+    SortByNearness(node.moves.data(), node.moves.data() + fours, near);
+    if (mode == SolverMode::kThreats) {
+      std::tie(first, last) = AtLevel(me, 2);
+      for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
+      SortByNearness(node.moves.data() + fours, node.moves.data() + node.move_count, near);
+    }
+  }
+
+  bool at_depth = false;
+  const size_t proof_mark = defence.size();
+  for (int32_t i = 0; i < node.move_count; ++i) {
+    const int32_t move = node.moves[static_cast<size_t>(i)];
+    if (!Spend()) return SearchOutcome::kOut;
+    Put(move, me);
+    node.move = move;
+    const SearchOutcome outcome = AfterAttack(ply, depth);
+    TakeBack();
+    if (outcome == SearchOutcome::kWin) {
+      node.line[0] = static_cast<uint16_t>(move);
+      Defend(move);
+      if (counter_search) entry = {entry_key, generation, static_cast<int16_t>(depth), true};
+      return outcome;
+    }
+    if (outcome == SearchOutcome::kOut) return outcome;
+    if (outcome == SearchOutcome::kFailAtDepth) at_depth = true;
+    defence.resize(proof_mark);
+  }
+  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false};
+  return at_depth ? SearchOutcome::kFailAtDepth : SearchOutcome::kFail;
+}
+
+SearchOutcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
+  Ply& node = plies[static_cast<size_t>(ply)];
+  std::array<int32_t, 2> fives{};
+  // The block of a defender's four takes its only five square; any other one would stand.
+  if (FiveSquares(them, fives) > 0) return SearchOutcome::kFail;
+  const int32_t attacker_fives = FiveSquares(me, fives);
+  if (attacker_fives == 2) {
+    node.line[1] = static_cast<uint16_t>(fives[0]);
+    node.line[2] = static_cast<uint16_t>(fives[1]);
+    node.line_length = 3;
+    Defend(fives[0]);
+    Defend(fives[1]);
+    return SearchOutcome::kWin;
+  }
+  if (attacker_fives == 1) {
+    if (!Spend()) return SearchOutcome::kOut;
+    Put(fives[0], them);
+    const SearchOutcome outcome = Attack(ply + 1, depth - 1);
+    TakeBack();
+    if (outcome != SearchOutcome::kWin) return outcome;
+    const Ply& below = plies[static_cast<size_t>(ply + 1)];
+    node.line[1] = static_cast<uint16_t>(fives[0]);
+    std::copy_n(below.line.begin(), below.line_length, node.line.begin() + 2);
+    node.line_length = 2 + below.line_length;
+    Defend(fives[0]);
+    return outcome;
+  }
+  if (mode == SolverMode::kFours) return SearchOutcome::kFail;
+  return AfterThree(ply, depth);
+}
+
+SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
+  Ply& node = plies[static_cast<size_t>(ply)];
+  std::array<int32_t, 2> fives{};
+  // The attacker's moves that would give two five squares: without one the move was no threat.
+  node.threat_count = 0;
+  NewStamp();
+  const auto [first, last] = AtLevel(me, 3);
+  for (const uint16_t* window = first; window != last; ++window) {
+    ForEachEmpty(*window, [&](int32_t at) {
+      if (Mark(at) && GivesTwoFives(at, -1, fives)) node.threats[static_cast<size_t>(node.threat_count++)] = at;
+    });
+  }
+  if (node.threat_count == 0) return SearchOutcome::kFail;
+  std::sort(node.threats.begin(), node.threats.begin() + node.threat_count);
+
+  // A three gives the defender time for fours of its own: when they win, nothing else need be tried.
+  if (me == kAttacker && AtLevel(them, 3).first != AtLevel(them, 3).second) {
+    const SearchOutcome counter = DefenderFoursWin(ply + 1);
+    if (counter == SearchOutcome::kOut) return counter;
+    if (counter == SearchOutcome::kWin) return SearchOutcome::kFail;
+  }
+
+  // A stop must take away the first threat: it is that square or an empty one of its windows. It stops the
+  // three when it takes away every threat.
+  const int32_t first_threat = node.threats[0];
+  node.stopper_count = 0;
+  NewStamp();
+  auto add_stopper = [&](int32_t at) {
+    if (Mark(at)) node.stoppers[static_cast<size_t>(node.stopper_count++)] = static_cast<uint16_t>(at);
+  };
+  add_stopper(first_threat);
+  const auto first_cell = static_cast<size_t>(first_threat);
+  for (int32_t i = 0; i < geometry.window_count[first_cell]; ++i) {
+    const uint16_t window = geometry.of_cell[first_cell][static_cast<size_t>(i)];
+    if (Level(window, me) == 3) ForEachEmpty(window, add_stopper);
+  }
+  std::sort(node.stoppers.begin(), node.stoppers.begin() + node.stopper_count);
+
+  node.reply_count = 0;
+  NewStamp();
+  auto add_reply = [&](int32_t at) {
+    if (Mark(at)) node.replies[static_cast<size_t>(node.reply_count++)] = static_cast<uint16_t>(at);
+  };
+  for (int32_t i = 0; i < node.stopper_count; ++i) {
+    const int32_t stop = node.stoppers[static_cast<size_t>(i)];
+    bool stops_all = true;
+    for (int32_t t = 0; t < node.threat_count && stops_all; ++t) {
+      stops_all = !GivesTwoFives(node.threats[static_cast<size_t>(t)], stop, fives);
+    }
+    if (stops_all) add_reply(stop);
+  }
+  // Every four of the defender's may refute too.
+  const int32_t stops = node.reply_count;
+  const auto [defender_first, defender_last] = AtLevel(them, 3);
+  for (const uint16_t* window = defender_first; window != defender_last; ++window) ForEachEmpty(*window, add_reply);
+  std::sort(node.replies.begin() + stops, node.replies.begin() + node.reply_count);
+  // Nothing stops it (two threes at once): the line shows the defender on the first threat's square.
+  if (node.reply_count == 0)
+    node.replies[static_cast<size_t>(node.reply_count++)] = static_cast<uint16_t>(first_threat);
+
+  node.best_length = 0;
+  for (int32_t i = 0; i < node.reply_count; ++i) {
+    const int32_t reply = node.replies[static_cast<size_t>(i)];
+    if (!Spend()) return SearchOutcome::kOut;
+    Put(reply, them);
+    const SearchOutcome outcome = Attack(ply + 1, depth - 1);
+    TakeBack();
+    if (outcome != SearchOutcome::kWin) return outcome;
+    const Ply& below = plies[static_cast<size_t>(ply + 1)];
+    if (node.best_length == 0 || below.line_length + 1 > node.best_length) {
+      node.best[0] = static_cast<uint16_t>(reply);
+      std::copy_n(below.line.begin(), below.line_length, node.best.begin() + 1);
+      node.best_length = below.line_length + 1;
+    }
+  }
+  std::copy_n(node.best.begin(), node.best_length, node.line.begin() + 1);
+  node.line_length = 1 + node.best_length;
+  for (int32_t i = 0; i < node.reply_count; ++i) Defend(node.replies[static_cast<size_t>(i)]);
+  for (int32_t i = 0; i < node.stopper_count; ++i) Defend(node.stoppers[static_cast<size_t>(i)]);
+  return SearchOutcome::kWin;
+}
+
+ThreatSolver::ThreatSolver() : state_(std::make_unique<State>()) {}
+ThreatSolver::~ThreatSolver() = default;
+
+int32_t ThreatSolver::MostAttackerMoves(SolverMode mode) {
+  return mode == SolverMode::kFours ? kMostFourMoves : kMostThreatMoves;
+}
+
+SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget) {
+  SolverResult result;
+  if (attacker != BLACK && attacker != WHITE) return result;
+  State& state = *state_;
+  state.colour = {attacker, attacker == BLACK ? WHITE : BLACK};
+  state.mode = mode;
+  state.nodes = 0;
+  state.node_limit = budget.nodes;
+  state.clock = budget.clock;
+  state.deadline = budget.deadline_tick;
+  state.out = false;
+  state.key = 0;
+  state.placed.clear();
+  state.defence.clear();
+  ++state.generation;
+  for (auto& sides : state.counts) sides = {0, 0};
+  for (auto& sizes : state.level_sizes) sizes = {0, 0, 0};
+  for (int32_t at = 0; at < kCells; ++at) {
+    const int32_t x = at / kGridSize;
+    const int32_t y = at % kGridSize;
+    state.cell[static_cast<size_t>(at)] = InPlayArea(x, y) ? kEmpty : kOutside;
+  }
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+      const int32_t stone = board.at(x, y);
+      if (stone == attacker) state.Put(x * kGridSize + y, kAttacker);
+      if (stone == state.colour[1]) state.Put(x * kGridSize + y, kDefender);
+    }
+  }
+  state.placed.clear();
+  for (const auto& sides : state.counts) {
+    if (sides[0] == kWindowLength || sides[1] == kWindowLength) return result;  // the game is over
+  }
+
+  for (int32_t depth = 1; depth <= MostAttackerMoves(mode); ++depth) {
+    result.depth = depth;
+    const SearchOutcome outcome = state.Attack(0, depth);
+    if (outcome == SearchOutcome::kWin) {
+      const State::Ply& root = state.plies[0];
+      result.proven_win = true;
+      for (int32_t i = 0; i < root.line_length; ++i) {
+        const int32_t at = root.line[static_cast<size_t>(i)];
+        result.line.push_back({at / kGridSize, at % kGridSize});
+      }
+      result.winner_stones = (root.line_length + 1) / 2;
+      state.NewStamp();
+      for (const uint16_t at : state.defence) {
+        if (state.Mark(at)) result.defence_squares.push_back({at / kGridSize, at % kGridSize});
+      }
+      break;
+    }
+    if (outcome == SearchOutcome::kOut) {
+      result.budget_ran_out = true;
+      break;
+    }
+    if (outcome == SearchOutcome::kFail) break;  // no deeper search would find one
+  }
+  result.nodes = state.nodes;
+  return result;
+}
+
+SolverResult SolveThreats(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget) {
+  ThreatSolver solver;
+  return solver.Solve(board, attacker, mode, budget);
+}
+
+}  // namespace quintet
