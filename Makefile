@@ -102,7 +102,7 @@ fuzz: fuzz-build
 	  -rss_limit_mb=2048 -dict=tests/fuzz/protocol.dict -artifact_prefix=build-fuzz/artifacts/ \
 	  -print_final_stats=1 $(FUZZ_FLAGS) build-fuzz/corpus tests/fuzz/corpus
 
-# The record fuzzer: quintet-play's .psq reader for FUZZ_SECONDS, with its own corpus folder
+# The record fuzzer: the game layer's .psq and SGF readers for FUZZ_SECONDS, with its own corpus folder
 # (build-fuzz/records-corpus) and the same artifacts folder.
 fuzz-records:
 	$(FUZZ_CONFIGURE)

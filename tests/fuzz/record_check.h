@@ -4,14 +4,17 @@
 // line (or the size), and an accepted record can be played move by move, shows no control characters
 // in its names, and is written back and read again unchanged. The same bytes, halved, are then two
 // players' names: whatever they are, the record written with them reads back as the same game, its
-// names as RecordableName holds them. Shared by the libFuzzer target and the seed replay test.
+// names as RecordableName holds them. The same bytes are read as SGF too, and each game that reader
+// gives must be a game. Shared by the libFuzzer target and the seed replay test.
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_record.h"
 #include "game/referee.h"
+#include "game/sgf_record.h"
 
 namespace quintet::fuzz {
 
@@ -58,6 +61,36 @@ inline std::string CheckRecord(std::string_view bytes) {
   const std::optional<GameRecord> again = ReadPsq(WritePsq(*record), again_error);
   if (!again) return "the record as written is refused: " + again_error;
   if (*again != *record) return "the record as written reads back differently";
+  return "";
+}
+
+/// The first broken promise of the SGF reader on the bytes, or an empty string: a refusal names its line
+/// (or the size); each game it gives can be played from black's first move, its opening leads it, and
+/// its names and words can be shown.
+inline std::string CheckSgf(std::string_view bytes) {
+  std::string error;
+  const std::optional<std::vector<FileGame>> games = ReadSgf(bytes, error);
+  if (!games) {
+    if (error.rfind("line ", 0) == 0 || error.rfind("larger than ", 0) == 0) return "";
+    return "SGF refused without naming the line: \"" + error + "\"";
+  }
+  if (games->empty() || games->size() > kMaxGamesPerFile) return "an SGF file with no game or too many was accepted";
+  for (const FileGame& game : *games) {
+    std::vector<ProtocolSquare> squares;
+    for (const RecordedMove& move : game.record.moves) {
+      if (move.milliseconds < 0) return "an SGF move with a negative time was accepted";
+      squares.push_back(move.square);
+    }
+    std::string game_error;
+    if (!PlayedGame(squares, game_error)) return "an SGF game that cannot be played was accepted: " + game_error;
+    if (game.opening_moves > squares.size()) return "an SGF opening longer than its game";
+    for (const std::string* name : {&game.record.black_name, &game.record.white_name}) {
+      if (RecordableName(*name) != *name) return "an SGF name is not held as RecordableName holds it";
+    }
+    for (const std::string* words : {&game.result, &game.ending}) {
+      if (HasControlCharacters(*words)) return "an SGF result with control characters was accepted";
+    }
+  }
   return "";
 }
 

@@ -1,4 +1,4 @@
-// libFuzzer entry: arbitrary bytes are read as a .psq record. A broken promise stops the run with the
+// libFuzzer entry: arbitrary bytes are read as a .psq record and as SGF. A broken promise stops the run with the
 // promise on standard error, so libFuzzer keeps the input that broke it.
 
 #include <cstddef>
@@ -10,7 +10,9 @@
 #include "fuzz/record_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string fault = quintet::fuzz::CheckRecord(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string fault = quintet::fuzz::CheckRecord(bytes);
+  if (fault.empty()) fault = quintet::fuzz::CheckSgf(bytes);
   if (!fault.empty()) {
     std::fprintf(stderr, "record fault: %s\n", fault.c_str());
     __builtin_trap();

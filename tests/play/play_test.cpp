@@ -625,6 +625,7 @@ TEST(Psq, TheRecordFuzzersSeedsKeepItsPromises) {
   for (const auto& entry : std::filesystem::directory_iterator(QUINTET_RECORD_CORPUS_DIR)) {
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(fuzz::CheckRecord(FileText(entry.path().string())), "");
+    EXPECT_EQ(fuzz::CheckSgf(FileText(entry.path().string())), "");
     ++seeds;
   }
   EXPECT_GE(seeds, 5u);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game_record.h"
+
+namespace quintet {
+
+/// The most games one file of games may hold.
+constexpr size_t kMaxGamesPerFile = 10000;
+
+/// The largest file of games read: room for 10,000 games of some 200 moves with their times. Each game
+/// in it is held to kPsqMaxBytes as well.
+constexpr size_t kGameFileMaxBytes = size_t{64} * 1024 * 1024;
+
+/// One game of a record file: the record, how many of its first moves the match manager placed before
+/// play (shown, but no player chose them, so they are not judged), the line the game starts on, and the
+/// manager's result and reason as the file gives them ("B+1", "Black win by five connection"; empty
+/// when it gives none, as a .psq file never does).
+struct FileGame {
+  GameRecord record;
+  size_t opening_moves = 0;
+  size_t first_line = 1;
+  std::string result;
+  std::string ending;
+
+  bool operator==(const FileGame&) const = default;
+};
+
+/// The games of a record file, told apart by content: SGF when the text starts with '(' after blanks
+/// or the name ends in ".sgf", a .psq record otherwise. Nothing, and the reader's "line N: reason",
+/// when the text is no such record.
+std::optional<std::vector<FileGame>> ReadGames(std::string_view text, std::string_view file_name, std::string& error);
+
+}  // namespace quintet
