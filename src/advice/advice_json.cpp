@@ -84,11 +84,15 @@ std::string AdviceJson(const Advice& advice) {
     const DecisionRecord& d = advice.decision;
     json.Key("square").String(SquareName(advice.move)).Key("words").String(advice.words.words);
     json.Key("rule").String(DecisionRuleName(d.rule));
-    json.Key("score").NumberOrNull(DecisionScore(d));
+    const auto winner_name = [&advice](int32_t colour) { return AdviceColourName(advice, colour); };
+    json.Key("score").NumberOrNull(DecisionScore(d)).Key("outcome");
+    WriteOutcome(json, d.outcome, winner_name);
     json.Key("candidates").BeginArray();
     for (const CandidateScore& c : d.candidates) {
-      json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").Number(c.score);
-      json.Key("exact").Bool(c.exact).EndObject();
+      json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").NumberOrNull(AsEvaluation(c.score));
+      json.Key("exact").Bool(c.exact).Key("outcome");
+      WriteOutcome(json, c.outcome, winner_name);
+      json.EndObject();
     }
     json.EndArray().Key("best");
     WriteSquares(json, d.best);
@@ -117,10 +121,13 @@ std::string ReviewJson(const GameReviewResult& review) {
     json.Key("engine_rule").String(DecisionRuleName(move.engine.decision.rule));
     json.Key("verdict").String(VerdictName(move.verdict));
     json.Key("note").String(move.note);
-    json.Key("engine_score").NumberOrNull(move.engine_score);
+    json.Key("engine_score").NumberOrNull(move.engine_score).Key("engine_outcome");
+    WriteOutcome(json, move.engine_outcome, ColourName);
     json.Key("move_score").NumberOrNull(move.move_score);
-    json.Key("move_score_exact").Bool(move.move_score_exact);
-    json.Key("score").NumberOrNull(move.score_after);
+    json.Key("move_score_exact").Bool(move.move_score_exact).Key("move_outcome");
+    WriteOutcome(json, move.move_outcome, ColourName);
+    json.Key("score").NumberOrNull(move.score_after).Key("outcome");
+    WriteOutcome(json, move.outcome_after, ColourName);
     json.EndObject();
   }
   json.EndArray();

@@ -14,8 +14,10 @@
 
 namespace quintet {
 
-/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "candidates": [{"square",
-/// "score", "exact"}], "best": [...], "depth", "nodes"}; squares by name.
+/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "outcome", "candidates":
+/// [{"square", "score", "exact", "outcome"}], "best": [...], "depth", "nodes"}; squares by name. Scores are
+/// the search's evaluations (null outside -11..11); an outcome is null or {"winner": colour, "moves": the
+/// winner's stones to its five, "by": "five" or "proof"}, and only it says a game is won.
 std::string AdviceJson(const Advice& advice);
 
 /// [{"square": "j10", "colour": "Black", "kind": "five" or "open-four"}, ...].
@@ -28,7 +30,8 @@ std::string ThreatMarksJson(const std::vector<ThreatMark>& marks);
 std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
 
 /// The review as JSON: {"moves": [{"number", "colour", "square", "words", "engine", "engine_words",
-/// "engine_rule", "verdict", "note", "engine_score", "move_score", "move_score_exact", "score"}], "summary":
+/// "engine_rule", "verdict", "note", "engine_score", "engine_outcome", "move_score", "move_score_exact",
+/// "move_outcome", "score", "outcome"}], "summary":
 /// {"depth", "result", "black": {"turning_point", "reason"}, "white": {...}, "counts": {verdict: n}}}.
 std::string ReviewJson(const GameReviewResult& review);
 

@@ -14,7 +14,7 @@ std::optional<int32_t> DecisionScore(const DecisionRecord& decision) {
   if (!decision.searched || decision.candidates.empty()) return std::nullopt;
   int32_t best = std::numeric_limits<int32_t>::min();
   for (const CandidateScore& candidate : decision.candidates) best = std::max(best, candidate.score);
-  return best;
+  return AsEvaluation(best);
 }
 
 Advisor::Advisor(AdviceSettings settings) : settings_(settings) {
@@ -56,8 +56,13 @@ Advice Advisor::Advise(const std::vector<ProtocolSquare>& moves, size_t count) {
   advice.available = true;
   advice.decision = state.last_decision;
   advice.move = advice.decision.move;
+  advice.outcome = InGameColours(advice.decision.outcome, advice.colour);
   advice.words = DescribeMove(game_board, advice.colour, advice.move);
   return advice;
+}
+
+std::string AdviceColourName(const Advice& advice, int32_t engine_colour) {
+  return ColourName(engine_colour == BLACK ? advice.colour : OtherColour(advice.colour));
 }
 
 Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {

@@ -40,13 +40,18 @@ struct Advice {
   bool available = false;  // false when the game is over or the board full
   int32_t colour = BLACK;  // the side to move
   ProtocolSquare move;
-  DecisionRecord decision;  // its squares in protocol coordinates; scores from the side to move
-  MoveDescription words;    // what the move would do
+  DecisionRecord decision;         // its squares in protocol coordinates; scores from the side to move
+  std::optional<Outcome> outcome;  // the decision's outcome in the game's colours: set only when it is decided
+  MoveDescription words;           // what the move would do
 };
 
-/// The engine's best score of a decision from the side to move: +5 when it completes five, the search's
-/// best when a search ran, nothing when a rule blocked a four without searching.
+/// The engine's best score of a decision from the side to move, an evaluation: +5 when it completes five, the
+/// search's best when a search ran, nothing when a rule blocked a four without searching or the best is no
+/// evaluation (a placeholder of a full board). Whether the game is won is the outcome's to say.
 std::optional<int32_t> DecisionScore(const DecisionRecord& decision);
+
+/// The name of a colour of the engine's record (BLACK the side that decided) in the game's colours.
+std::string AdviceColourName(const Advice& advice, int32_t engine_colour);
 
 /// The move decision of the engine library, in process and apart from any game engine: its own state, a
 /// stopped clock, a fixed seed and a fresh table for every position, so the same position always gets the

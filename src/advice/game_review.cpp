@@ -65,11 +65,6 @@ GameReviewResult GameReview::Result() const {
     TurningPoint& point = move.colour == BLACK ? summary.black : summary.white;
     if (IsMistake(move.verdict) && !point.number) point = {move.number, VerdictName(move.verdict)};
   }
-  for (const MoveReview& move : moves) {
-    TurningPoint& point = move.colour == BLACK ? summary.black : summary.white;
-    const std::optional<int32_t> own = FromBlacksSide(move.score_after, move.colour);
-    if (!point.number && own && *own == -5) point = {move.number, "lost-by-search"};
-  }
   return review;
 }
 

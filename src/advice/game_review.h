@@ -17,11 +17,11 @@
 
 namespace quintet {
 
-/// One side's turning point: its first move with a mistake's verdict, else its first move after which the
-/// search scores it -5.
+/// One side's turning point: its first move with a mistake's verdict. A search's score is an evaluation and
+/// never makes one.
 struct TurningPoint {
   std::optional<size_t> number;
-  std::string reason;  // the verdict's name, or "lost-by-search"
+  std::string reason;  // the verdict's name
 };
 
 struct ReviewSummary {

@@ -82,7 +82,10 @@ std::string DoubleThreatWords(const Board& after, int32_t colour, ProtocolSquare
   return "a four with an open three at " + SquareName(square);
 }
 
-std::string ScoreText(int32_t score, bool exact) { return (exact ? "" : "\u2264") + std::to_string(score); }
+/// An evaluation as a player reads one: signed, "≤" before a bound.
+std::string EvaluationText(int32_t score, bool exact) {
+  return (exact ? "" : "\u2264") + std::string(score > 0 ? "+" : "") + std::to_string(score);
+}
 
 }  // namespace
 
@@ -117,12 +120,15 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   const bool five = words.completes_five;
 
   if (engine.available) review.engine_score = DecisionScore(engine.decision);
+  if (engine.available) review.engine_outcome = engine.outcome;
+  review.outcome_after = ImmediateOutcome(WithStone(before, mover, review.square), opponent);
+  review.move_outcome = CountedFromBefore(review.outcome_after, mover);
   if (five) {
     review.move_score = 5;
   } else if (engine.available && engine.decision.searched) {
     for (const CandidateScore& candidate : engine.decision.candidates) {
       if (candidate.square != review.square) continue;
-      review.move_score = candidate.score;
+      review.move_score = AsEvaluation(candidate.score);
       review.move_score_exact = candidate.exact;
     }
   }
@@ -170,8 +176,9 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   if (engine.available) {
     review.note = "the engine plays " + SquareName(engine.move);
     if (review.engine_score) {
-      review.note += " (" + SquareName(engine.move) + " scores " + std::to_string(*review.engine_score);
-      if (review.move_score) review.note += ", this move " + ScoreText(*review.move_score, review.move_score_exact);
+      review.note += " (evaluations: " + SquareName(engine.move) + " " + EvaluationText(*review.engine_score, true);
+      if (review.move_score)
+        review.note += ", this move " + EvaluationText(*review.move_score, review.move_score_exact);
       review.note += ")";
     }
   }

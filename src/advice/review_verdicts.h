@@ -45,6 +45,11 @@ struct MoveReview {
   std::optional<int32_t> move_score;    // the move's own score in the same search, when it was a root
   bool move_score_exact = true;         // false when the search proved only an upper bound
   std::optional<int32_t> score_after;   // the search's score after the move, from Black's side
+  // Beside the evaluations above, what is decided: before the move (the engine's outcome), by the move itself
+  // (counted from before it) and after it. Only these say a game is won.
+  std::optional<Outcome> engine_outcome;
+  std::optional<Outcome> move_outcome;
+  std::optional<Outcome> outcome_after;
 };
 
 /// Judges move `index` of the game from the engine's advice in the position before it.

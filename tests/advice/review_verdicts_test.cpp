@@ -32,7 +32,7 @@ TEST(JudgeMove, GivesEachVerdictOnAGameOfItsOwn) {
        "Black can answer with a four-three at k8; k8 would have stopped it"},
       // Black's four forces White's answer at g15, so White's four-three at k8 waits a move.
       {"Black makes a four while White holds a four-three at k8", "g8 h8 c15 i8 d15 j8 e15 k9 a1 k10 t20 b15 f15",
-       Verdict::kEngineDiffers, "the engine plays k8 (k8 scores 0, this move -2)"},
+       Verdict::kEngineDiffers, "the engine plays k8 (evaluations: k8 0, this move -2)"},
       {"White blocks the four where the engine does", "h8 g8 i8 a1 j8 t1 k8 l8", Verdict::kEngineAgrees,
        "the engine's move"},
       {"Black completes five where the engine completes the other end", "h8 a1 i8 t1 j8 a20 k8 t20 l8",

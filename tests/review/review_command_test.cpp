@@ -172,6 +172,30 @@ TEST_F(ReviewCommand, WritesJsonThatReadsBack) {
   EXPECT_EQ(moves[5]["note"].text, "Black's open three at h8\u2013j8 was not blocked");
   EXPECT_EQ(moves[8]["score"].number, 5);                     // Black's five, from Black's side
   EXPECT_EQ(moves[6]["score"].type, JsonValue::Type::kNull);  // White's rule blocks the open four: no search
+  // Beside the evaluations, only what the board decides: Black's open four at move 7 wins in two of its
+  // stones, White's reply cannot stop it, and the five stands after move 9.
+  const auto outcome_text = [](const JsonValue& outcome) {
+    if (outcome.type == JsonValue::Type::kNull) return std::string("null");
+    return outcome["winner"].text + " " + std::to_string(outcome["moves"].number) + " " + outcome["by"].text;
+  };
+  struct OutcomeRow {
+    size_t move;
+    const char* field;
+    const char* expected;
+  };
+  const OutcomeRow rows[] = {
+      {5, "outcome", "null"},
+      {6, "engine_outcome", "null"},
+      {6, "move_outcome", "Black 2 five"},
+      {6, "outcome", "Black 1 five"},
+      {7, "engine_outcome", "Black 1 five"},
+      {7, "move_outcome", "Black 1 five"},
+      {8, "move_outcome", "Black 1 five"},
+      {8, "outcome", "Black 0 five"},
+  };
+  for (const OutcomeRow& row : rows) {
+    EXPECT_EQ(outcome_text(moves[row.move][row.field]), row.expected) << "move " << row.move + 1 << " " << row.field;
+  }
   const JsonValue& summary = review["summary"];
   EXPECT_EQ(summary["depth"].number, 5);
   EXPECT_EQ(summary["result"].text, "black-wins");
