@@ -1,7 +1,8 @@
-// The review's graph: draws the engine's score after each reviewed move as SVG, a pure function.
-// The scores are from Black's side, one column per move. A five sits on the top edge (Black's) or the
-// bottom edge (White's); every other score lies between them, from -11 to +11. Each column carries its
-// move's number, so a click on it goes to that move.
+// The review's graph: draws the engine's evaluation after each reviewed move as SVG, a pure function.
+// Evaluations are from Black's side, one column per move, from -11 to +11. A position that is decided (an
+// outcome: a five, or one that nothing stops) sits on the top edge when Black wins, on the bottom edge when
+// White does; an evaluation never does, whatever its value. Each column carries its move's number, so a
+// click on it goes to that move.
 
 import { escapeText } from './board-view.js';
 
@@ -11,14 +12,11 @@ const LEFT = 40;
 const RIGHT = 6;
 const TOP = 8;
 const BOTTOM = 20;
-const EDGE_GAP = 14; // between a five's edge and the +11 or -11 line
+const EDGE_GAP = 14; // between a win's edge and the +11 or -11 line
 const MOST_SCORE = 11;
-const FIVE = 5;
 
-/// Where a score lies: Black's five on the top edge, White's on the bottom one, the rest in between.
+/// Where an evaluation lies, between the +11 and -11 lines.
 export function scoreY(score) {
-  if (score === FIVE) return TOP;
-  if (score === -FIVE) return HEIGHT - BOTTOM;
   const middle = (TOP + HEIGHT - BOTTOM) / 2;
   const half = (HEIGHT - BOTTOM - TOP) / 2 - EDGE_GAP;
   return middle - (Math.max(-MOST_SCORE, Math.min(MOST_SCORE, score)) / MOST_SCORE) * half;
@@ -26,7 +24,22 @@ export function scoreY(score) {
 
 const signed = (score) => (score > 0 ? `+${score}` : String(score).replace('-', '−'));
 
-/// The SVG text of the graph: moves [{number, square, score (null where no search ran), verdict}], the
+/// Where a move's point lies: on its winner's edge when the position after it is decided, else at its
+/// evaluation; null where neither is known.
+export function pointY({ score, outcome }) {
+  if (outcome) return outcome.winner === 'Black' ? TOP : HEIGHT - BOTTOM;
+  if (score === null || score === undefined) return null;
+  return scoreY(score);
+}
+
+/// The hover text of a move's point: the outcome in words, else the evaluation.
+function pointText({ score, outcome }) {
+  if (outcome) return outcome.moves === 0 ? `${outcome.winner} has won` : `${outcome.winner} wins in ${outcome.moves}`;
+  return score === null || score === undefined ? 'no search' : `evaluation ${signed(score)}`;
+}
+
+/// The SVG text of the graph: moves [{number, square, score (null where no search ran), outcome (null unless
+/// decided: {winner: "Black" or "White", moves}), verdict}], the
 /// number of moves the board shows, the turning points' move numbers, and the total of moves the game
 /// will have once reviewed (the columns keep their place while the review runs).
 export function renderReviewGraph({ moves, shown = 0, turning = [], total = moves.length }) {
@@ -35,33 +48,34 @@ export function renderReviewGraph({ moves, shown = 0, turning = [], total = move
   const x = (number) => LEFT + (number - 0.5) * step;
   const plotBottom = HEIGHT - BOTTOM;
   const parts = [
-    `<svg xmlns="http://www.w3.org/2000/svg" class="graph-svg" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="The score after each move, from Black's side">`,
+    `<svg xmlns="http://www.w3.org/2000/svg" class="graph-svg" viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="The evaluation after each move, from Black's side">`,
     `<rect class="graph-area" x="${LEFT}" y="${TOP}" width="${WIDTH - LEFT - RIGHT}" height="${plotBottom - TOP}"/>`,
     `<line class="graph-five" x1="${LEFT}" x2="${WIDTH - RIGHT}" y1="${TOP}" y2="${TOP}"/>`,
     `<line class="graph-five" x1="${LEFT}" x2="${WIDTH - RIGHT}" y1="${plotBottom}" y2="${plotBottom}"/>`,
     `<line class="graph-zero" x1="${LEFT}" x2="${WIDTH - RIGHT}" y1="${scoreY(0)}" y2="${scoreY(0)}"/>`,
   ];
   const label = (y, text) => parts.push(`<text class="graph-label" x="${LEFT - 4}" y="${y}">${text}</text>`);
-  label(TOP, 'B five');
+  label(TOP, 'B wins');
   label(scoreY(MOST_SCORE), '+11');
   label(scoreY(0), '0');
   label(scoreY(-MOST_SCORE), '−11');
-  label(plotBottom, 'W five');
+  label(plotBottom, 'W wins');
   for (const number of [1, ...Array.from({ length: Math.floor(columns / 10) }, (_, i) => (i + 1) * 10)]) {
     parts.push(`<text class="graph-label graph-number" x="${x(number)}" y="${HEIGHT - 6}">${number}</text>`);
   }
   if (shown >= 1 && shown <= columns) {
     parts.push(`<line class="graph-shown" x1="${x(shown)}" x2="${x(shown)}" y1="${TOP}" y2="${plotBottom}"/>`);
   }
-  // The line breaks where no search gave a score.
+  // The line breaks where neither an outcome nor a search gave a point.
   let path = '';
   let drawing = false;
   for (const move of moves) {
-    if (move.score === null || move.score === undefined) {
+    const y = pointY(move);
+    if (y === null) {
       drawing = false;
       continue;
     }
-    path += `${drawing ? 'L' : 'M'}${x(move.number).toFixed(1)} ${scoreY(move.score).toFixed(1)}`;
+    path += `${drawing ? 'L' : 'M'}${x(move.number).toFixed(1)} ${y.toFixed(1)}`;
     drawing = true;
   }
   if (path) parts.push(`<path class="graph-line" d="${path}"/>`);
@@ -73,17 +87,17 @@ export function renderReviewGraph({ moves, shown = 0, turning = [], total = move
     );
   }
   for (const move of moves) {
-    if (move.score === null || move.score === undefined) continue;
+    const y = pointY(move);
+    if (y === null) continue;
     parts.push(
-      `<circle class="graph-point verdict-${escapeText(move.verdict)}" cx="${x(move.number).toFixed(1)}" cy="${scoreY(move.score).toFixed(1)}" r="${Math.max(1.5, Math.min(3.5, step / 2.5)).toFixed(1)}"/>`,
+      `<circle class="graph-point verdict-${escapeText(move.verdict)}" cx="${x(move.number).toFixed(1)}" cy="${y.toFixed(1)}" r="${Math.max(1.5, Math.min(3.5, step / 2.5)).toFixed(1)}"/>`,
     );
   }
   // Last, over everything: a column per move, as wide as the move's share, that takes a click.
   for (const move of moves) {
-    const score = move.score === null || move.score === undefined ? 'no search' : `score ${signed(move.score)}`;
     parts.push(
       `<rect class="graph-hit" data-number="${move.number}" x="${(x(move.number) - step / 2).toFixed(1)}" y="0" width="${step.toFixed(1)}" height="${HEIGHT}">` +
-        `<title>${escapeText(`Move ${move.number}: ${move.square}, ${score}`)}</title></rect>`,
+        `<title>${escapeText(`Move ${move.number}: ${move.square}, ${pointText(move)}`)}</title></rect>`,
     );
   }
   parts.push('</svg>');

@@ -71,7 +71,7 @@ const isSquare = (s) => s && isSquareNumber(s.x) && isSquareNumber(s.y);
 // An engine's decision as kept: what the panel and the heat map read from it, or null.
 function checkedDecision(d) {
   if (!d || typeof d !== 'object' || typeof d.rule !== 'string' || !isSquare(d.move)) return null;
-  if (!Array.isArray(d.candidates) || !d.candidates.every((c) => isSquare(c) && Number.isInteger(c.score))) return null;
+  if (!Array.isArray(d.candidates) || !d.candidates.every((c) => isSquare(c) && (c.score === null || Number.isInteger(c.score)))) return null;
   if (!Array.isArray(d.best) || !d.best.every(isSquare)) return null;
   if (d.recommended != null && !isSquare(d.recommended)) return null;
   const isCount = (n) => Number.isInteger(n) && n >= 0;

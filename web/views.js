@@ -53,7 +53,7 @@ function renderBoardView(state, controller) {
   const decision = lastMove?.decision;
   if (state.heat && decision?.searched) {
     const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
-    heat = decision.candidates.map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
+    heat = decision.candidates.filter((c) => c.score !== null).map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
   }
   const cursor = state.keyboardOnBoard ? state.cursor : null;
   const drawing = renderBoard({
@@ -255,7 +255,13 @@ function renderReview(state, controller, { onStep }) {
   $('review-progress').hidden = !review.running;
   $('review-cancel').hidden = !review.running;
   $('review-text').textContent = reviewText(review);
-  const moves = (review.result?.moves ?? []).map(({ number, square, score, verdict }) => ({ number, square, score, verdict }));
+  const moves = (review.result?.moves ?? []).map(({ number, square, score, outcome, verdict }) => ({
+    number,
+    square,
+    score,
+    outcome,
+    verdict,
+  }));
   const graph = $('review-graph');
   graph.innerHTML = renderReviewGraph({
     moves,

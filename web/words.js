@@ -19,15 +19,24 @@ export function squareOfName(name) {
   return { x: name.charCodeAt(0) - 97, y: SIZE - Number(name.slice(1)) };
 }
 
-/// The score as the engine proved it: "≤3" when the search only showed it is at most 3.
+/// An evaluation as the engine proved it: "≤3" when the search only showed it is at most 3; "?" where the
+/// search gave no evaluation.
 export function scoreText({ score, exact = true }) {
+  if (score === null || score === undefined) return '?';
   return exact ? String(score) : `≤${score}`;
 }
 
+/// A candidate's or a decision's outcome in words, from the engine's side ("own" or "opponent"), or ''.
+export function outcomeText(outcome) {
+  if (!outcome) return '';
+  const who = outcome.winner === 'own' ? 'wins' : 'loses';
+  return outcome.moves === 0 ? `${who}` : `${who} in ${outcome.moves}`;
+}
+
 export const SCORE_LEGEND =
-  "Scores are from the engine's side: +5 is a five for it, −5 a five against it; " +
-  "any other value is its threats' rating minus its opponent's (−11 to +11). " +
-  '"≤n": the search proved the score is at most n, without its exact value.';
+  "Scores are the engine's evaluations from its side: its threats' rating minus its opponent's (−11 to +11), " +
+  'never a promise of a win; a win is only said when it is certain (a five, or a four that cannot be stopped). ' +
+  '"≤n": the search proved the evaluation is at most n, without its exact value.';
 
 const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 const colourWord = (colour) => (colour === BLACK ? 'black' : 'white');
@@ -107,7 +116,8 @@ export function decisionText(decision, { mode } = {}) {
   const opponent = mode === 'black' || mode === 'white' ? 'your' : "its opponent's";
   const searched = () => {
     const played = decision.candidates.find((c) => c.x === decision.move.x && c.y === decision.move.y);
-    const score = played ? ` (score ${scoreText(played)})` : '';
+    const decided = outcomeText(played?.outcome);
+    const score = !played ? '' : decided ? ` (it ${decided})` : ` (evaluation ${scoreText(played)})`;
     const among = decision.best.length > 1 ? `, one of ${decision.best.length} equally good` : '';
     return `It weighed ${decision.candidates.length} moves, looking ${decision.depth} moves ahead, and chose ${at}${score}${among}.`;
   };
@@ -188,15 +198,15 @@ export function reviewText(review) {
   const turning = (colour) => {
     const point = result.summary[colour];
     if (point.turning_point === null) return `${capital(colour)}: no turning point.`;
-    const why = point.reason === 'lost-by-search' ? 'the engine sees the game lost from here' : verdictOf(point.reason)?.words;
+    const why = verdictOf(point.reason)?.words ?? point.reason;
     return `${capital(colour)}'s turning point: move ${point.turning_point} (${why}).`;
   };
   return `Reviewed ${result.moves.length} moves, ${deep}. ${turning(BLACK)} ${turning(WHITE)}`;
 }
 
 export const GRAPH_LEGEND =
-  "The engine's score after each move, from Black's side: above the middle line Black stands better, " +
-  'below it White; the top edge is a five for Black, the bottom edge one for White. ' +
+  "The engine's evaluation after each move, from Black's side: above the middle line Black stands better, " +
+  'below it White. The top edge means Black has won or cannot be stopped, the bottom edge the same for White. ' +
   '◆ marks a turning point. Click the graph to go to a move.';
 
 export const THREAT_LEGEND =

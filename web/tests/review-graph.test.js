@@ -2,13 +2,26 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { renderReviewGraph, scoreY } from '../review-graph.js';
+import { pointY, renderReviewGraph, scoreY } from '../review-graph.js';
 
-test("fives lie on the edges, every other score between them in order, from Black's side up", () => {
-  const ys = [5, 11, 3, 0, -3, -11, -5].map(scoreY);
-  for (let i = 1; i < ys.length; ++i) assert.ok(ys[i - 1] < ys[i], `score ${i} lies below the one before`);
-  assert.ok(scoreY(11) - scoreY(5) >= 10, 'a five stands apart from +11');
+test("only outcomes lie on the edges; evaluations, ±5 too, lie between them in order, from Black's side up", () => {
+  const black = { winner: 'Black', moves: 1, by: 'five' };
+  const white = { winner: 'White', moves: 0, by: 'five' };
+  const points = [
+    { outcome: black, score: 0 },
+    { score: 11 },
+    { score: 5 },
+    { score: 3 },
+    { score: 0 },
+    { score: -5 },
+    { score: -11 },
+    { outcome: white, score: 5 },
+  ];
+  const ys = points.map(pointY);
+  for (let i = 1; i < ys.length; ++i) assert.ok(ys[i - 1] < ys[i], `point ${i} lies below the one before`);
+  assert.ok(pointY({ score: 11 }) - pointY({ outcome: black }) >= 10, 'a win stands apart from +11');
   assert.equal(scoreY(40), scoreY(11), 'past the scale a score stays inside it');
+  assert.equal(pointY({ score: null }), null);
 });
 
 test('a move without a score breaks the line, has no point, and still takes a click', () => {
@@ -16,7 +29,7 @@ test('a move without a score breaks the line, has no point, and still takes a cl
     { number: 1, square: 'k10', score: 0, verdict: 'engine-agrees' },
     { number: 2, square: 'l11', score: null, verdict: 'engine-agrees' },
     { number: 3, square: 'j9', score: 2, verdict: 'engine-differs' },
-    { number: 4, square: 'l9', score: 5, verdict: 'engine-agrees' },
+    { number: 4, square: 'l9', score: 5, outcome: { winner: 'Black', moves: 0, by: 'five' }, verdict: 'engine-agrees' },
   ];
   const svg = renderReviewGraph({ moves, shown: 3, turning: [3], total: 6 });
   assert.deepEqual([...svg.matchAll(/data-number="(\d+)"/g)].map((m) => m[1]), ['1', '2', '3', '4']);

@@ -188,7 +188,7 @@ const cases = [
       for (const word of [/Sev/, /Dbg/, /Tier/i, /tiers/, /\b\d{1,2},\d{1,2}\b/]) assert.doesNotMatch(account, word);
       const legend = await text(page, '#score-legend');
       assert.ok(await page.isVisible('#score-legend'));
-      for (const part of ['+5', '−5', '−11 to +11', '≤n']) assert.ok(legend.includes(part), part);
+      for (const part of ['evaluations', '−11 to +11', 'certain', '≤n']) assert.ok(legend.includes(part), part);
       assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score beside its stone");
       const moves = await movesOf(page);
       assert.ok(moves.length >= 2);
