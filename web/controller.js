@@ -61,7 +61,12 @@ export class Controller {
   // and the page is drawn. What is only seen (the cursor, the ghost stone, a refusal) calls onChange() alone.
   changed() {
     const { game, mode, strength, pace, numbers, heat, threats } = this.state;
-    store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
+    const kept = store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
+    // Said once, when the game stops fitting; the settings are kept all the same.
+    if (kept === 'none' && this.gameKept !== 'none') {
+      this.say('This game is too large to keep in the browser: a reload would start a new game. Save a .psq record to keep it.');
+    }
+    this.gameKept = kept;
     this.advice.refresh();
     this.onChange();
   }

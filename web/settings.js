@@ -125,18 +125,27 @@ export function loadStored(storage = globalThis.localStorage) {
   return { settings: checkedSettings(stored.settings), game: checkedGame(stored.game) };
 }
 
-/// Keeps the settings and the game; without the engine's accounts of its moves if they do not fit.
+/// Keeps the settings and the game, and says how much of the game was kept: 'all', 'moves' (without the
+/// engine's accounts of its moves, when they do not fit), 'none' (the game does not fit at all; the
+/// settings are kept alone) or 'unavailable' (storage is switched off or full: nothing is kept). Nothing
+/// is written that a reload would refuse to read back.
 export function store(settings, game, storage = globalThis.localStorage) {
-  const write = (g) => storage?.setItem(STORAGE_KEY, JSON.stringify({ version: VERSION, settings, game: g }));
   // The raw engine log is for the page's one look at it; it is not kept.
-  game = { ...game, moves: game.moves.map(({ log, ...move }) => move) };
-  try {
-    write(game);
-  } catch {
+  const moves = game.moves.map(({ log, ...move }) => move);
+  const tries = [
+    { kept: 'all', game: { ...game, moves } },
+    { kept: 'moves', game: { ...game, moves: moves.map((m) => ({ ...m, decision: null })) } },
+    { kept: 'none', game: null },
+  ];
+  for (const { kept, game: g } of tries) {
+    const text = JSON.stringify({ version: VERSION, settings, game: g });
+    if (text.length > MOST_STORED_CHARS) continue;
     try {
-      write({ ...game, moves: game.moves.map((m) => ({ ...m, decision: null })) });
+      storage?.setItem(STORAGE_KEY, text);
+      return kept;
     } catch {
-      // Storage is full or switched off: the page works on, only a reload starts afresh.
+      // Storage is full or switched off: try with less.
     }
   }
+  return 'unavailable';
 }
