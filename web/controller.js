@@ -253,6 +253,7 @@ export class Controller {
     this.nextEpoch({ freshEngine: true });
     this.state.mode = checkedSettings({ mode }).mode;
     game.names = { black: '', white: '' };
+    game.unnamed = false;
     this.state.watching = this.state.mode === 'watch';
     this.say(null);
     this.turnStarted = performance.now();

@@ -108,6 +108,7 @@ export function checkedGame(stored) {
     moves,
     shown,
     names: { black: name(stored.names?.black), white: name(stored.names?.white) },
+    unnamed: stored.unnamed === true,
     verdict: { result: v.result, five: v.five.map(({ x, y }) => ({ x, y })) },
   };
 }

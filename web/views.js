@@ -12,6 +12,7 @@ import {
   SCORE_LEGEND,
   THREAT_LEGEND,
   VERDICTS,
+  counted,
   decisionText,
   hintText,
   moveText,
@@ -23,6 +24,7 @@ import {
   squareName,
   squareOfName,
   statusText,
+  strengthText,
   verdictOf,
 } from './words.js';
 
@@ -116,9 +118,7 @@ function renderControls(state, controller) {
 function renderEngineView(state, controller) {
   const { game } = state;
   const strength = strengthOf(state.strength);
-  $('engine-level').textContent =
-    `Strength: ${strength.name} (searches ${strength.depth} moves deep` +
-    `${strength.depth > 7 ? ` as far as ${strength.turnMs / 1000} s a move allow` : ''}${strength.key === 'full' ? ", the engine's own" : ''})`;
+  $('engine-level').textContent = strengthText(strength);
   const found = viewedEngineMove(game);
   const decision = found?.move.decision;
   const searched = Boolean(decision?.searched);
@@ -154,7 +154,7 @@ function renderEngineView(state, controller) {
   rule.dataset.rule = decision.rule;
   if (!searched) return;
   $('view-best').textContent = decision.best.map(squareName).join(' ') || '–';
-  $('view-depth').textContent = `${decision.depth} moves`;
+  $('view-depth').textContent = counted(decision.depth, 'move');
   $('view-nodes').textContent = decision.nodes.toLocaleString('en');
   $('view-time').textContent = `${decision.milliseconds} ms${decision.timeRanOut ? ' (time ran out)' : ''}`;
   const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
@@ -228,7 +228,10 @@ function renderMoveList(state, controller, { onStep }) {
   showInBox(list, current);
   if (hadFocus && current) current.focus({ preventScroll: true });
   // A name can come from a record: each is laid out in its own direction, apart from the words around it.
-  $('players').replaceChildren('Black: ', isolated(playerName(state, BLACK)), ' · White: ', isolated(playerName(state, WHITE)));
+  const black = playerName(state, BLACK);
+  const white = playerName(state, WHITE);
+  if (!black && !white) $('players').replaceChildren('Black · White');
+  else $('players').replaceChildren('Black: ', isolated(black), ' · White: ', isolated(white));
 }
 
 // Text from outside the page, in an element of its own whose direction is its own (<bdi>).

@@ -30,6 +30,9 @@ export const SCORE_LEGEND =
   '"≤n": the search proved the score is at most n, without its exact value.';
 
 const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+
+/// "1 move", "7 moves": a count with its noun, singular for one.
+export const counted = (n, noun) => `${n} ${noun}${n === 1 ? '' : 's'}`;
 const colourWord = (colour) => (colour === BLACK ? 'black' : 'white');
 
 /// The engine's name with its strength, as the players line and saved records show it.
@@ -47,13 +50,21 @@ export function shownName(name) {
   return name.replace(DIRECTION_CONTROLS, '');
 }
 
-/// Who plays a colour: a record's own name, or "You" and the engine at its strength. A record's name is
-/// shown without direction controls, and written back as it was read.
+/// Who plays a colour: a record's own name, or "You" and the engine at its strength, in the page and in
+/// the records it saves alike; '' for a side of a record that names neither. A record's name is shown
+/// without direction controls, and written back as it was read.
 export function playerName({ game, mode, strength }, colour, { forRecord = false } = {}) {
   const name = game.names[colour];
   if (name) return forRecord ? name : shownName(name);
-  if (mode === colour) return forRecord ? 'human' : 'You';
+  if (game.unnamed) return '';
+  if (mode === colour) return 'You';
   return engineName(strength);
+}
+
+/// The strength's line: its name, how deep it searches, and for Deep, the clock that stops it.
+export function strengthText({ key, name, depth, turnMs }) {
+  const clock = depth > 7 ? ` as far as ${turnMs / 1000} s a move allows` : '';
+  return `Strength: ${name} (searches ${counted(depth, 'move')} deep${clock}${key === 'full' ? ", the engine's own" : ''})`;
 }
 
 /// The end of a game as the player sees it: "You win", "You lose", or the winner's colour when watching.
@@ -95,10 +106,11 @@ export function statusText(state) {
   return `${capital(side)} to move: the engine's turn. Press "Engine moves".${starting}`;
 }
 
-const FROM = {
-  centre: 'nearest the centre, with no threats on the board',
-  own: 'from its own threats',
-  opponent: "from its opponent's threats",
+// Why the engine's quick look chose its square, before it searched.
+const WHY_FIRST_CHOICE = {
+  centre: 'near the centre, with no threats on the board yet',
+  own: 'to build on its own threats',
+  opponent: (opponent) => `to stop ${opponent} threats`,
 };
 
 /// A sentence on why the engine played its move, from its decision (engine.js): the rule or the search.
@@ -109,11 +121,13 @@ export function decisionText(decision, { mode } = {}) {
     const played = decision.candidates.find((c) => c.x === decision.move.x && c.y === decision.move.y);
     const score = played ? ` (score ${scoreText(played)})` : '';
     const among = decision.best.length > 1 ? `, one of ${decision.best.length} equally good` : '';
-    return `It weighed ${decision.candidates.length} moves, looking ${decision.depth} moves ahead, and chose ${at}${score}${among}.`;
+    return `It weighed ${counted(decision.candidates.length, 'move')}, looking ${counted(decision.depth, 'move')} ahead, and chose ${at}${score}${among}.`;
   };
   const time = decision.timeRanOut ? ' The time ran out before the search ended.' : '';
+  const why = WHY_FIRST_CHOICE[decision.recommendedFrom];
+  const reason = typeof why === 'function' ? why(opponent) : why;
   const rules = decision.recommended
-    ? ` Its threat rules had pointed to ${squareName(decision.recommended)}${FROM[decision.recommendedFrom] ? `, ${FROM[decision.recommendedFrom]}` : ''}`
+    ? ` Its first choice, at a glance, was ${squareName(decision.recommended)}${reason ? `, ${reason}` : ''}`
     : '';
   switch (decision.rule) {
     case 'opening':
@@ -153,7 +167,7 @@ export const VERDICTS = [
   {
     key: 'double-threat-allowed',
     label: 'Double threat allowed',
-    words: 'the opponent can now make two threats with one stone; another move prevented it',
+    words: 'the opponent can now make two threats with one stone; another move would have prevented it',
   },
   { key: 'engine-differs', label: 'Engine differs', words: 'the engine would play elsewhere' },
   { key: 'engine-agrees', label: 'Engine agrees', words: "the engine's own move, or one as good" },
@@ -170,19 +184,21 @@ export function moveWords(description) {
 }
 
 /// Why a hint searched less deep than the strength, when it did.
-const CAPPED_DEPTH =
-  'Deep searches further only against a clock; advice has none, so it searches 7 moves deep, as Full does.';
+const CAPPED_DEPTH = 'Deep searches further only against a clock; advice has none, so it searches as deep as Full does.';
 
-/// The hint's line: the square and what it would do, and how deep it was searched.
+/// The hint's line: the square and what it would do, and how deep it was searched. What the move does
+/// can hold brackets of its own, so it follows a dash rather than going in brackets.
 export function hintText({ hint, depth, capped }) {
-  const deep = `searched ${depth} move${depth === 1 ? '' : 's'} deep${capped ? ` (${CAPPED_DEPTH})` : ''}`;
-  return `Hint for ${hint.colour}: ${hint.square} (${hint.words}), ${deep}. It is marked on the board, not played.`;
+  return (
+    `Hint for ${hint.colour}: ${hint.square} – ${hint.words}. Searched ${counted(depth, 'move')} deep.` +
+    `${capped ? ` ${CAPPED_DEPTH}` : ''} It is marked on the board, not played.`
+  );
 }
 
 /// The review's line while it runs, and once it is done: its turning points in a player's words.
 export function reviewText(review) {
   const { running, done, steps, depth, capped, result } = review;
-  const deep = `${depth} moves deep${capped ? ', as Full does' : ''}`;
+  const deep = `${counted(depth, 'move')} deep${capped ? ', as Full does' : ''}`;
   if (running) return `Reviewing the game, ${deep}: position ${done} of ${steps}…`;
   if (!result) return '';
   const turning = (colour) => {

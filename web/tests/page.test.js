@@ -135,6 +135,8 @@ describe('records', () => {
     assert.match(download.suggestedFilename(), /^quintet-\d{8}-\d{6}\.psq$/);
     const text = await readFile(await download.path(), 'utf8');
     assert.match(text, /^Piskvorky 20x20, 11:11, 0\r\n/);
+    // The players as the page names them.
+    assert.match(text, /\r\nYou\r\nQuintet \(Full\)\r\n-1\r\n$/);
 
     await page.click('#new-game');
     await waitForTurn(page);
@@ -144,6 +146,7 @@ describe('records', () => {
     assert.deepEqual((await movesOf(page)).map(key), moves.map(key));
     assert.equal(await page.locator('.stone').count(), moves.length);
     assert.equal(await page.textContent('#step-where'), `Move ${moves.length} of ${moves.length}`);
+    assert.equal(await page.textContent('#players'), 'Black: You · White: Quintet (Full)');
 
     // Play on from the opened record: the engine gets the whole position and answers it.
     const after = await playAndCheckReply(page, firstFree(moves));

@@ -31,6 +31,7 @@ const GAME = {
   ],
   shown: 2,
   names: { black: '', white: '' },
+  unnamed: false,
   verdict: { result: 'goes-on', five: [] },
 };
 

@@ -141,6 +141,9 @@ const cases = [
       await page.selectOption('#mode', 'white');
       await waitForTurn(page);
       assert.equal(await text(page, '#players'), 'Black: Quintet (Full) · White: You');
+      // A record that names nobody: its sides are no one's in particular.
+      await openRecord(page, psqFile(FOUR.slice(0, 4)), 'unnamed.psq');
+      assert.equal(await text(page, '#players'), 'Black · White');
     },
   },
   {
