@@ -39,7 +39,9 @@ export function strengthOf(key) {
 }
 
 const STORAGE_KEY = 'quintet-page';
-const VERSION = 1;
+// Version 2 turned the heat map off by default: what version 1 kept is read with it off, once.
+const VERSION = 2;
+const READ_VERSIONS = [1, 2];
 const MOST_STORED_CHARS = 2_000_000;
 
 export const DEFAULT_SETTINGS = Object.freeze({
@@ -47,7 +49,7 @@ export const DEFAULT_SETTINGS = Object.freeze({
   strength: DEFAULT_STRENGTH,
   pace: DEFAULT_PACE,
   numbers: false,
-  heat: true,
+  heat: false,
   threats: false,
 });
 
@@ -113,7 +115,7 @@ export function checkedGame(stored) {
   };
 }
 
-/// Reads what an earlier visit kept: {settings, game (or null)}.
+/// Reads what an earlier visit kept: {settings, game (or null)}, from this version or the one before.
 export function loadStored(storage = globalThis.localStorage) {
   let stored = null;
   try {
@@ -122,8 +124,10 @@ export function loadStored(storage = globalThis.localStorage) {
   } catch {
     stored = null;
   }
-  if (!stored || stored.version !== VERSION) return { settings: checkedSettings(null), game: null };
-  return { settings: checkedSettings(stored.settings), game: checkedGame(stored.game) };
+  if (!stored || !READ_VERSIONS.includes(stored.version)) return { settings: checkedSettings(null), game: null };
+  const settings = checkedSettings(stored.settings);
+  if (stored.version === 1) settings.heat = DEFAULT_SETTINGS.heat;
+  return { settings, game: checkedGame(stored.game) };
 }
 
 /// Keeps the settings and the game, and says how much of the game was kept: 'all', 'moves' (without the

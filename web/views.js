@@ -51,12 +51,21 @@ function renderBoardView(state, controller) {
   const { game } = state;
   const shown = game.shownMoves();
   const lastMove = shown[shown.length - 1];
+  const compact = Boolean(smallScreen?.matches);
+  // The heat map scores the position the engine searched: it is drawn there only, before its move, never
+  // after it. On a small screen its numbers would be too small to read: the panel's list has them.
   let heat = [];
-  const decision = lastMove?.decision;
-  if (state.heat && decision?.searched) {
+  let chosen = null;
+  const next = game.moves[game.shown];
+  const decision = next?.by === 'engine' ? next.decision : null;
+  const heatShown = state.heat && !compact && Boolean(decision?.searched);
+  if (heatShown) {
     const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
     heat = decision.candidates.map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
+    chosen = { x: next.x, y: next.y };
   }
+  $('heat-caption').hidden = !state.heat || compact;
+  $('heat-caption').textContent = heatCaption(heatShown, game);
   const cursor = state.keyboardOnBoard ? state.cursor : null;
   const drawing = renderBoard({
     stones: shown.map((m, i) => ({ x: m.x, y: m.y, colour: colourOfMove(i) })),
@@ -64,11 +73,12 @@ function renderBoardView(state, controller) {
     five: game.over ? game.verdict.five : [],
     numbers: state.numbers,
     heat,
+    chosen,
     cursor,
     ghost: state.ghost,
     threats: controller.advice.threatMarks().map((m) => ({ ...squareOfName(m.square), colour: m.colour.toLowerCase(), kind: m.kind })),
     hint: hintMark(controller.advice.shownHint()),
-    compact: Boolean(smallScreen?.matches),
+    compact,
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
   // Drawn again only when it changed: a redraw for something else (the engine starting, the words
@@ -79,6 +89,14 @@ function renderBoardView(state, controller) {
   }
   $('board').dataset.moves = String(game.shown);
 }
+
+// What the heat map shows, or where to find it.
+function heatCaption(shown, game) {
+  if (!shown) return 'Heat map: step back to the position before an engine move to see the squares it weighed.';
+  return `Heat map: ${capitalColour(colourOfMove(game.shown))}'s choices before move ${game.shown + 1}, warm for the best, with their scores.`;
+}
+
+const capitalColour = (colour) => (colour === BLACK ? 'Black' : 'White');
 
 // The hint's square on the board, once it has come.
 function hintMark(shown) {

@@ -74,7 +74,13 @@ describe('playing against the engine', () => {
       assert.match(square, /^[a-t]([1-9]|1[0-9]|20)$/);
       assert.match(score, /^[≥≤]?-?\d+$/);
     }
+    // The heat map is off at first; once on, it is drawn on the position the engine searched only.
+    assert.equal(await page.locator('.heat-cell').count(), 0);
+    await page.check('#show-heat');
+    assert.equal(await page.locator('.heat-cell').count(), 0, 'not on the position after its move');
+    await page.click('#step-back');
     assert.equal(await page.locator('.heat-cell').count(), candidates.length, 'one heat cell per candidate');
+    await page.click('#step-forward');
     assert.ok((await page.locator('#candidates li.best').count()) >= 1, 'the best list is marked');
     assert.equal(await page.locator('#candidates li.played').count(), 1, 'the move played is a candidate');
     assert.match(await page.textContent('#view-nodes'), /^[\d,]+$/);
@@ -229,6 +235,8 @@ describe('the page itself', () => {
       return { square: Number(svg.dataset.cell) * unit, label };
     });
     assert.ok(sizes.square >= 18 && sizes.label >= 11, JSON.stringify(sizes));
+    // The heat map's numbers would be too small here: it is not offered.
+    assert.equal(await page.isVisible('#show-heat'), false);
     // A first tap shows a ghost stone, a tap elsewhere moves it, a second tap on it plays it.
     await tapSquare(page, { x: 3, y: 3 });
     await page.waitForSelector('.ghost[data-square="d17"]');

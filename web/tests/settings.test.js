@@ -194,7 +194,8 @@ test('what the page kept before this version is read back', () => {
   const storage = fakeStorage();
   storage.setItem('quintet-page', text.trim());
   const { settings, game } = loadStored(storage);
-  assert.deepEqual(settings, { mode: 'white', strength: 'easy', pace: 0, numbers: true, heat: true, threats: false });
+  // The heat map, on then by default, starts off once.
+  assert.deepEqual(settings, { mode: 'white', strength: 'easy', pace: 0, numbers: true, heat: false, threats: false });
   assert.deepEqual(game.moves.map(({ x, y, by }) => `${x},${y},${by}`), ['9,9,human', '10,10,engine', '3,3,human']);
   assert.equal(game.shown, 2);
   assert.equal(game.moves[1].decision.rule, 'search');

@@ -192,9 +192,13 @@ const cases = [
       const legend = await text(page, '#score-legend');
       assert.ok(await page.isVisible('#score-legend'));
       for (const part of ['+5', '−5', '−11 to +11', '≤n']) assert.ok(legend.includes(part), part);
-      assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score beside its stone");
       const moves = await movesOf(page);
       assert.ok(moves.length >= 2);
+      // The heat map, once on, scores the position before the engine's move, and marks the square it played.
+      await page.check('#show-heat');
+      await page.click('#step-back');
+      assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score on its square");
+      assert.equal(await text(page, '#heat-caption'), `Heat map: White's choices before move ${moves.length}, warm for the best, with their scores.`);
     },
   },
 ];
