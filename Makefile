@@ -157,7 +157,7 @@ test-web-engine: web-engine
 # docs/web-screenshot.png again.
 WEB_PORT ?= 8020
 
-.PHONY: web-serve web-test web-screenshot web-node-modules
+.PHONY: web-serve web-test web-screenshot web-node-modules web-startup-cost
 
 web-serve: web
 	@echo "Quintet in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
@@ -171,3 +171,7 @@ web-test: web web-node-modules
 
 web-screenshot: web web-node-modules
 	cd web && node tests/screenshot.js ../docs/web-screenshot.png
+
+# What a new game's first reply costs beyond its search, printed (a figure, not a test).
+web-startup-cost: web web-node-modules
+	cd web && node tests/startup-cost.mjs

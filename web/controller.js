@@ -17,7 +17,16 @@ export class Controller {
     this.onChange = onChange;
     this.storage = storage;
     // The engine's state is drawn, never stored.
-    this.host = host ?? new EngineHost({ onChange: () => this.onChange(), onFailure: (error) => this.engineFailed(error) });
+    // The advisor starts once the game's engine has started (or could not): two engines never load at once
+    // when the page opens, and the game's engine, which the player waits for, comes first.
+    let gameEngineStarted;
+    this.gameEngineStarted = new Promise((resolve) => (gameEngineStarted = resolve));
+    const hostChanged = () => {
+      if (this.host.state !== 'starting') gameEngineStarted();
+      this.onChange();
+    };
+    this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error) });
+    if (host) gameEngineStarted();
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
