@@ -18,6 +18,7 @@ import {
   moveText,
   moveTitle,
   moveWords,
+  movesFragment,
   playerName,
   reviewText,
   scoreText,
@@ -125,6 +126,8 @@ function renderControls(state, controller) {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
+  $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
+  $('link-confirm').hidden = !state.pendingLink;
   // A message comes first; else the hint's words, for as long as its square is marked.
   const shown = state.message ?? (hint?.hint ? { text: hintText(hint), kind: 'hint' } : null);
   const message = $('message');

@@ -14,6 +14,24 @@ export function squareName({ x, y }) {
   return `${String.fromCharCode(97 + x)}${SIZE - y}`;
 }
 
+/// The game's moves as text in board names, "k10 l11 j9", and as a link's fragment, "#moves=k10,l11,j9".
+export const movesText = (moves) => moves.map(squareName).join(' ');
+export const movesFragment = (moves) => `#moves=${moves.map(squareName).join(',')}`;
+
+/// The moves of a link's fragment ("#moves=k10,l11,j9"): { ok, moves } or { ok: false, error }; null when
+/// the fragment holds no game. The squares must be board names; whether they make a legal game is the
+/// referee's to say.
+export function movesOfFragment(fragment) {
+  const found = /^#?moves=(.*)$/.exec(fragment ?? '');
+  if (!found) return null;
+  const text = decodeURIComponent(found[1]).trim();
+  const names = text === '' ? [] : text.split(/[\s,]+/);
+  if (names.length > SIZE * SIZE) return { ok: false, error: `it holds ${names.length} moves, more than the board has points` };
+  const wrong = names.find((name) => !/^[a-t]([1-9]|1[0-9]|20)$/.test(name));
+  if (wrong !== undefined) return { ok: false, error: `"${shownName(wrong.slice(0, 20))}" is not a point of the board (a1 to t20)` };
+  return { ok: true, moves: names.map(squareOfName) };
+}
+
 /// The protocol square of a board name ("j11"), as the advice names its squares.
 export function squareOfName(name) {
   return { x: name.charCodeAt(0) - 97, y: SIZE - Number(name.slice(1)) };

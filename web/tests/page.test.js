@@ -6,6 +6,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { clickSquare, movesOf, pagesForTests, playMove, tapSquare, waitForTurn } from './browser.js';
+import { squareName } from '../words.js';
 
 const pages = pagesForTests();
 const { open } = pages;
@@ -196,6 +197,54 @@ describe('records', () => {
     // The game goes on as it was.
     const after = await playAndCheckReply(page, firstFree(moves));
     assert.equal(after.length, moves.length + 2);
+  });
+});
+
+describe('a game as a link', () => {
+  test('a link opens its position to play on, one that is no legal game is refused, and one opened during a game asks first', async () => {
+    const page = await open();
+    const base = page.url().replace(/#.*$/, '');
+    const names = async () => (await movesOf(page)).map(squareName).join(' ');
+    const message = () => page.textContent('#message');
+    const setHash = (hash) => page.evaluate((hash) => (location.hash = hash), hash);
+
+    // Opened with the page: black and white have moved, the player takes white, to move.
+    await page.goto('about:blank');
+    await page.goto(`${base}#moves=k10,l11,j9`);
+    await waitForTurn(page, 30_000);
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 3);
+    assert.equal(await names(), 'k10 l11 j9');
+    assert.equal(await page.inputValue('#mode'), 'white');
+    assert.match(await page.textContent('#status'), /^White to move: your turn/);
+    assert.equal(await page.evaluate(() => location.hash), '', 'the address is plain again');
+    assert.ok((await page.getAttribute('#game-link', 'href')).endsWith('#moves=k10,l11,j9'));
+    await page.click('#copy-moves');
+    assert.match(await message(), /: k10 l11 j9$/);
+    const played = await playMove(page, { x: 0, y: 0 });
+    assert.equal(played.length, 5);
+
+    // Refused, each with its reason, and the game stays.
+    for (const [hash, why] of [
+      ['#moves=k10,l11,k10', /^The game in the link was not opened: .*k10/],
+      ['#moves=k10,z99', /^The game in the link was not opened: "z99" is not a point of the board/],
+    ]) {
+      await setHash(hash);
+      await page.waitForFunction((why) => new RegExp(why).test(document.querySelector('#message').textContent), why.source);
+      assert.deepEqual(await movesOf(page), played);
+    }
+
+    // During a game the page asks first: kept, then opened.
+    await setHash('#moves=a1,b2');
+    await page.waitForSelector('#link-confirm:not([hidden])');
+    await page.click('#link-keep');
+    assert.equal(await page.isVisible('#link-confirm'), false);
+    assert.deepEqual(await movesOf(page), played);
+    await setHash('#moves=a1,b2');
+    await page.click('#link-open');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
+    await waitForTurn(page);
+    assert.equal(await names(), 'a1 b2');
+    assert.equal(await page.inputValue('#mode'), 'black');
   });
 });
 
