@@ -119,7 +119,23 @@ async function copy(text, what) {
   redraw();
 }
 
+// The site works offline once it has loaded: a service worker keeps this build's files (sw.js). A build
+// that came since this one started waits; at the next start the page lets it take over and loads again,
+// so that no page ever runs files of two builds.
+async function keepOffline() {
+  const registration = await navigator.serviceWorker?.register('./sw.js').catch(() => null);
+  if (!registration) return;
+  if (!registration.waiting || !navigator.serviceWorker.controller) {
+    // Looks for a new build now (offline, in vain): it is taken in while this one runs.
+    registration.update().catch(() => {});
+    return;
+  }
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+  registration.waiting.postMessage('take-over');
+}
+
 fillChoices();
 wire();
 controller.start();
 openLinkOf(location.href);
+keepOffline();
