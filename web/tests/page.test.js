@@ -248,6 +248,89 @@ describe('a game as a link', () => {
   });
 });
 
+describe('the dark theme', () => {
+  // [what, selector, kind]: 'text' is the element's colour on the first background behind it; 'stroke' and
+  // 'fill' are a mark's on the board's wood.
+  const COLOURS = [
+    ['page text', '#status', 'text'],
+    ['muted text', '.tagline', 'text'],
+    ['panel text', '#players', 'text'],
+    ['panel muted text', '#engine-level', 'text'],
+    ['a button', '#new-game', 'text'],
+    ['the main button', '#go', 'text'],
+    ['an error', '#message[data-kind="error"]', 'text'],
+    ['a message', '#message[data-kind="info"]', 'text'],
+    ['a hint', '#message[data-kind="hint"]', 'text'],
+    ['the current move', '#move-list .current', 'text'],
+    ...['five-missed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees'].map((v) => [
+      `a move judged ${v}`,
+      `#move-list li[data-verdict="${v}"] .move-words`,
+      'text',
+    ]),
+    ['a black stone', 'circle.stone-black', 'fill'],
+    ['a white stone', 'circle.stone-white', 'stroke'],
+    ['the board labels', '.board-label', 'fill'],
+  ];
+
+  test('under a dark system setting, text stands at least 4.5:1 on its background, stones and marks 3:1 on the wood', async () => {
+    const page = await open();
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await playMove(page, { x: 9, y: 9 });
+    // A message of each kind and a row of each verdict, as the page draws them.
+    await page.evaluate(() => {
+      const list = document.querySelector('#move-list');
+      const row = list.querySelector('li');
+      for (const verdict of ['five-missed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees']) {
+        const copy = row.cloneNode(true);
+        copy.dataset.verdict = verdict;
+        copy.querySelector('.move-words').textContent = 'words';
+        copy.querySelector('.move').classList.remove('current');
+        list.append(copy);
+      }
+      const message = document.querySelector('#message');
+      message.hidden = false;
+      for (const kind of ['error', 'info', 'hint']) {
+        const copy = message.cloneNode(true);
+        copy.dataset.kind = kind;
+        copy.textContent = 'words';
+        message.after(copy);
+      }
+    });
+    const ratios = await page.evaluate((colours) => {
+      const parse = (text) => (text.match(/[\d.]+/g) ?? []).map(Number);
+      const luminance = ([r, g, b]) => {
+        const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+      };
+      const ratio = (a, b) => {
+        const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+        return (high + 0.05) / (low + 0.05);
+      };
+      const behind = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+          const [r, g, b, alpha = 1] = parse(getComputedStyle(e).backgroundColor);
+          if (alpha > 0.5) return [r, g, b];
+        }
+        return [255, 255, 255];
+      };
+      const wood = parse(getComputedStyle(document.querySelector('.board-wood')).fill);
+      return colours.map(([what, selector, kind]) => {
+        const element = document.querySelector(selector);
+        if (!element) return { what, ratio: null };
+        const style = getComputedStyle(element);
+        if (kind === 'text') return { what, ratio: ratio(parse(style.color), behind(element)), least: 4.5 };
+        return { what, ratio: ratio(parse(style[kind]), wood), least: 3 };
+      });
+    }, COLOURS);
+    const [pageColour] = await page.$$eval('body', ([body]) => [getComputedStyle(body.parentElement).backgroundColor]);
+    assert.notEqual(pageColour, 'rgb(246, 243, 238)', 'the page is dark');
+    for (const { what, ratio, least } of ratios) {
+      assert.ok(ratio !== null, `${what} is on the page`);
+      assert.ok(ratio >= least, `${what}: ${ratio.toFixed(2)}:1, less than ${least}:1`);
+    }
+  });
+});
+
 describe('the page itself', () => {
   test('loads only files of its own folder, and the engine plays white and itself', async () => {
     const page = await open();
