@@ -91,6 +91,15 @@ function renderBoardView(state, controller) {
   $('board').dataset.moves = String(game.shown);
 }
 
+// The move shown and what it did, for the line under the board on a phone.
+function moveLine(game, controller) {
+  if (game.shown === 0) return game.moves.length > 0 ? 'The empty board, before the first move.' : '';
+  const move = game.moves[game.shown - 1];
+  const words = controller.advice.wordsOf(game.shown - 1);
+  const said = words ? `: ${moveWords(words)}` : '';
+  return `${game.shown}. ${capitalColour(colourOfMove(game.shown - 1))} ${squareName(move)}${said}.`;
+}
+
 // What the heat map shows, or where to find it.
 function heatCaption(shown, game) {
   if (!shown) return 'Heat map: step back to the position before an engine move to see the squares it weighed.';
@@ -126,6 +135,7 @@ function renderControls(state, controller) {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
+  $('move-line').textContent = moveLine(game, controller);
   $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
   $('link-confirm').hidden = !state.pendingLink;
   // A message comes first; else the hint's words, for as long as its square is marked.
@@ -231,6 +241,7 @@ function renderMoveList(state, controller, { onStep }) {
     const words = document.createElement('span');
     words.className = 'move-words';
     words.textContent = moveWords(controller.advice.wordsOf(i));
+    words.title = words.textContent;
     item.append(button, words);
     const judgement = judged[i];
     if (judgement) {

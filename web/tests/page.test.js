@@ -5,7 +5,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { clickSquare, movesOf, pagesForTests, playMove, tapSquare, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, openRecord, pagesForTests, playMove, psqFile, tapSquare, waitForTurn } from './browser.js';
 import { squareName } from '../words.js';
 
 const pages = pagesForTests();
@@ -331,6 +331,55 @@ describe('the dark theme', () => {
   });
 });
 
+describe('layout', () => {
+  test('beside the board ten moves with their words show without scrolling, and no status is ever cut', async () => {
+    const page = await open();
+    // Fourteen scattered moves, far from any five.
+    const moves = Array.from({ length: 14 }, (_, i) => ({ x: (i * 7) % 20, y: (i * 3) % 20 }));
+    assert.match(await openRecord(page, psqFile(moves)), /^Opened /);
+    await page.click('#step-first');
+    const shown = await page.evaluate(() => {
+      const list = document.querySelector('#move-list').getBoundingClientRect();
+      const panel = document.querySelector('.panel').getBoundingClientRect();
+      const bottom = Math.min(list.bottom, panel.bottom, window.innerHeight);
+      return [...document.querySelectorAll('#move-list li')].filter((li) => li.getBoundingClientRect().bottom <= bottom + 0.5).length;
+    });
+    assert.ok(shown >= 10, `${shown} moves in view`);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight), true, 'the page does not scroll');
+
+    // The longest things the status says, at both sizes: each fits its box.
+    const longest = await page.evaluate(async () => {
+      const { statusText } = await import('./words.js');
+      const { Game } = await import('./game.js');
+      const game = new Game();
+      game.moves = Array.from({ length: 399 }, () => ({}));
+      const states = [];
+      for (const touch of [false, true]) {
+        for (const mode of ['black', 'white', 'watch']) {
+          game.shown = 398;
+          states.push(statusText({ game, mode, touch, engine: 'starting', watching: false }));
+        }
+        game.shown = 399;
+        states.push(statusText({ game, mode: 'black', touch, engine: 'starting', watching: false, ghost: { x: 19, y: 0 } }));
+        states.push(statusText({ game, mode: 'watch', touch, engine: 'starting', watching: false }));
+      }
+      game.verdict = { result: 'white-wins', five: [] };
+      states.push(statusText({ game, mode: 'black', engine: 'ready' }));
+      return states;
+    });
+    for (const size of [null, { width: 390, height: 844 }]) {
+      if (size) await page.setViewportSize(size);
+      for (const text of longest) {
+        const fits = await page.$eval('#status', (status, text) => {
+          status.textContent = text;
+          return status.scrollHeight <= status.clientHeight;
+        }, text);
+        assert.ok(fits, `"${text}" is cut at ${size ? 'a phone' : 'a desktop'}'s size`);
+      }
+    }
+  });
+});
+
 describe('the page itself', () => {
   test('loads only files of its own folder, and the engine plays white and itself', async () => {
     const page = await open();
@@ -380,5 +429,9 @@ describe('the page itself', () => {
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
     await waitForTurn(page);
     assert.equal(key((await movesOf(page))[0]), '9,9');
+    // Stepping back, the line under the board says the move shown and what it did.
+    await page.click('#step-back');
+    await page.waitForFunction(() => /^1\. Black j11: a quiet move\.$/.test(document.querySelector('#move-line').textContent));
+    assert.ok(await page.isVisible('#move-line'));
   });
 });
