@@ -54,6 +54,8 @@ try {
     await page.waitForSelector('.hint-mark');
   }
   console.log(`page height ${await page.evaluate(() => document.documentElement.scrollHeight)}`);
+  // The picture starts at the page's top, as a player sees it, whatever the clicks scrolled to.
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.mouse.move(0, 0);
   await page.screenshot({ path: out });
   if (problems.length > 0) throw new Error(problems.join('\n'));
