@@ -137,8 +137,13 @@ web-engine:
 web: web-engine
 	rm -rf $(WEB_DIST)
 	mkdir -p $(WEB_DIST)
-	find web -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.css' \) -exec cp {} $(WEB_DIST)/ \;
+	find web -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.css' -o -name '*.webmanifest' -o -name '*.svg' \) -exec cp {} $(WEB_DIST)/ \;
 	cp $(WEB_BUILD_DIR)/quintet-engine.js $(WEB_BUILD_DIR)/quintet-engine.wasm $(WEB_DIST)/
+	@# The service worker keeps this build's files, in a cache named by their hash.
+	cd $(WEB_DIST) && files=$$(ls | grep -v '^sw\.js$$' | LC_ALL=C sort) && \
+	  build=$$(cat $$files | sha256sum | cut -c1-16) && \
+	  list=$$(printf "'./'"; for f in $$files; do printf ", '%s'" "$$f"; done) && \
+	  sed -i "s|^const BUILD = .*|const BUILD = '$$build';|; s|^const FILES = .*|const FILES = [$$list];|" sw.js
 	@size=$$(du -sb $(WEB_DIST) | cut -f1); echo "$(WEB_DIST): $$size bytes"; \
 	  test $$size -lt $(WEB_LIMIT) || { echo "$(WEB_DIST) is over 2 MB"; exit 1; }
 
@@ -157,7 +162,7 @@ test-web-engine: web-engine
 # docs/web-screenshot.png again.
 WEB_PORT ?= 8020
 
-.PHONY: web-serve web-test web-screenshot web-node-modules
+.PHONY: web-serve web-test web-screenshot web-node-modules web-startup-cost
 
 web-serve: web
 	@echo "Quintet in the browser: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
@@ -171,3 +176,7 @@ web-test: web web-node-modules
 
 web-screenshot: web web-node-modules
 	cd web && node tests/screenshot.js ../docs/web-screenshot.png
+
+# What a new game's first reply costs beyond its search, printed (a figure, not a test).
+web-startup-cost: web web-node-modules
+	cd web && node tests/startup-cost.mjs

@@ -56,8 +56,10 @@ export class AdviceController {
     if (this.hintShown && this.hintShown.key !== positionKey(this.game)) this.hintShown = null;
   }
 
-  // Runs one request on the advisor: its answer, or null when the advisor was replaced or failed.
+  // Runs one request on the advisor, once the game's engine has started: its answer, or null when the
+  // advisor was replaced or failed.
   async ask(request) {
+    await this.owner.gameEngineStarted;
     try {
       return await request();
     } catch (error) {

@@ -4,6 +4,7 @@
 import { listenForSquares } from './board-view.js';
 import { Controller } from './controller.js';
 import { downloadRecord, listenForRecordFiles } from './records.js';
+import { movesText } from './words.js';
 import { fillChoices, onLayoutChange, renderPage } from './views.js';
 
 const $ = (id) => document.getElementById(id);
@@ -86,9 +87,55 @@ function wire() {
   $('review').addEventListener('click', () => controller.advice.startReview());
   $('review-cancel').addEventListener('click', () => controller.advice.cancelReview());
   listenForRecordFiles($('open-file'), board, (file) => controller.openRecord(file));
+  // A link to a game: the page takes its moves and leaves its address plain again, so that a reload
+  // goes on with the game as played since.
+  $('game-link').addEventListener('click', (event) => {
+    event.preventDefault();
+    copy($('game-link').href, 'the link');
+  });
+  window.addEventListener('hashchange', () => openLinkOf(location.href));
+  $('link-open').addEventListener('click', () => controller.answerLink(true));
+  $('link-keep').addEventListener('click', () => controller.answerLink(false));
+  $('copy-moves').addEventListener('click', () => copy(movesText(controller.state.game.moves), 'the moves'));
   onLayoutChange(redraw);
+}
+
+function openLinkOf(address) {
+  const { hash } = new URL(address, location.href);
+  if (!hash.startsWith('#moves=')) return;
+  history.replaceState(null, '', `${location.pathname}${location.search}`);
+  controller.openLink(hash);
+}
+
+// Text on the clipboard, and in the message too (to select there where the browser allows no clipboard).
+async function copy(text, what) {
+  let copied = true;
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    copied = false;
+  }
+  controller.say(`${copied ? `Copied ${what}` : `${what.charAt(0).toUpperCase()}${what.slice(1)}`}: ${text || '(no moves yet)'}`, 'info');
+  redraw();
+}
+
+// The site works offline once it has loaded: a service worker keeps this build's files (sw.js). A build
+// that came since this one started waits; at the next start the page lets it take over and loads again,
+// so that no page ever runs files of two builds.
+async function keepOffline() {
+  const registration = await navigator.serviceWorker?.register('./sw.js').catch(() => null);
+  if (!registration) return;
+  if (!registration.waiting || !navigator.serviceWorker.controller) {
+    // Looks for a new build now (offline, in vain): it is taken in while this one runs.
+    registration.update().catch(() => {});
+    return;
+  }
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+  registration.waiting.postMessage('take-over');
 }
 
 fillChoices();
 wire();
 controller.start();
+openLinkOf(location.href);
+keepOffline();

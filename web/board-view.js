@@ -86,19 +86,15 @@ function heatLayer(heat, g) {
   return parts.join('');
 }
 
-// The scores on the free squares, and the played move's beside its stone, where it stays readable.
-function heatLabels(heat, occupied, last, g) {
+// The scores on the free squares; the square then played is marked among them.
+function heatLabels(heat, occupied, chosen, g) {
   if (heat.length === 0) return '';
   const parts = ['<g class="heat-labels">'];
   for (const h of heat) {
+    if (occupied.has(h.x * SIZE + h.y)) continue;
     const p = g.point(h);
-    if (last && h.x === last.x && h.y === last.y) {
-      parts.push(
-        `<text class="heat-score heat-played" x="${p.x + CELL * 0.42}" y="${p.y - CELL * 0.42}">${escapeText(scoreText(h))}</text>`,
-      );
-    } else if (!occupied.has(h.x * SIZE + h.y)) {
-      parts.push(`<text class="heat-score" x="${p.x}" y="${p.y}">${escapeText(scoreText(h))}</text>`);
-    }
+    const cls = chosen && h.x === chosen.x && h.y === chosen.y ? 'heat-score heat-played' : 'heat-score';
+    parts.push(`<text class="${cls}" x="${p.x}" y="${p.y}">${escapeText(scoreText(h))}</text>`);
   }
   parts.push('</g>');
   return parts.join('');
@@ -107,7 +103,8 @@ function heatLabels(heat, occupied, last, g) {
 /// The SVG text of the board for a state:
 ///   stones: [{x, y, colour: 'black'|'white'}] in the order played (numbered from 1),
 ///   last: the square of the last move or null, five: the squares of a winning line,
-///   numbers: whether to write the move numbers, heat: [{x, y, score, exact, best}] the engine's candidates,
+///   numbers: whether to write the move numbers, heat: [{x, y, score, exact, best}] the engine's candidates
+///   in this position, chosen: the square it then played (marked among them) or null,
 ///   cursor: the keyboard cursor's square or null, ghost: {x, y, colour} a tapped square waiting for
 ///   a second tap, or null, threats: [{x, y, colour, kind: 'five'|'open-four'}] squares where a side
 ///   completes five or makes an open four, hint: {x, y, colour, title} the engine's choice, not played,
@@ -118,6 +115,7 @@ export function renderBoard({
   five = [],
   numbers = false,
   heat = [],
+  chosen = null,
   cursor = null,
   ghost = null,
   threats = [],
@@ -163,7 +161,7 @@ export function renderBoard({
       `<circle class="ghost ghost-${ghost.colour}" data-square="${squareName(ghost)}" cx="${p.x}" cy="${p.y}" r="${CELL * 0.46}"/>`,
     );
   }
-  parts.push(heatLabels(heat, occupied, last, g));
+  parts.push(heatLabels(heat, occupied, chosen, g));
   for (const t of threats) {
     if (occupied.has(t.x * SIZE + t.y)) continue;
     const p = g.point(t);

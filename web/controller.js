@@ -9,7 +9,7 @@ import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
 import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
 import { readRecordFile } from './records.js';
-import { playerName, shownName, squareName } from './words.js';
+import { movesOfFragment, playerName, shownName, squareName } from './words.js';
 
 export class Controller {
   /// onChange() redraws the page; the host, the advisor and the storage can be given (tests, other pages).
@@ -17,7 +17,16 @@ export class Controller {
     this.onChange = onChange;
     this.storage = storage;
     // The engine's state is drawn, never stored.
-    this.host = host ?? new EngineHost({ onChange: () => this.onChange(), onFailure: (error) => this.engineFailed(error) });
+    // The advisor starts once the game's engine has started (or could not): two engines never load at once
+    // when the page opens, and the game's engine, which the player waits for, comes first.
+    let gameEngineStarted;
+    this.gameEngineStarted = new Promise((resolve) => (gameEngineStarted = resolve));
+    const hostChanged = () => {
+      if (this.host.state !== 'starting') gameEngineStarted();
+      this.onChange();
+    };
+    this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error) });
+    if (host) gameEngineStarted();
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
@@ -28,6 +37,7 @@ export class Controller {
       watching: false,
       thinking: false,
       message: null,
+      pendingLink: null, // a link's game waiting for the player's word: { moves, verdict }
       ghost: null,
       cursor: { x: 9, y: 10 },
       keyboardOnBoard: false,
@@ -61,7 +71,12 @@ export class Controller {
   // and the page is drawn. What is only seen (the cursor, the ghost stone, a refusal) calls onChange() alone.
   changed() {
     const { game, mode, strength, pace, numbers, heat, threats } = this.state;
-    store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
+    const kept = store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
+    // Said once, when the game stops fitting; the settings are kept all the same.
+    if (kept === 'none' && this.gameKept !== 'none') {
+      this.say('This game is too large to keep in the browser: a reload would start a new game. Save a .psq record to keep it.');
+    }
+    this.gameKept = kept;
     this.advice.refresh();
     this.onChange();
   }
@@ -248,6 +263,7 @@ export class Controller {
     this.nextEpoch({ freshEngine: true });
     this.state.mode = checkedSettings({ mode }).mode;
     game.names = { black: '', white: '' };
+    game.unnamed = false;
     this.state.watching = this.state.mode === 'watch';
     this.say(null);
     this.turnStarted = performance.now();
@@ -349,6 +365,61 @@ export class Controller {
     const clamp = (v) => Math.max(0, Math.min(19, v));
     this.state.cursor = { x: clamp(cursor.x + dx), y: clamp(cursor.y + dy) };
     this.onChange();
+  }
+
+  // ---- links ------------------------------------------------------------------------------------
+
+  /// Opens the game of a link's fragment ("#moves=k10,l11,j9"); a game in progress is replaced only once
+  /// the player says so (pendingLink, answered by answerLink()). Nothing happens for a fragment with no game.
+  async openLink(fragment) {
+    const read = movesOfFragment(fragment);
+    if (read === null) return;
+    const refuse = (why) => {
+      this.say(`The game in the link was not opened: ${why}. The game is as it was.`);
+      this.onChange();
+    };
+    if (!read.ok) return refuse(read.error);
+    const verdict = await this.ask(() => this.host.judge(read.moves));
+    if (!verdict) return;
+    if (!verdict.ok) return refuse(verdict.error);
+    const { game } = this.state;
+    const same = game.moves.length === read.moves.length && game.moves.every((m, i) => m.x === read.moves[i].x && m.y === read.moves[i].y);
+    if (same) return;
+    const inProgress = game.moves.length > 0 && game.verdict.result === 'goes-on';
+    if (inProgress) {
+      this.state.pendingLink = { moves: read.moves, verdict };
+      this.onChange();
+      return;
+    }
+    this.loadLink(read.moves, verdict);
+  }
+
+  /// The player's answer to "open the link's game in place of this one?".
+  answerLink(open) {
+    const pending = this.state.pendingLink;
+    this.state.pendingLink = null;
+    if (open && pending) this.loadLink(pending.moves, pending.verdict);
+    else this.onChange();
+  }
+
+  // The link's game, ready to play on: the player takes the side to move (or it is there to step through
+  // when it has ended).
+  loadLink(moves, verdict) {
+    this.nextEpoch({ freshEngine: true });
+    const { game } = this.state;
+    game.load(moves.map(({ x, y }) => ({ x, y, ms: 0 })), { black: '', white: '' }, verdict);
+    game.unnamed = false;
+    this.state.watching = false;
+    const ended = verdict.result !== 'goes-on';
+    if (!ended) this.state.mode = game.toMove;
+    this.turnStarted = performance.now();
+    this.say(
+      ended
+        ? `Opened the game in the link: ${moves.length} moves, a finished game.`
+        : `Opened the game in the link: ${moves.length} moves. You play ${game.toMove}, to move.`,
+      'info',
+    );
+    this.changed();
   }
 
   // ---- records ------------------------------------------------------------------------------------

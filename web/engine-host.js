@@ -24,6 +24,7 @@ export class EngineHost {
     this.state = 'failed';
     this.ready = Promise.resolve(null);
     this.startError = null;
+    this.starting = null; // the AbortController of an engine still starting
   }
 
   /// The engine's fixed values (record size limit, the turn's margin...), once one has started.
@@ -31,10 +32,14 @@ export class EngineHost {
     return this.engine?.constants ?? null;
   }
 
-  /// Stops the engine there is (its requests are refused as EngineReplaced) and starts a fresh one.
+  /// Stops the engine there is, running or still starting (its requests are refused as EngineReplaced),
+  /// and starts a fresh one: never more than one engine of this host is loading.
   restart() {
     this.engine?.terminate();
     this.engine = null;
+    this.starting?.abort();
+    const starting = new AbortController();
+    this.starting = starting;
     const generation = ++this.generation;
     this.state = 'starting';
     this.startError = null;
@@ -45,8 +50,9 @@ export class EngineHost {
       this.startError = error;
       this.onFailure(new EngineFailed(error.message));
     };
-    this.ready = this.create({ onfailure }).then(
+    this.ready = this.create({ onfailure, signal: starting.signal }).then(
       (engine) => {
+        if (this.starting === starting) this.starting = null;
         if (generation !== this.generation) {
           engine.terminate();
           return null;
@@ -57,6 +63,7 @@ export class EngineHost {
         return engine;
       },
       (error) => {
+        if (this.starting === starting) this.starting = null;
         if (generation !== this.generation) return null;
         this.state = 'failed';
         this.startError = error;

@@ -42,12 +42,25 @@ function callText(module, name, text) {
   }
 }
 
+/** Starts the engine module: from the code the page compiled once for all its engines, when it sent it. */
+function startModule(compiled) {
+  const options = { onAbort: (what) => noteFailure(`aborted: ${what}`) };
+  if (!(typeof WebAssembly === 'object' && compiled instanceof WebAssembly.Module)) return createQuintetEngine(options);
+  return new Promise((resolve, reject) => {
+    options.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), reject);
+      return {};
+    };
+    createQuintetEngine(options).then(resolve, reject);
+  });
+}
+
 self.onmessage = async (event) => {
-  const { id, op, text } = event.data;
+  const { id, op, text, compiled } = event.data;
   let module = null;
   if (failure === null) {
     try {
-      if (moduleReady === null) moduleReady = createQuintetEngine({ onAbort: (what) => noteFailure(`aborted: ${what}`) });
+      if (moduleReady === null) moduleReady = startModule(compiled);
       module = await moduleReady;
     } catch (error) {
       noteFailure(error);

@@ -44,6 +44,20 @@ function nameLine(name) {
   return String(name ?? '').replace(/[\r\n]+/g, ' ');
 }
 
+// The engine's code, compiled once for every engine of the page: a new game's engine starts without
+// fetching and compiling it again, and runs the code the browser has already optimised. Null when it
+// cannot be had here (each worker then loads the module itself).
+let compiledEngine = null;
+function compileEngineOnce() {
+  if (compiledEngine === null && typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function') {
+    compiledEngine = WebAssembly.compileStreaming(fetch(new URL('./quintet-engine.wasm', import.meta.url))).catch(() => {
+      compiledEngine = null;
+      return null;
+    });
+  }
+  return compiledEngine ?? Promise.resolve(null);
+}
+
 export class Engine {
   #worker;
   #pending = new Map(); // request id -> { resolve, reject }
@@ -70,15 +84,20 @@ export class Engine {
 
   /**
    * Starts the Web Worker, loads the engine module and reads its constants. Options: onfailure, role
-   * ('game', or 'advice' for the page's second engine) and worker (a Worker-like object, for tests). Rejects with EngineFailedError when the engine cannot start.
+   * ('game', or 'advice' for the page's second engine), signal (an AbortSignal that stops the engine while
+   * it starts) and worker (a Worker-like object, for tests). Rejects with EngineFailedError when the engine
+   * cannot start, and with EngineStoppedError when the signal stopped it.
    */
-  static async create({ onfailure = null, worker = null, role = 'game' } = {}) {
+  static async create({ onfailure = null, worker = null, role = 'game', signal = null } = {}) {
     // The role shows in the worker's address only, so that a look at the page's workers tells them apart.
     const url = new URL(`./engine-worker.js${role === 'game' ? '' : `?${role}`}`, import.meta.url);
+    const compiled = worker ? null : await compileEngineOnce();
+    if (signal?.aborted) throw new EngineStoppedError('the engine was stopped');
     const engine = new Engine(worker ?? new Worker(url));
     engine.onfailure = onfailure;
+    signal?.addEventListener('abort', () => engine.terminate(), { once: true });
     try {
-      await engine.#request('ready', '');
+      await engine.#request('ready', '', compiled);
       engine.constants = Object.freeze(await engine.#call('constants', ''));
       Object.freeze(engine.constants.squareNames);
     } catch (error) {
@@ -186,12 +205,12 @@ export class Engine {
   }
 
   /** One request to the worker; the worker answers them in order. */
-  #request(op, text) {
+  #request(op, text, compiled = null) {
     if (this.#closed !== null) return Promise.reject(this.#closed);
     const id = this.#nextId++;
     return new Promise((resolve, reject) => {
       this.#pending.set(id, { resolve, reject });
-      this.#worker.postMessage({ id, op, text });
+      this.#worker.postMessage(compiled ? { id, op, text, compiled } : { id, op, text });
     });
   }
 

@@ -22,6 +22,8 @@ export class Game {
     this.moves = [];
     this.shown = 0;
     this.names = { black, white };
+    // True for a record that names neither side: its players are unknown, neither "You" nor the engine.
+    this.unnamed = false;
     this.verdict = { result: 'goes-on', five: [] };
   }
 
@@ -30,19 +32,21 @@ export class Game {
     this.moves = moves.map(({ x, y, ms }) => ({ x, y, ms, by: 'record', decision: null, level: null }));
     this.shown = this.moves.length;
     this.names = { ...names };
+    this.unnamed = !names.black && !names.white;
     this.verdict = verdict;
   }
 
   /// The game as it is kept between visits (see settings.js, which checks it on the way back).
   snapshot() {
-    return { moves: this.moves, shown: this.shown, names: this.names, verdict: this.verdict };
+    return { moves: this.moves, shown: this.shown, names: this.names, unnamed: this.unnamed, verdict: this.verdict };
   }
 
   /// The game as an earlier visit kept it, already checked.
-  restore({ moves, shown, names, verdict }) {
+  restore({ moves, shown, names, unnamed = false, verdict }) {
     this.moves = moves;
     this.shown = shown;
     this.names = { ...names };
+    this.unnamed = unnamed;
     this.verdict = verdict;
   }
 

@@ -39,7 +39,9 @@ export function strengthOf(key) {
 }
 
 const STORAGE_KEY = 'quintet-page';
-const VERSION = 1;
+// Version 2 turned the heat map off by default: what version 1 kept is read with it off, once.
+const VERSION = 2;
+const READ_VERSIONS = [1, 2];
 const MOST_STORED_CHARS = 2_000_000;
 
 export const DEFAULT_SETTINGS = Object.freeze({
@@ -47,7 +49,7 @@ export const DEFAULT_SETTINGS = Object.freeze({
   strength: DEFAULT_STRENGTH,
   pace: DEFAULT_PACE,
   numbers: false,
-  heat: true,
+  heat: false,
   threats: false,
 });
 
@@ -108,11 +110,12 @@ export function checkedGame(stored) {
     moves,
     shown,
     names: { black: name(stored.names?.black), white: name(stored.names?.white) },
+    unnamed: stored.unnamed === true,
     verdict: { result: v.result, five: v.five.map(({ x, y }) => ({ x, y })) },
   };
 }
 
-/// Reads what an earlier visit kept: {settings, game (or null)}.
+/// Reads what an earlier visit kept: {settings, game (or null)}, from this version or the one before.
 export function loadStored(storage = globalThis.localStorage) {
   let stored = null;
   try {
@@ -121,22 +124,33 @@ export function loadStored(storage = globalThis.localStorage) {
   } catch {
     stored = null;
   }
-  if (!stored || stored.version !== VERSION) return { settings: checkedSettings(null), game: null };
-  return { settings: checkedSettings(stored.settings), game: checkedGame(stored.game) };
+  if (!stored || !READ_VERSIONS.includes(stored.version)) return { settings: checkedSettings(null), game: null };
+  const settings = checkedSettings(stored.settings);
+  if (stored.version === 1) settings.heat = DEFAULT_SETTINGS.heat;
+  return { settings, game: checkedGame(stored.game) };
 }
 
-/// Keeps the settings and the game; without the engine's accounts of its moves if they do not fit.
+/// Keeps the settings and the game, and says how much of the game was kept: 'all', 'moves' (without the
+/// engine's accounts of its moves, when they do not fit), 'none' (the game does not fit at all; the
+/// settings are kept alone) or 'unavailable' (storage is switched off or full: nothing is kept). Nothing
+/// is written that a reload would refuse to read back.
 export function store(settings, game, storage = globalThis.localStorage) {
-  const write = (g) => storage?.setItem(STORAGE_KEY, JSON.stringify({ version: VERSION, settings, game: g }));
   // The raw engine log is for the page's one look at it; it is not kept.
-  game = { ...game, moves: game.moves.map(({ log, ...move }) => move) };
-  try {
-    write(game);
-  } catch {
+  const moves = game.moves.map(({ log, ...move }) => move);
+  const tries = [
+    { kept: 'all', game: { ...game, moves } },
+    { kept: 'moves', game: { ...game, moves: moves.map((m) => ({ ...m, decision: null })) } },
+    { kept: 'none', game: null },
+  ];
+  for (const { kept, game: g } of tries) {
+    const text = JSON.stringify({ version: VERSION, settings, game: g });
+    if (text.length > MOST_STORED_CHARS) continue;
     try {
-      write({ ...game, moves: game.moves.map((m) => ({ ...m, decision: null })) });
+      storage?.setItem(STORAGE_KEY, text);
+      return kept;
     } catch {
-      // Storage is full or switched off: the page works on, only a reload starts afresh.
+      // Storage is full or switched off: try with less.
     }
   }
+  return 'unavailable';
 }

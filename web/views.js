@@ -12,17 +12,20 @@ import {
   SCORE_LEGEND,
   THREAT_LEGEND,
   VERDICTS,
+  counted,
   decisionText,
   hintText,
   moveText,
   moveTitle,
   moveWords,
+  movesFragment,
   playerName,
   reviewText,
   scoreText,
   squareName,
   squareOfName,
   statusText,
+  strengthText,
   verdictOf,
 } from './words.js';
 
@@ -49,12 +52,21 @@ function renderBoardView(state, controller) {
   const { game } = state;
   const shown = game.shownMoves();
   const lastMove = shown[shown.length - 1];
+  const compact = Boolean(smallScreen?.matches);
+  // The heat map scores the position the engine searched: it is drawn there only, before its move, never
+  // after it. On a small screen its numbers would be too small to read: the panel's list has them.
   let heat = [];
-  const decision = lastMove?.decision;
-  if (state.heat && decision?.searched) {
+  let chosen = null;
+  const next = game.moves[game.shown];
+  const decision = next?.by === 'engine' ? next.decision : null;
+  const heatShown = state.heat && !compact && Boolean(decision?.searched);
+  if (heatShown) {
     const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
     heat = decision.candidates.filter((c) => c.score !== null).map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
+    chosen = { x: next.x, y: next.y };
   }
+  $('heat-caption').hidden = !state.heat || compact;
+  $('heat-caption').textContent = heatCaption(heatShown, game);
   const cursor = state.keyboardOnBoard ? state.cursor : null;
   const drawing = renderBoard({
     stones: shown.map((m, i) => ({ x: m.x, y: m.y, colour: colourOfMove(i) })),
@@ -62,11 +74,12 @@ function renderBoardView(state, controller) {
     five: game.over ? game.verdict.five : [],
     numbers: state.numbers,
     heat,
+    chosen,
     cursor,
     ghost: state.ghost,
     threats: controller.advice.threatMarks().map((m) => ({ ...squareOfName(m.square), colour: m.colour.toLowerCase(), kind: m.kind })),
     hint: hintMark(controller.advice.shownHint()),
-    compact: Boolean(smallScreen?.matches),
+    compact,
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
   // Drawn again only when it changed: a redraw for something else (the engine starting, the words
@@ -77,6 +90,23 @@ function renderBoardView(state, controller) {
   }
   $('board').dataset.moves = String(game.shown);
 }
+
+// The move shown and what it did, for the line under the board on a phone.
+function moveLine(game, controller) {
+  if (game.shown === 0) return game.moves.length > 0 ? 'The empty board, before the first move.' : '';
+  const move = game.moves[game.shown - 1];
+  const words = controller.advice.wordsOf(game.shown - 1);
+  const said = words ? `: ${moveWords(words)}` : '';
+  return `${game.shown}. ${capitalColour(colourOfMove(game.shown - 1))} ${squareName(move)}${said}.`;
+}
+
+// What the heat map shows, or where to find it.
+function heatCaption(shown, game) {
+  if (!shown) return 'Heat map: step back to the position before an engine move to see the squares it weighed.';
+  return `Heat map: ${capitalColour(colourOfMove(game.shown))}'s choices before move ${game.shown + 1}, warm for the best, with their scores.`;
+}
+
+const capitalColour = (colour) => (colour === BLACK ? 'Black' : 'White');
 
 // The hint's square on the board, once it has come.
 function hintMark(shown) {
@@ -105,6 +135,9 @@ function renderControls(state, controller) {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
+  $('move-line').textContent = moveLine(game, controller);
+  $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
+  $('link-confirm').hidden = !state.pendingLink;
   // A message comes first; else the hint's words, for as long as its square is marked.
   const shown = state.message ?? (hint?.hint ? { text: hintText(hint), kind: 'hint' } : null);
   const message = $('message');
@@ -116,9 +149,7 @@ function renderControls(state, controller) {
 function renderEngineView(state, controller) {
   const { game } = state;
   const strength = strengthOf(state.strength);
-  $('engine-level').textContent =
-    `Strength: ${strength.name} (searches ${strength.depth} moves deep` +
-    `${strength.depth > 7 ? ` as far as ${strength.turnMs / 1000} s a move allow` : ''}${strength.key === 'full' ? ", the engine's own" : ''})`;
+  $('engine-level').textContent = strengthText(strength);
   const found = viewedEngineMove(game);
   const decision = found?.move.decision;
   const searched = Boolean(decision?.searched);
@@ -154,7 +185,7 @@ function renderEngineView(state, controller) {
   rule.dataset.rule = decision.rule;
   if (!searched) return;
   $('view-best').textContent = decision.best.map(squareName).join(' ') || '–';
-  $('view-depth').textContent = `${decision.depth} moves`;
+  $('view-depth').textContent = counted(decision.depth, 'move');
   $('view-nodes').textContent = decision.nodes.toLocaleString('en');
   $('view-time').textContent = `${decision.milliseconds} ms${decision.timeRanOut ? ' (time ran out)' : ''}`;
   const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
@@ -210,6 +241,7 @@ function renderMoveList(state, controller, { onStep }) {
     const words = document.createElement('span');
     words.className = 'move-words';
     words.textContent = moveWords(controller.advice.wordsOf(i));
+    words.title = words.textContent;
     item.append(button, words);
     const judgement = judged[i];
     if (judgement) {
@@ -228,7 +260,10 @@ function renderMoveList(state, controller, { onStep }) {
   showInBox(list, current);
   if (hadFocus && current) current.focus({ preventScroll: true });
   // A name can come from a record: each is laid out in its own direction, apart from the words around it.
-  $('players').replaceChildren('Black: ', isolated(playerName(state, BLACK)), ' · White: ', isolated(playerName(state, WHITE)));
+  const black = playerName(state, BLACK);
+  const white = playerName(state, WHITE);
+  if (!black && !white) $('players').replaceChildren('Black · White');
+  else $('players').replaceChildren('Black: ', isolated(black), ' · White: ', isolated(white));
 }
 
 // Text from outside the page, in an element of its own whose direction is its own (<bdi>).

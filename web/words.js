@@ -14,6 +14,24 @@ export function squareName({ x, y }) {
   return `${String.fromCharCode(97 + x)}${SIZE - y}`;
 }
 
+/// The game's moves as text in board names, "k10 l11 j9", and as a link's fragment, "#moves=k10,l11,j9".
+export const movesText = (moves) => moves.map(squareName).join(' ');
+export const movesFragment = (moves) => `#moves=${moves.map(squareName).join(',')}`;
+
+/// The moves of a link's fragment ("#moves=k10,l11,j9"): { ok, moves } or { ok: false, error }; null when
+/// the fragment holds no game. The squares must be board names; whether they make a legal game is the
+/// referee's to say.
+export function movesOfFragment(fragment) {
+  const found = /^#?moves=(.*)$/.exec(fragment ?? '');
+  if (!found) return null;
+  const text = decodeURIComponent(found[1]).trim();
+  const names = text === '' ? [] : text.split(/[\s,]+/);
+  if (names.length > SIZE * SIZE) return { ok: false, error: `it holds ${names.length} moves, more than the board has points` };
+  const wrong = names.find((name) => !/^[a-t]([1-9]|1[0-9]|20)$/.test(name));
+  if (wrong !== undefined) return { ok: false, error: `"${shownName(wrong.slice(0, 20))}" is not a point of the board (a1 to t20)` };
+  return { ok: true, moves: names.map(squareOfName) };
+}
+
 /// The protocol square of a board name ("j11"), as the advice names its squares.
 export function squareOfName(name) {
   return { x: name.charCodeAt(0) - 97, y: SIZE - Number(name.slice(1)) };
@@ -39,6 +57,9 @@ export const SCORE_LEGEND =
   '"≤n": the search proved the evaluation is at most n, without its exact value.';
 
 const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
+
+/// "1 move", "7 moves": a count with its noun, singular for one.
+export const counted = (n, noun) => `${n} ${noun}${n === 1 ? '' : 's'}`;
 const colourWord = (colour) => (colour === BLACK ? 'black' : 'white');
 
 /// The engine's name with its strength, as the players line and saved records show it.
@@ -56,13 +77,21 @@ export function shownName(name) {
   return name.replace(DIRECTION_CONTROLS, '');
 }
 
-/// Who plays a colour: a record's own name, or "You" and the engine at its strength. A record's name is
-/// shown without direction controls, and written back as it was read.
+/// Who plays a colour: a record's own name, or "You" and the engine at its strength, in the page and in
+/// the records it saves alike; '' for a side of a record that names neither. A record's name is shown
+/// without direction controls, and written back as it was read.
 export function playerName({ game, mode, strength }, colour, { forRecord = false } = {}) {
   const name = game.names[colour];
   if (name) return forRecord ? name : shownName(name);
-  if (mode === colour) return forRecord ? 'human' : 'You';
+  if (game.unnamed) return '';
+  if (mode === colour) return 'You';
   return engineName(strength);
+}
+
+/// The strength's line: its name, how deep it searches, and for Deep, the clock that stops it.
+export function strengthText({ key, name, depth, turnMs }) {
+  const clock = depth > 7 ? ` as far as ${turnMs / 1000} s a move allows` : '';
+  return `Strength: ${name} (searches ${counted(depth, 'move')} deep${clock}${key === 'full' ? ", the engine's own" : ''})`;
 }
 
 /// The end of a game as the player sees it: "You win", "You lose", or the winner's colour when watching.
@@ -104,10 +133,11 @@ export function statusText(state) {
   return `${capital(side)} to move: the engine's turn. Press "Engine moves".${starting}`;
 }
 
-const FROM = {
-  centre: 'nearest the centre, with no threats on the board',
-  own: 'from its own threats',
-  opponent: "from its opponent's threats",
+// Why the engine's quick look chose its square, before it searched.
+const WHY_FIRST_CHOICE = {
+  centre: 'near the centre, with no threats on the board yet',
+  own: 'to build on its own threats',
+  opponent: (opponent) => `to stop ${opponent} threats`,
 };
 
 /// A sentence on why the engine played its move, from its decision (engine.js): the rule or the search.
@@ -119,11 +149,13 @@ export function decisionText(decision, { mode } = {}) {
     const decided = outcomeText(played?.outcome);
     const score = !played ? '' : decided ? ` (it ${decided})` : ` (evaluation ${scoreText(played)})`;
     const among = decision.best.length > 1 ? `, one of ${decision.best.length} equally good` : '';
-    return `It weighed ${decision.candidates.length} moves, looking ${decision.depth} moves ahead, and chose ${at}${score}${among}.`;
+    return `It weighed ${counted(decision.candidates.length, 'move')}, looking ${counted(decision.depth, 'move')} ahead, and chose ${at}${score}${among}.`;
   };
   const time = decision.timeRanOut ? ' The time ran out before the search ended.' : '';
+  const why = WHY_FIRST_CHOICE[decision.recommendedFrom];
+  const reason = typeof why === 'function' ? why(opponent) : why;
   const rules = decision.recommended
-    ? ` Its threat rules had pointed to ${squareName(decision.recommended)}${FROM[decision.recommendedFrom] ? `, ${FROM[decision.recommendedFrom]}` : ''}`
+    ? ` Its first choice, at a glance, was ${squareName(decision.recommended)}${reason ? `, ${reason}` : ''}`
     : '';
   switch (decision.rule) {
     case 'opening':
@@ -163,7 +195,7 @@ export const VERDICTS = [
   {
     key: 'double-threat-allowed',
     label: 'Double threat allowed',
-    words: 'the opponent can now make two threats with one stone; another move prevented it',
+    words: 'the opponent can now make two threats with one stone; another move would have prevented it',
   },
   { key: 'engine-differs', label: 'Engine differs', words: 'the engine would play elsewhere' },
   { key: 'engine-agrees', label: 'Engine agrees', words: "the engine's own move, or one as good" },
@@ -180,19 +212,21 @@ export function moveWords(description) {
 }
 
 /// Why a hint searched less deep than the strength, when it did.
-const CAPPED_DEPTH =
-  'Deep searches further only against a clock; advice has none, so it searches 7 moves deep, as Full does.';
+const CAPPED_DEPTH = 'Deep searches further only against a clock; advice has none, so it searches as deep as Full does.';
 
-/// The hint's line: the square and what it would do, and how deep it was searched.
+/// The hint's line: the square and what it would do, and how deep it was searched. What the move does
+/// can hold brackets of its own, so it follows a dash rather than going in brackets.
 export function hintText({ hint, depth, capped }) {
-  const deep = `searched ${depth} move${depth === 1 ? '' : 's'} deep${capped ? ` (${CAPPED_DEPTH})` : ''}`;
-  return `Hint for ${hint.colour}: ${hint.square} (${hint.words}), ${deep}. It is marked on the board, not played.`;
+  return (
+    `Hint for ${hint.colour}: ${hint.square} – ${hint.words}. Searched ${counted(depth, 'move')} deep.` +
+    `${capped ? ` ${CAPPED_DEPTH}` : ''} It is marked on the board, not played.`
+  );
 }
 
 /// The review's line while it runs, and once it is done: its turning points in a player's words.
 export function reviewText(review) {
   const { running, done, steps, depth, capped, result } = review;
-  const deep = `${depth} moves deep${capped ? ', as Full does' : ''}`;
+  const deep = `${counted(depth, 'move')} deep${capped ? ', as Full does' : ''}`;
   if (running) return `Reviewing the game, ${deep}: position ${done} of ${steps}…`;
   if (!result) return '';
   const turning = (colour) => {

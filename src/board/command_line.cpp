@@ -13,7 +13,9 @@ constexpr size_t kHelpIndent = 2;
 constexpr size_t kHelpGap = 3;
 
 const CommandLineOption* FindOption(const CommandLineTable& table, std::string_view name) {
-  const auto found = std::ranges::find(table.options, name, &CommandLineOption::name);
+  // Not std::ranges::find: the WebAssembly build's standard library lacks the ranges algorithms.
+  const auto found = std::find_if(table.options.begin(), table.options.end(),
+                                  [name](const CommandLineOption& option) { return option.name == name; });
   return found == table.options.end() ? nullptr : &*found;
 }
 

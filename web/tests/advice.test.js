@@ -63,7 +63,7 @@ test("a hint marks a square and plays nothing, and the game's engine then decide
   await page.click('#hint');
   await page.waitForSelector('.hint-mark');
   const hinted = await page.getAttribute('.hint-mark', 'data-square');
-  assert.match(await page.textContent('#message'), new RegExp(`^Hint for Black: ${hinted} \\(.+\\), searched 7 moves deep\\. It is marked on the board, not played\\.$`));
+  assert.match(await page.textContent('#message'), new RegExp(`^Hint for Black: ${hinted} – .+\\. Searched 7 moves deep\\. It is marked on the board, not played\\.$`));
   assert.equal(await page.locator('#move-list .move').count(), 4);
   assert.equal(await page.locator('circle.stone').count(), 4);
 
@@ -90,7 +90,7 @@ test("a hint marks a square and plays nothing, and the game's engine then decide
   await page.selectOption('#strength', 'deep-1');
   await page.click('#hint');
   await page.waitForSelector('.hint-mark');
-  assert.match(await page.textContent('#message'), /searched 7 moves deep \(Deep searches further only against a clock/);
+  assert.match(await page.textContent('#message'), /Searched 7 moves deep\. Deep searches further only against a clock/);
 });
 
 describe('the review of a game', () => {

@@ -43,15 +43,15 @@ test('the drawing shows the stones, the last move, the five, the numbers and the
     { x: 10, y: 10, score: 2, exact: true, best: true },
     { x: 11, y: 10, score: 1, exact: false, best: false },
     { x: 3, y: 5, score: 0, exact: true, best: false }, // under a stone: no label
-    { x: 7, y: 5, score: 4, exact: true, best: false }, // the move played: its score beside the stone
+    { x: 8, y: 5, score: 4, exact: true, best: false }, // the move then played
   ];
-  const heated = renderBoard({ stones, heat, last: { x: 7, y: 5 } });
+  const heated = renderBoard({ stones, heat, chosen: { x: 8, y: 5 } });
   assert.equal((heated.match(/class="heat-cell/g) ?? []).length, 4);
   assert.equal((heated.match(/heat-best/g) ?? []).length, 1);
   assert.deepEqual([...heated.matchAll(/class="heat-score"[^>]*>([^<]*)</g)].map((m) => m[1]), ['2', '≤1']);
   assert.deepEqual([...heated.matchAll(/class="heat-score heat-played"[^>]*>([^<]*)</g)].map((m) => m[1]), ['4']);
   // The same state draws the same board.
-  assert.equal(renderBoard({ stones, heat, last: { x: 7, y: 5 } }), heated);
+  assert.equal(renderBoard({ stones, heat, chosen: { x: 8, y: 5 } }), heated);
 });
 
 test('a small screen draws labels on two sides, a ghost stone only on a free square, and the cursor on a band', () => {

@@ -23,10 +23,12 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-/// Serves the site on 127.0.0.1 at a free port; `requests` lists every path asked for.
-export async function serveSite(root = SITE) {
+/// Serves the site on 127.0.0.1 at a free port (or the one given); `requests` lists every path asked for.
+/// close() stops it and drops its open connections, as a server that went away.
+export async function serveSite(root = SITE, { port = 0 } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -44,13 +46,19 @@ export async function serveSite(root = SITE) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  return { origin, requests, close: () => new Promise((resolve) => server.close(resolve)) };
+  const close = () =>
+    new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    });
+  return { origin, port: server.address().port, requests, close };
 }
 
-/// Starts chromium headless with a fresh, empty profile; close() removes the profile again.
-export async function launchBrowser() {
+/// Starts chromium headless with a fresh, empty profile; close() removes the profile again. Service
+/// workers are off unless asked for: a test that stops or routes the site's files means the server's.
+export async function launchBrowser({ serviceWorkers = 'block' } = {}) {
   const profile = await mkdtemp(path.join(tmpdir(), 'quintet-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -67,6 +75,7 @@ export async function launchBrowser() {
     ],
     viewport: { width: 1280, height: 860 },
     acceptDownloads: true,
+    serviceWorkers,
   });
   return {
     context,

@@ -174,6 +174,56 @@ describe('a fresh engine for each game', () => {
   });
 });
 
+describe('one engine loads at a time', () => {
+  test("quick New games and side changes leave one engine loading, and the advisor starts after the game's engine", async () => {
+    const page = await open();
+    // Every worker the page makes, in order: its role, and whether it was stopped or has answered.
+    await page.addInitScript(() => {
+      const Native = Worker;
+      window.engineWorkers = [];
+      window.mostLoading = 0;
+      window.Worker = class extends Native {
+        constructor(url, options) {
+          super(url, options);
+          const entry = { advice: String(url).includes('?advice'), answered: false, stopped: false };
+          window.engineWorkers.push(entry);
+          this.addEventListener('message', () => (entry.answered = true));
+          const loading = window.engineWorkers.filter((w) => !w.advice && !w.answered && !w.stopped).length;
+          window.mostLoading = Math.max(window.mostLoading, loading);
+          this.entry = entry;
+        }
+        terminate() {
+          this.entry.stopped = true;
+          super.terminate();
+        }
+      };
+    });
+    await page.reload();
+    await waitForTurn(page, 30_000);
+    const started = await page.evaluate(() => window.engineWorkers.map((w) => (w.advice ? 'advice' : 'game')));
+    assert.deepEqual(started.slice(0, 2), ['game', 'advice'], "the advisor starts after the game's engine");
+
+    // Five restarts in one go, each while the last engine is still loading.
+    await page.evaluate(() => {
+      window.mostLoading = 0;
+      const mode = document.querySelector('#mode');
+      for (const side of ['white', 'black']) {
+        document.querySelector('#new-game').click();
+        document.querySelector('#new-game').click();
+        mode.value = side;
+        mode.dispatchEvent(new Event('change'));
+      }
+    });
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 0);
+    await waitForTurn(page);
+    assert.equal(await page.evaluate(() => window.mostLoading), 1, 'never two game engines loading at once');
+    const running = await page.evaluate(() => window.engineWorkers.filter((w) => !w.advice && !w.stopped).length);
+    assert.equal(running, 1, 'one game engine runs');
+    // The game goes on with it.
+    assert.equal((await playMove(page, { x: 9, y: 9 })).length, 2);
+  });
+});
+
 describe('an engine that fails is replaced', () => {
   test('a failed engine is settled, said, replaced while the board stays usable, and the game goes on', async () => {
     const page = await open();
@@ -192,7 +242,7 @@ describe('an engine that fails is replaced', () => {
     const gate = new Promise((resolve) => {
       release = resolve;
     });
-    await page.route('**/quintet-engine.wasm', async (route) => {
+    await page.route('**/quintet-engine.js', async (route) => {
       await gate;
       await route.continue();
     });

@@ -5,7 +5,8 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { clickSquare, movesOf, pagesForTests, playMove, tapSquare, waitForTurn } from './browser.js';
+import { clickSquare, movesOf, openRecord, pagesForTests, playMove, psqFile, tapSquare, waitForTurn } from './browser.js';
+import { squareName } from '../words.js';
 
 const pages = pagesForTests();
 const { open } = pages;
@@ -74,7 +75,13 @@ describe('playing against the engine', () => {
       assert.match(square, /^[a-t]([1-9]|1[0-9]|20)$/);
       assert.match(score, /^[≥≤]?-?\d+$/);
     }
+    // The heat map is off at first; once on, it is drawn on the position the engine searched only.
+    assert.equal(await page.locator('.heat-cell').count(), 0);
+    await page.check('#show-heat');
+    assert.equal(await page.locator('.heat-cell').count(), 0, 'not on the position after its move');
+    await page.click('#step-back');
     assert.equal(await page.locator('.heat-cell').count(), candidates.length, 'one heat cell per candidate');
+    await page.click('#step-forward');
     assert.ok((await page.locator('#candidates li.best').count()) >= 1, 'the best list is marked');
     assert.equal(await page.locator('#candidates li.played').count(), 1, 'the move played is a candidate');
     assert.match(await page.textContent('#view-nodes'), /^[\d,]+$/);
@@ -135,6 +142,8 @@ describe('records', () => {
     assert.match(download.suggestedFilename(), /^quintet-\d{8}-\d{6}\.psq$/);
     const text = await readFile(await download.path(), 'utf8');
     assert.match(text, /^Piskvorky 20x20, 11:11, 0\r\n/);
+    // The players as the page names them.
+    assert.match(text, /\r\nYou\r\nQuintet \(Full\)\r\n-1\r\n$/);
 
     await page.click('#new-game');
     await waitForTurn(page);
@@ -144,6 +153,7 @@ describe('records', () => {
     assert.deepEqual((await movesOf(page)).map(key), moves.map(key));
     assert.equal(await page.locator('.stone').count(), moves.length);
     assert.equal(await page.textContent('#step-where'), `Move ${moves.length} of ${moves.length}`);
+    assert.equal(await page.textContent('#players'), 'Black: You · White: Quintet (Full)');
 
     // Play on from the opened record: the engine gets the whole position and answers it.
     const after = await playAndCheckReply(page, firstFree(moves));
@@ -190,6 +200,186 @@ describe('records', () => {
   });
 });
 
+describe('a game as a link', () => {
+  test('a link opens its position to play on, one that is no legal game is refused, and one opened during a game asks first', async () => {
+    const page = await open();
+    const base = page.url().replace(/#.*$/, '');
+    const names = async () => (await movesOf(page)).map(squareName).join(' ');
+    const message = () => page.textContent('#message');
+    const setHash = (hash) => page.evaluate((hash) => (location.hash = hash), hash);
+
+    // Opened with the page: black and white have moved, the player takes white, to move.
+    await page.goto('about:blank');
+    await page.goto(`${base}#moves=k10,l11,j9`);
+    await waitForTurn(page, 30_000);
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 3);
+    assert.equal(await names(), 'k10 l11 j9');
+    assert.equal(await page.inputValue('#mode'), 'white');
+    assert.match(await page.textContent('#status'), /^White to move: your turn/);
+    assert.equal(await page.evaluate(() => location.hash), '', 'the address is plain again');
+    assert.ok((await page.getAttribute('#game-link', 'href')).endsWith('#moves=k10,l11,j9'));
+    await page.click('#copy-moves');
+    assert.match(await message(), /: k10 l11 j9$/);
+    const played = await playMove(page, { x: 0, y: 0 });
+    assert.equal(played.length, 5);
+
+    // Refused, each with its reason, and the game stays.
+    for (const [hash, why] of [
+      ['#moves=k10,l11,k10', /^The game in the link was not opened: .*k10/],
+      ['#moves=k10,z99', /^The game in the link was not opened: "z99" is not a point of the board/],
+    ]) {
+      await setHash(hash);
+      await page.waitForFunction((why) => new RegExp(why).test(document.querySelector('#message').textContent), why.source);
+      assert.deepEqual(await movesOf(page), played);
+    }
+
+    // During a game the page asks first: kept, then opened.
+    await setHash('#moves=a1,b2');
+    await page.waitForSelector('#link-confirm:not([hidden])');
+    await page.click('#link-keep');
+    assert.equal(await page.isVisible('#link-confirm'), false);
+    assert.deepEqual(await movesOf(page), played);
+    await setHash('#moves=a1,b2');
+    await page.click('#link-open');
+    await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
+    await waitForTurn(page);
+    assert.equal(await names(), 'a1 b2');
+    assert.equal(await page.inputValue('#mode'), 'black');
+  });
+});
+
+describe('the dark theme', () => {
+  // [what, selector, kind]: 'text' is the element's colour on the first background behind it; 'stroke' and
+  // 'fill' are a mark's on the board's wood.
+  const COLOURS = [
+    ['page text', '#status', 'text'],
+    ['muted text', '.tagline', 'text'],
+    ['panel text', '#players', 'text'],
+    ['panel muted text', '#engine-level', 'text'],
+    ['a button', '#new-game', 'text'],
+    ['the main button', '#go', 'text'],
+    ['an error', '#message[data-kind="error"]', 'text'],
+    ['a message', '#message[data-kind="info"]', 'text'],
+    ['a hint', '#message[data-kind="hint"]', 'text'],
+    ['the current move', '#move-list .current', 'text'],
+    ...['five-missed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees'].map((v) => [
+      `a move judged ${v}`,
+      `#move-list li[data-verdict="${v}"] .move-words`,
+      'text',
+    ]),
+    ['a black stone', 'circle.stone-black', 'fill'],
+    ['a white stone', 'circle.stone-white', 'stroke'],
+    ['the board labels', '.board-label', 'fill'],
+  ];
+
+  test('under a dark system setting, text stands at least 4.5:1 on its background, stones and marks 3:1 on the wood', async () => {
+    const page = await open();
+    await page.emulateMedia({ colorScheme: 'dark' });
+    await playMove(page, { x: 9, y: 9 });
+    // A message of each kind and a row of each verdict, as the page draws them.
+    await page.evaluate(() => {
+      const list = document.querySelector('#move-list');
+      const row = list.querySelector('li');
+      for (const verdict of ['five-missed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees']) {
+        const copy = row.cloneNode(true);
+        copy.dataset.verdict = verdict;
+        copy.querySelector('.move-words').textContent = 'words';
+        copy.querySelector('.move').classList.remove('current');
+        list.append(copy);
+      }
+      const message = document.querySelector('#message');
+      message.hidden = false;
+      for (const kind of ['error', 'info', 'hint']) {
+        const copy = message.cloneNode(true);
+        copy.dataset.kind = kind;
+        copy.textContent = 'words';
+        message.after(copy);
+      }
+    });
+    const ratios = await page.evaluate((colours) => {
+      const parse = (text) => (text.match(/[\d.]+/g) ?? []).map(Number);
+      const luminance = ([r, g, b]) => {
+        const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+      };
+      const ratio = (a, b) => {
+        const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+        return (high + 0.05) / (low + 0.05);
+      };
+      const behind = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+          const [r, g, b, alpha = 1] = parse(getComputedStyle(e).backgroundColor);
+          if (alpha > 0.5) return [r, g, b];
+        }
+        return [255, 255, 255];
+      };
+      const wood = parse(getComputedStyle(document.querySelector('.board-wood')).fill);
+      return colours.map(([what, selector, kind]) => {
+        const element = document.querySelector(selector);
+        if (!element) return { what, ratio: null };
+        const style = getComputedStyle(element);
+        if (kind === 'text') return { what, ratio: ratio(parse(style.color), behind(element)), least: 4.5 };
+        return { what, ratio: ratio(parse(style[kind]), wood), least: 3 };
+      });
+    }, COLOURS);
+    const [pageColour] = await page.$$eval('body', ([body]) => [getComputedStyle(body.parentElement).backgroundColor]);
+    assert.notEqual(pageColour, 'rgb(246, 243, 238)', 'the page is dark');
+    for (const { what, ratio, least } of ratios) {
+      assert.ok(ratio !== null, `${what} is on the page`);
+      assert.ok(ratio >= least, `${what}: ${ratio.toFixed(2)}:1, less than ${least}:1`);
+    }
+  });
+});
+
+describe('layout', () => {
+  test('beside the board ten moves with their words show without scrolling, and no status is ever cut', async () => {
+    const page = await open();
+    // Fourteen scattered moves, far from any five.
+    const moves = Array.from({ length: 14 }, (_, i) => ({ x: (i * 7) % 20, y: (i * 3) % 20 }));
+    assert.match(await openRecord(page, psqFile(moves)), /^Opened /);
+    await page.click('#step-first');
+    const shown = await page.evaluate(() => {
+      const list = document.querySelector('#move-list').getBoundingClientRect();
+      const panel = document.querySelector('.panel').getBoundingClientRect();
+      const bottom = Math.min(list.bottom, panel.bottom, window.innerHeight);
+      return [...document.querySelectorAll('#move-list li')].filter((li) => li.getBoundingClientRect().bottom <= bottom + 0.5).length;
+    });
+    assert.ok(shown >= 10, `${shown} moves in view`);
+    assert.equal(await page.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight), true, 'the page does not scroll');
+
+    // The longest things the status says, at both sizes: each fits its box.
+    const longest = await page.evaluate(async () => {
+      const { statusText } = await import('./words.js');
+      const { Game } = await import('./game.js');
+      const game = new Game();
+      game.moves = Array.from({ length: 399 }, () => ({}));
+      const states = [];
+      for (const touch of [false, true]) {
+        for (const mode of ['black', 'white', 'watch']) {
+          game.shown = 398;
+          states.push(statusText({ game, mode, touch, engine: 'starting', watching: false }));
+        }
+        game.shown = 399;
+        states.push(statusText({ game, mode: 'black', touch, engine: 'starting', watching: false, ghost: { x: 19, y: 0 } }));
+        states.push(statusText({ game, mode: 'watch', touch, engine: 'starting', watching: false }));
+      }
+      game.verdict = { result: 'white-wins', five: [] };
+      states.push(statusText({ game, mode: 'black', engine: 'ready' }));
+      return states;
+    });
+    for (const size of [null, { width: 390, height: 844 }]) {
+      if (size) await page.setViewportSize(size);
+      for (const text of longest) {
+        const fits = await page.$eval('#status', (status, text) => {
+          status.textContent = text;
+          return status.scrollHeight <= status.clientHeight;
+        }, text);
+        assert.ok(fits, `"${text}" is cut at ${size ? 'a phone' : 'a desktop'}'s size`);
+      }
+    }
+  });
+});
+
 describe('the page itself', () => {
   test('loads only files of its own folder, and the engine plays white and itself', async () => {
     const page = await open();
@@ -226,6 +416,8 @@ describe('the page itself', () => {
       return { square: Number(svg.dataset.cell) * unit, label };
     });
     assert.ok(sizes.square >= 18 && sizes.label >= 11, JSON.stringify(sizes));
+    // The heat map's numbers would be too small here: it is not offered.
+    assert.equal(await page.isVisible('#show-heat'), false);
     // A first tap shows a ghost stone, a tap elsewhere moves it, a second tap on it plays it.
     await tapSquare(page, { x: 3, y: 3 });
     await page.waitForSelector('.ghost[data-square="d17"]');
@@ -237,5 +429,9 @@ describe('the page itself', () => {
     await page.waitForFunction(() => document.querySelectorAll('#move-list .move').length === 2);
     await waitForTurn(page);
     assert.equal(key((await movesOf(page))[0]), '9,9');
+    // Stepping back, the line under the board says the move shown and what it did.
+    await page.click('#step-back');
+    await page.waitForFunction(() => /^1\. Black j11: a quiet move\.$/.test(document.querySelector('#move-line').textContent));
+    assert.ok(await page.isVisible('#move-line'));
   });
 });

@@ -1,10 +1,10 @@
-// Takes the README's picture of the page. Usage: node tests/screenshot.js OUT.png [WIDTHxHEIGHT]
+// Takes the README's picture of the page. Usage: node tests/screenshot.js OUT.png [WIDTHxHEIGHT] [dark]
 // The page in play: a few moves against the engine, its last move a searched one with the candidates
 // on the board, and a hint for the person's next move.
 
 import { clickSquare, launchBrowser, movesOf, openPage, serveSite, waitForTurn } from './browser.js';
 
-const [out = 'web-screenshot.png', size = '1280x860'] = process.argv.slice(2);
+const [out = 'web-screenshot.png', size = '1280x860', scheme = 'light'] = process.argv.slice(2);
 const [width, height] = size.split('x').map(Number);
 
 // Black's moves, taken in order while free: a loose shape around the centre.
@@ -29,6 +29,7 @@ const site = await serveSite();
 const browser = await launchBrowser();
 try {
   const { page, problems } = await openPage(browser.context, site.origin, { size: { width, height } });
+  await page.emulateMedia({ colorScheme: scheme === 'dark' ? 'dark' : 'light' });
   for (const square of PLAN) {
     const taken = new Set((await movesOf(page)).map((m) => `${m.x},${m.y}`));
     if (taken.has(`${square.x},${square.y}`)) continue;
@@ -53,6 +54,8 @@ try {
     await page.waitForSelector('.hint-mark');
   }
   console.log(`page height ${await page.evaluate(() => document.documentElement.scrollHeight)}`);
+  // The picture starts at the page's top, as a player sees it, whatever the clicks scrolled to.
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.mouse.move(0, 0);
   await page.screenshot({ path: out });
   if (problems.length > 0) throw new Error(problems.join('\n'));

@@ -4,6 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { DEFAULT_PACE, DEFAULT_SETTINGS, loadStored, store } from '../settings.js';
 
 // None of these is a default, so a setting that fell back shows.
@@ -30,6 +31,7 @@ const GAME = {
   ],
   shown: 2,
   names: { black: '', white: '' },
+  unnamed: false,
   verdict: { result: 'goes-on', five: [] },
 };
 
@@ -146,4 +148,55 @@ test("the engine's raw log is not kept", () => {
   store(SETTINGS, PLAYED, storage);
   assert.match(storage.text(), /"rule":"search"/);
   assert.doesNotMatch(storage.text(), /MESSAGE depth 7/);
+});
+
+// A long game whose every engine move carries a wide search: 2.6 MB as JSON with its accounts, far less
+// without them.
+const WIDE_DECISION = { ...DECISION, candidates: Array.from({ length: 120 }, (_, i) => ({ x: i % 20, y: Math.floor(i / 20), name: 'a20', score: 0, exact: true })) };
+const LONG_GAME = {
+  ...GAME,
+  moves: Array.from({ length: 400 }, (_, i) => ({ x: i % 20, y: Math.floor(i / 20), ms: 5, by: 'engine', decision: WIDE_DECISION, level: 'full' })),
+  shown: 400,
+};
+const LONG_NAMES = { ...GAME, names: { black: 'n'.repeat(2_000_000), white: '' } };
+
+// What is written is always read back, and the settings are never lost with a game that does not fit.
+const writes = [
+  { name: 'a game fits whole', game: GAME, kept: 'all', expected: { settings: SETTINGS, game: GAME } },
+  {
+    name: 'a game over the size cap with its accounts is kept without them',
+    game: LONG_GAME,
+    kept: 'moves',
+    expected: { settings: SETTINGS, game: { ...LONG_GAME, moves: LONG_GAME.moves.map((m) => ({ ...m, decision: null })) } },
+  },
+  { name: 'a game over the size cap even without them is refused, the settings kept', game: LONG_NAMES, kept: 'none', expected: { settings: SETTINGS, game: null } },
+  {
+    name: 'a storage that takes only the settings keeps them',
+    game: GAME,
+    storage: { failingWrites: 2 },
+    kept: 'none',
+    expected: { settings: SETTINGS, game: null },
+  },
+  { name: 'a storage that takes nothing says so', game: GAME, storage: { failingWrites: Infinity }, kept: 'unavailable', expected: NOTHING_KEPT },
+];
+
+for (const { name, game, storage: options, kept, expected } of writes) {
+  test(`writing the game: ${name}`, () => {
+    const storage = fakeStorage(options);
+    assert.equal(store(SETTINGS, game, storage), kept);
+    assert.deepEqual(loadStored(storage), expected);
+  });
+}
+
+test('what the page kept before this version is read back', () => {
+  // Written by the page as it was: a game at move 2 of 3, its engine move with its account.
+  const text = readFileSync(new URL('./fixtures/stored-v1.json', import.meta.url), 'utf8');
+  const storage = fakeStorage();
+  storage.setItem('quintet-page', text.trim());
+  const { settings, game } = loadStored(storage);
+  // The heat map, on then by default, starts off once.
+  assert.deepEqual(settings, { mode: 'white', strength: 'easy', pace: 0, numbers: true, heat: false, threats: false });
+  assert.deepEqual(game.moves.map(({ x, y, by }) => `${x},${y},${by}`), ['9,9,human', '10,10,engine', '3,3,human']);
+  assert.equal(game.shown, 2);
+  assert.equal(game.moves[1].decision.rule, 'search');
 });

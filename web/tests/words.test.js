@@ -141,6 +141,9 @@ const cases = [
       await page.selectOption('#mode', 'white');
       await waitForTurn(page);
       assert.equal(await text(page, '#players'), 'Black: Quintet (Full) · White: You');
+      // A record that names nobody: its sides are no one's in particular.
+      await openRecord(page, psqFile(FOUR.slice(0, 4)), 'unnamed.psq');
+      assert.equal(await text(page, '#players'), 'Black · White');
     },
   },
   {
@@ -189,9 +192,13 @@ const cases = [
       const legend = await text(page, '#score-legend');
       assert.ok(await page.isVisible('#score-legend'));
       for (const part of ['evaluations', '−11 to +11', 'certain', '≤n']) assert.ok(legend.includes(part), part);
-      assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score beside its stone");
       const moves = await movesOf(page);
       assert.ok(moves.length >= 2);
+      // The heat map, once on, scores the position before the engine's move, and marks the square it played.
+      await page.check('#show-heat');
+      await page.click('#step-back');
+      assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score on its square");
+      assert.equal(await text(page, '#heat-caption'), `Heat map: White's choices before move ${moves.length}, warm for the best, with their scores.`);
     },
   },
 ];
