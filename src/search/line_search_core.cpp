@@ -28,7 +28,7 @@ CandidateList& LineSearchCore::CandidatesAt(int32_t depth) {
 }
 
 bool LineSearchCore::TimeIsUp() {
-  const bool up = quintet::TimeIsUp(context_.settings, context_.clock);
+  const bool up = context_.settings.TurnSpent(context_.clock.TickCount());
   time_up_seen_ = time_up_seen_ || up;
   return up;
 }

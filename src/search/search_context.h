@@ -33,10 +33,4 @@ struct SearchContext {
   int32_t RescanEveryNode = 0;
 };
 
-/// Milliseconds kept back from each turn's limit, for the reply to reach the manager in time.
-inline constexpr int32_t kTurnMarginMilliseconds = 300;
-
-/// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus the margin.
-bool TimeIsUp(const Settings& settings, Clock& clock);
-
 }  // namespace quintet
