@@ -92,6 +92,15 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
     record.candidates.push_back({{task.x - 1, task.y - 1}, task.score, task.bound == 0});
   record.best.clear();
   for (const CandidateSquare& square : best_list) record.best.push_back({square.x - 1, square.y - 1});
+  record.line.clear();
+  const auto played = std::find_if(tasks.begin(), tasks.end(), [play_x, play_y](const SearchTask& task) {
+    return task.x == play_x && task.y == play_y;
+  });
+  if (played != tasks.end() && !played->line.empty()) {
+    for (const CandidateSquare& square : played->line) record.line.push_back({square.x - 1, square.y - 1});
+  } else {
+    record.line.push_back(record.move);  // a square no root search stood for
+  }
   record.depth = depth;
   record.nodes = end_nodes - start.nodes;
   record.milliseconds = state.clock.TickCount() - start.tick;
@@ -157,7 +166,10 @@ int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const S
     state.log("Deeper: " + std::to_string(next) + " begun");
     Settings deeper(deep_time, next);
     std::vector<SearchTask> deeper_tasks = tasks;
-    for (SearchTask& task : deeper_tasks) task.score = task.bound = 0;
+    for (SearchTask& task : deeper_tasks) {
+      task.score = task.bound = 0;
+      task.line.clear();
+    }
     const uint32_t begun = state.clock.TickCount();
     if (ScoreRoots(state, deeper_tasks, deeper, root_position, nullptr)) {
       state.log("Deeper: " + std::to_string(next) + " stopped");

@@ -13,8 +13,8 @@ namespace quintet {
 void WriteSquare(JsonWriter& json, ProtocolSquare square);
 
 /// The decision as one object: its rule, move, both sides' threat ratings, the threat rules' square and
-/// where it came from, and for a searched move every root with its score, the best list, depth, nodes,
-/// milliseconds and whether the time ran out (docs/web.md).
+/// where it came from, and for a searched move every root with its score, the best list, the line the
+/// search expects, depth, nodes, milliseconds and whether the time ran out (docs/web.md).
 void WriteDecision(JsonWriter& json, const DecisionRecord& decision);
 
 /// {"ok":false,"error":...}: how every export refuses a request.

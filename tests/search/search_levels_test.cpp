@@ -226,6 +226,10 @@ TEST(DeepLevel, PlaysTheDeepestSearchThatFinishedAndLeavesNoTraceOfOneThatDidNot
 
       EXPECT_EQ(SearchBestMove(state, kRecommended.first, kRecommended.second), c.reply);
       EXPECT_EQ(state.last_decision.depth, c.depth);
+      // The line is the deciding search's, whole here: from the move played, as long as its depth.
+      ASSERT_FALSE(state.last_decision.line.empty());
+      EXPECT_EQ(state.last_decision.line.front(), state.last_decision.move);
+      EXPECT_EQ(state.last_decision.line.size(), static_cast<size_t>(c.depth));
       std::vector<std::string> deeper_log;
       for (const std::string& message : level.messages) {
         if (message.starts_with("Deeper: ")) deeper_log.push_back(message);
