@@ -26,10 +26,10 @@ struct SolverSuiteEntry {
   SolverMode mode;
 };
 
-const char* const kGame60 =
+constexpr const char* kGame60 =
     "j10 k12 k11 l9 k9 i8 l12 i9 j9 i11 m13 n14 i10 k7 j8 j11 j7 j6 k10 l10 h10 g10 h11 k8 g12 f13 h9 h12 h8 h7 "
     "l8 l15 m7 n6 i7 g5 m11 m10 n11 l11 j13 n9 o8 n10 n8 o10 p10 o9 m8 p8 m9 q7 r6 m5 o7 p6 o11 n12 p11 q11";
-const char* const kRecordA = "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15 k10";
+constexpr const char* kRecordA = "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15 k10";
 
 constexpr auto kFours = SolverMode::kFours;
 constexpr auto kThreats = SolverMode::kThreats;

@@ -3,13 +3,17 @@
 #include <atomic>
 #include <cstdint>
 
+#include "board/time_control.h"
+
 namespace quintet {
 
-/// The turn's time and the search's depth, shared by the command loop and the search.
-struct Settings {
-  int32_t TimeoutTurn = 0;    // milliseconds a turn may take, from INFO timeout_turn
-  int32_t TurnStartTick = 0;  // tick count when the current decision began
-  int32_t DepthLimit = 0;     // plies of a search line, set by the search driver
+/// The turn's time (its TimeControl) and the search's depth, shared by the command loop and the search.
+struct Settings : TimeControl {
+  Settings() = default;
+  /// A search's own settings: that time control and depth limit, its own TimeUpFlag.
+  Settings(const TimeControl& time, int32_t depth_limit) : TimeControl(time), DepthLimit(depth_limit) {}
+
+  int32_t DepthLimit = 0;  // plies of a search line, set by the search driver
   // Set by any worker whose search ran out of time; never cleared. Workers share it.
   std::atomic<int32_t> TimeUpFlag{0};
 };

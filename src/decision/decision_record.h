@@ -60,7 +60,10 @@ struct DecisionRecord {
   bool searched = false;
   std::vector<CandidateScore> candidates;  // every root, in the order the search listed them
   std::vector<ProtocolSquare> best;        // the roots with the best score
-  int32_t depth = 0;                       // plies of the search whose choice was played
+  // The line the search expects: the move played, then the best replies as far as the search followed
+  // them (a table's answer or the time's end may cut it short); empty when no search ran.
+  std::vector<ProtocolSquare> line;
+  int32_t depth = 0;  // plies of the search whose choice was played
   int64_t nodes = 0;
   int64_t milliseconds = 0;
   bool time_ran_out = false;

@@ -15,8 +15,15 @@ std::optional<PlayHint> HintForSideToMove(const std::vector<ProtocolSquare>& mov
   settings.depth = depth;
   const Advice advice = Hint(moves, settings);
   if (!advice.available) return std::nullopt;
-  return PlayHint{advice.move, "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + " (" +
-                                   advice.words.words + ")\n"};
+  std::string text =
+      "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + " (" + advice.words.words + ")\n";
+  // What the search expects to follow, both sides' moves in turn from the hint's own.
+  if (advice.decision.line.size() > 1) {
+    text += "Line it expects:";
+    for (const ProtocolSquare& square : advice.decision.line) text.append(" ").append(SquareName(square));
+    text += "\n";
+  }
+  return PlayHint{advice.move, text};
 }
 
 }  // namespace quintet

@@ -17,7 +17,9 @@ std::string LastMoveLine(const std::vector<ProtocolSquare>& moves);
 /// The engine's choice for the side to move, shown on the board and not played.
 struct PlayHint {
   ProtocolSquare square;
-  std::string text;  // "Hint for Black: k10 (makes an open three at j10–l10)\n"
+  // "Hint for Black: k10 (makes an open three at j10–l10)\n", then when the search looked further
+  // "Line it expects: k10 l11 l12\n"
+  std::string text;
 };
 
 /// A hint from the engine library in process, apart from every brain of the game; nothing when the game

@@ -21,8 +21,6 @@ bool OnBoard(int32_t x, int32_t y) {
   return x >= kPlayFirst - 1 && x <= kPlayLast - 1 && y >= kPlayFirst - 1 && y <= kPlayLast - 1;
 }
 
-int32_t TickNow(EngineState& state) { return static_cast<int32_t>(state.clock.TickCount()); }
-
 // How a command's name is found in a line: the six game commands of the first protocol by the line's
 // first four characters, case-sensitively; END and the later commands only as its whole first
 // blank-separated field.
@@ -100,12 +98,14 @@ void CommandLoop::Start(std::string_view line) {
     output_.WriteLine("ERROR unsupported board size, only 20x20");
   }
   NewGame();
+  state_.settings.NewGame();
 }
 
 void CommandLoop::Restart(std::string_view) {
   PrepareSearch();
   output_.WriteLine("OK");
   NewGame();
+  state_.settings.NewGame();
 }
 
 void CommandLoop::About(std::string_view) { output_.WriteLine(kAboutReply); }
@@ -125,7 +125,7 @@ void CommandLoop::Turn(std::string_view line) {
   EnsureBorderRing();
   const std::string_view move = Field(line, ' ', 2);
   PlaceStone(Field(move, ',', 1), Field(move, ',', 2), WHITE);
-  state_.settings.TurnStartTick = TickNow(state_);
+  state_.settings.BeginTurn(state_.clock.TickCount());
   state_.random.Seed(state_.clock.TickCount());
   ReplyWithMove();
 }
@@ -153,6 +153,11 @@ void CommandLoop::Info(std::string_view line) {
   const std::string_view key = Field(line, ' ', 2);
   if (key == "timeout_turn") {
     state_.settings.TimeoutTurn = NumericValue(Field(line, ' ', 3));
+  } else if (key == "timeout_match") {
+    // Read by the deep levels alone: levels 1 to 7 go by the turn's time.
+    state_.settings.SetMatchTimeout(NumericValue(Field(line, ' ', 3)));
+  } else if (key == "time_left") {
+    state_.settings.SetTimeLeft(NumericValue(Field(line, ' ', 3)));
   } else if (key == "max_depth") {
     // Read strictly, unlike the turn time: a value that is no level leaves the level as it was.
     if (const std::optional<int32_t> level = ReadLevel(Field(line, ' ', 3))) state_.search_settings.max_depth = *level;
@@ -167,7 +172,7 @@ void CommandLoop::EnterBoardMode(std::string_view) {
 void CommandLoop::Done(std::string_view) {
   EnsureBorderRing();
   board_mode_ = 0;
-  state_.settings.TurnStartTick = TickNow(state_);
+  state_.settings.BeginTurn(state_.clock.TickCount());
   ReplyWithMove();
 }
 
@@ -206,7 +211,10 @@ void CommandLoop::PlaceStone(std::string_view x_text, std::string_view y_text, i
   state_.board.at(x + 1, y + 1) = colour;
 }
 
-void CommandLoop::ReplyWithMove() { output_.WriteLine(decide_()); }
+void CommandLoop::ReplyWithMove() {
+  output_.WriteLine(decide_());
+  state_.settings.EndTurn(state_.clock.TickCount());
+}
 
 void StartEngine(EngineState& state) {
   state.random.Seed(state.clock.TickCount());

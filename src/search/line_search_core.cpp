@@ -13,7 +13,10 @@ LineSearchCore::LineSearchCore(const SearchContext& context, const Board& board,
       rescan_(rescan),
       depth_limit_(context.settings.DepthLimit),
       board_(board),
-      candidates_(static_cast<size_t>(std::max(depth_limit_, 0))) {}
+      candidates_(static_cast<size_t>(std::max(depth_limit_, 0))),
+      line_stride_(static_cast<size_t>(std::max(depth_limit_, 0)) + 1),
+      lines_(line_stride_ * line_stride_),
+      line_lengths_(line_stride_, 0) {}
 
 LineSearchCore::~LineSearchCore() { counts_.AddTo(context_.counters); }
 
@@ -27,8 +30,17 @@ CandidateList& LineSearchCore::CandidatesAt(int32_t depth) {
   return list;
 }
 
+CandidateList LineSearchCore::RootLine(int32_t x, int32_t y) const {
+  CandidateList line = {{x, y}};
+  // Below a root at the depth limit there is nothing; else the line of the root's children.
+  const size_t below = depth_limit_ > 1 ? line_lengths_[1] : 0;
+  line.insert(line.end(), lines_.begin() + static_cast<std::ptrdiff_t>(line_stride_),
+              lines_.begin() + static_cast<std::ptrdiff_t>(line_stride_ + below));
+  return line;
+}
+
 bool LineSearchCore::TimeIsUp() {
-  const bool up = quintet::TimeIsUp(context_.settings, context_.clock);
+  const bool up = context_.settings.TurnSpent(context_.clock.TickCount());
   time_up_seen_ = time_up_seen_ || up;
   return up;
 }

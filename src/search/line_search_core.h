@@ -76,6 +76,28 @@ class LineSearchCore {
   /// The candidates of the current position, in the list kept for this depth (below the depth limit).
   CandidateList& CandidatesAt(int32_t depth);
 
+  /// A node whose children are at this depth begins with no line: it stays so unless a child improves its
+  /// value (a five, a static value or a table's answer leaves it so).
+  void ClearLine(int32_t depth) {
+    // The rescanning reference also calls its nodes at the depth limit and beyond: they have no line.
+    if (static_cast<size_t>(depth) < line_lengths_.size()) line_lengths_[static_cast<size_t>(depth)] = 0;
+  }
+  /// The child (x, y) at this depth improved its node's value: the node's line becomes that move and the
+  /// child's own line. Only improvements pay for this, never a node as such.
+  void NoteBetterMove(const CandidateSquare& square, int32_t depth) {
+    const auto row = static_cast<size_t>(depth);
+    CandidateSquare* line = &lines_[row * line_stride_];
+    line[0] = square;
+    // A child at the depth limit is a leaf, which never cleared a line of its own.
+    const size_t below = depth + 1 < depth_limit_ ? line_lengths_[row + 1] : 0;
+    const CandidateSquare* child_line = &lines_[(row + 1) * line_stride_];
+    for (size_t i = 0; i < below; ++i) line[i + 1] = child_line[i];
+    line_lengths_[row] = below + 1;
+  }
+  /// The line that the search of the root (x, y) expects: the root move, then its best replies as far as the
+  /// search followed them.
+  CandidateList RootLine(int32_t x, int32_t y) const;
+
   const SearchContext& context_;
   SearchPosition position_;
   const bool rescan_;
@@ -113,6 +135,11 @@ class LineSearchCore {
   // One list per depth that lists candidates (0 to depth_limit_ - 1), made up front so that none moves
   // while the nodes above still walk theirs.
   std::vector<CandidateList> candidates_;
+  // The expected line below each depth (a triangular table kept square): row d holds the moves from depth
+  // d on, as the node whose children are at depth d last improved its value; line_lengths_[d] of them.
+  size_t line_stride_;
+  std::vector<CandidateSquare> lines_;
+  std::vector<size_t> line_lengths_;
   ThreatList black_squares_;  // the rescanning reference's lists
   ThreatList white_squares_;
   ListedCells black_cells_;  // the incremental search's lists

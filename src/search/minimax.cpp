@@ -34,20 +34,32 @@ class LineSearch : private LineSearchCore {
     return score;
   }
 
+  /// The line the search of the root (x, y) expects, after Node has scored it.
+  using LineSearchCore::RootLine;
+
  private:
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
+    ClearLine(depth);
     if (const std::optional<int32_t> score = ScoreWithoutExpanding(x, y, colour, depth)) return *score;
 
     const CandidateList& candidates = CandidatesAt(depth);
     if (colour == WHITE) {
       for (const CandidateSquare& square : candidates) {
-        alpha = std::max(alpha, Node(square.x, square.y, BLACK, depth, alpha, beta));
+        const int32_t score = Node(square.x, square.y, BLACK, depth, alpha, beta);
+        if (score > alpha) {
+          alpha = score;
+          NoteBetterMove(square, depth);
+        }
         if (beta <= alpha) return beta;
       }
       return alpha;
     }
     for (const CandidateSquare& square : candidates) {
-      beta = std::min(beta, Node(square.x, square.y, WHITE, depth, alpha, beta));
+      const int32_t score = Node(square.x, square.y, WHITE, depth, alpha, beta);
+      if (score < beta) {
+        beta = score;
+        NoteBetterMove(square, depth);
+      }
       if (beta <= alpha) return alpha;
     }
     return beta;
@@ -69,6 +81,7 @@ int32_t Minimax(const SearchContext& context, int32_t x, int32_t y, int32_t colo
 void SearchWorker(const SearchContext& context, const Board& board, SearchTask& task) {
   LineSearch search(context, board);
   task.score = search.Node(task.x, task.y, BLACK, 0, kRootAlpha, kRootBeta);
+  task.line = search.RootLine(task.x, task.y);
 }
 
 }  // namespace quintet

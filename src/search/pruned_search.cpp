@@ -57,6 +57,7 @@ class PrunedLineSearch : private LineSearchCore {
     if (score > floor_ && !shared_.TimeRanOut()) shared_.ProveRootScore(score);
     task.score = score;
     task.bound = score > floor_ ? 0 : 1;
+    task.line = RootLine(x, y);
   }
 
  private:
@@ -92,6 +93,7 @@ class PrunedLineSearch : private LineSearchCore {
   }
 
   int32_t ScoreAfterMove(int32_t x, int32_t y, int32_t colour, int32_t depth, int32_t alpha, int32_t beta) {
+    ClearLine(depth);
     if (const std::optional<int32_t> score = ScoreWithoutExpanding(x, y, colour, depth)) return *score;
 
     const int32_t alpha_in = alpha;
@@ -129,6 +131,7 @@ class PrunedLineSearch : private LineSearchCore {
         if (score > alpha) {
           alpha = score;
           best_move = square;
+          NoteBetterMove(square, depth);
         }
         if (alpha >= beta) {
           cut = true;
@@ -149,6 +152,7 @@ class PrunedLineSearch : private LineSearchCore {
         if (score < beta) {
           beta = score;
           best_move = square;
+          NoteBetterMove(square, depth);
         }
         if (beta <= alpha) {
           cut = true;

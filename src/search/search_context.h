@@ -5,6 +5,7 @@
 #include "board/log.h"
 #include "board/settings.h"
 #include "platform/clock.h"
+#include "search/candidates.h"
 
 namespace quintet {
 
@@ -17,6 +18,9 @@ struct SearchTask {
   int32_t y = 0;
   int32_t score = 0;
   int32_t bound = 0;  // 1 when score is only an upper bound: the root was proven out of the best list
+  // The line the search expects from this root on: the root move, then the best replies as far as it
+  // followed them (a table's answer or the time's end cuts it short).
+  CandidateList line = {};
 };
 
 /// What every node of a search reads and shares, whichever search it is.
@@ -32,11 +36,5 @@ struct SearchContext {
   // 1: each node rescans its whole board (the node-exact search only), as SearchSettings says.
   int32_t RescanEveryNode = 0;
 };
-
-/// Milliseconds kept back from each turn's limit, for the reply to reach the manager in time.
-inline constexpr int32_t kTurnMarginMilliseconds = 300;
-
-/// True once the turn's time is spent: the ticks since TurnStartTick exceed TimeoutTurn minus the margin.
-bool TimeIsUp(const Settings& settings, Clock& clock);
 
 }  // namespace quintet

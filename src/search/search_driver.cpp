@@ -15,9 +15,6 @@ namespace {
 
 constexpr int32_t kNoScore = -130;  // best starts here; a candidate must reach it to count
 constexpr int32_t kPollMilliseconds = 10;
-// How many times the last search's time a search two plies deeper is expected to take, at most: a deeper
-// search begins only when that much time is left.
-constexpr int64_t kDeeperGrowth = 3;
 
 /// When a decision's search began: the tick and the node count, for its time and its size.
 struct SearchStart {
@@ -95,6 +92,15 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
     record.candidates.push_back({{task.x - 1, task.y - 1}, task.score, task.bound == 0, std::nullopt});
   record.best.clear();
   for (const CandidateSquare& square : best_list) record.best.push_back({square.x - 1, square.y - 1});
+  record.line.clear();
+  const auto played = std::find_if(tasks.begin(), tasks.end(), [play_x, play_y](const SearchTask& task) {
+    return task.x == play_x && task.y == play_y;
+  });
+  if (played != tasks.end() && !played->line.empty()) {
+    for (const CandidateSquare& square : played->line) record.line.push_back({square.x - 1, square.y - 1});
+  } else {
+    record.line.push_back(record.move);  // a square no root search stood for
+  }
   record.depth = depth;
   record.nodes = end_nodes - start.nodes;
   record.milliseconds = state.clock.TickCount() - start.tick;
@@ -144,34 +150,26 @@ bool ScoreRoots(EngineState& state, std::vector<SearchTask>& tasks, Settings& se
   return shared.TimeRanOut();
 }
 
-/// Milliseconds from the turn's start until now, as the time test counts them.
-int64_t TurnElapsed(EngineState& state) {
-  return static_cast<int32_t>(state.clock.TickCount() - static_cast<uint32_t>(state.settings.TurnStartTick));
-}
-
 /// The deep level: after the kSearchDepth search has scored tasks, searches two plies deeper at a time up to
-/// max_depth while the turn allows, and keeps the scores of the deepest search that finished in tasks. A
-/// deeper search begins only when the time left looks enough from the last search's time; it stops at the
-/// turn's limit (less the margin) and is then thrown away. It runs against a time setting of its own, so
-/// running out raises no TimeUpFlag and the next decision's roots stay as they are. Returns the depth of the
-/// scores in tasks.
+/// max_depth while the deep level's time allows (TimeControl::MayBeginDeeper), and keeps the scores of the
+/// deepest search that finished in tasks. A deeper search stops when that time is spent and is then thrown
+/// away. It runs against settings of its own, so running out raises no TimeUpFlag and the next decision's
+/// roots stay as they are. Returns the depth of the scores in tasks.
 int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const SearchPosition& root_position,
-                     int32_t max_depth, int64_t last_milliseconds) {
+                     const TimeControl& deep_time, int32_t max_depth, int64_t last_milliseconds) {
   int32_t depth = kSearchDepth;
-  const int64_t budget = static_cast<int64_t>(state.settings.TimeoutTurn) - kTurnMarginMilliseconds;
   for (int32_t next = depth + 2; next <= max_depth; next += 2) {
-    const int64_t elapsed = TurnElapsed(state);
-    if (elapsed + last_milliseconds * kDeeperGrowth >= budget) {
+    if (!deep_time.MayBeginDeeper(state.clock.TickCount(), last_milliseconds)) {
       state.log("Deeper: " + std::to_string(next) + " not begun");
       break;
     }
     state.log("Deeper: " + std::to_string(next) + " begun");
-    Settings deeper;
-    deeper.TimeoutTurn = state.settings.TimeoutTurn;
-    deeper.TurnStartTick = state.settings.TurnStartTick;
-    deeper.DepthLimit = next;
+    Settings deeper(deep_time, next);
     std::vector<SearchTask> deeper_tasks = tasks;
-    for (SearchTask& task : deeper_tasks) task.score = task.bound = 0;
+    for (SearchTask& task : deeper_tasks) {
+      task.score = task.bound = 0;
+      task.line.clear();
+    }
     const uint32_t begun = state.clock.TickCount();
     if (ScoreRoots(state, deeper_tasks, deeper, root_position, nullptr)) {
       state.log("Deeper: " + std::to_string(next) + " stopped");
@@ -199,10 +197,20 @@ std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best
   state.table.NewDecision();
   // Measured once for all the threads, which copy it.
   const SearchPosition root_position(state.board);
-  const bool time_ran_out = ScoreRoots(state, tasks, state.settings, root_position, root_search);
+  const bool deep = !depth_limit && root_search == nullptr && level > kSearchDepth;
+  if (!deep) {
+    const bool time_ran_out = ScoreRoots(state, tasks, state.settings, root_position, root_search);
+    return PlayBest(state, x, y, tasks, start, first_depth, time_ran_out, best_list_out);
+  }
+  // The deep level's turn may be shorter than TimeoutTurn (a game's time running low), for its first search too.
+  const TimeControl deep_time = state.settings.ForDeepLevel();
+  Settings first(deep_time, first_depth);
+  const bool time_ran_out = ScoreRoots(state, tasks, first, root_position, nullptr);
   int32_t depth = first_depth;
-  if (!depth_limit && root_search == nullptr && !time_ran_out && level > kSearchDepth) {
-    depth = SearchDeeper(state, tasks, root_position, level, state.clock.TickCount() - start.tick);
+  if (time_ran_out) {
+    state.settings.TimeUpFlag.store(1, std::memory_order_relaxed);
+  } else {
+    depth = SearchDeeper(state, tasks, root_position, deep_time, level, state.clock.TickCount() - start.tick);
   }
   return PlayBest(state, x, y, tasks, start, depth, time_ran_out, best_list_out);
 }

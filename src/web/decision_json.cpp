@@ -56,6 +56,10 @@ void WriteDecision(JsonWriter& json, const DecisionRecord& decision) {
   json.Key("best").BeginArray();
   for (const ProtocolSquare& square : decision.best) WriteSquare(json, square);
   json.EndArray();
+  // The line as names, as a person reads it: "k10","l11",...
+  json.Key("line").BeginArray();
+  for (const ProtocolSquare& square : decision.line) json.String(SquareName(square));
+  json.EndArray();
   json.Key("depth").Number(decision.depth);
   json.Key("nodes").Number(decision.nodes);
   json.Key("milliseconds").Number(decision.milliseconds);

@@ -12,10 +12,10 @@ namespace quintet {
 void WriteSquare(JsonWriter& json, ProtocolSquare square);
 
 /// The decision as one object: its rule, move, both sides' threat ratings, the threat rules' square and
-/// where it came from, and for a searched move every root with its score, the best list, depth, nodes,
-/// milliseconds and whether the time ran out (docs/web.md). Scores are evaluations (null outside
-/// -11..11); an "outcome" beside them, null or {"winner": "own" | "opponent", "moves", "by"}, is what
-/// says a game is won.
+/// where it came from, and for a searched move every root with its score, the best list, the line the
+/// search expects, depth, nodes, milliseconds and whether the time ran out (docs/web.md). Scores are
+/// evaluations (null outside -11..11); an "outcome" beside them, null or {"winner": "own" | "opponent",
+/// "moves", "by"}, is what says a game is won.
 void WriteDecision(JsonWriter& json, const DecisionRecord& decision);
 
 }  // namespace quintet

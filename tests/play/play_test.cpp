@@ -175,6 +175,9 @@ TEST(PlayGames, EveryMoveIsToldUnderTheBoardAndAHintIsShownWithoutBeingPlayed) {
   ASSERT_NE(hint, std::string::npos);
   const std::string hint_line = text.substr(hint, text.find('\n', hint) - hint);
   EXPECT_TRUE(hint_line.find(" (") != std::string::npos && hint_line.back() == ')') << hint_line;  // its words
+  // Then the line the search expects, from the hint's square on.
+  const std::string hint_square = hint_line.substr(16, hint_line.find(' ', 16) - 16);
+  EXPECT_NE(text.find("\nLine it expects: " + hint_square + " ", hint), std::string::npos) << text.substr(hint);
   EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 1);  // <?> on the board drawn with the hint
   EXPECT_LT(text.find("<?>"), hint);
 }

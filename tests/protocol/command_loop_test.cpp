@@ -282,13 +282,15 @@ TEST(CommandLoop, LinesThatAreNoGameCommandLeaveTheBoardUnresetBeforeStart) {
   EXPECT_TRUE(f.output.lines.empty());
 }
 
-TEST(CommandLoop, InfoSetsOnlyTheTurnTimeoutAndTheLevel) {
+TEST(CommandLoop, InfoSetsOnlyTheTurnTimeTheGameTimeAndTheLevel) {
   struct InfoCase {
     const char* line;
     int32_t timeout;
     int32_t depth;
+    std::optional<int64_t> game_left = std::nullopt;  // what the game's time left reads afterwards
   };
-  // Before each line the turn time is 777 and the level 9: a value that is no level leaves it so.
+  // Before each line the turn time is 777, the level 9, and nothing is known of the game's time: a value that
+  // is no level leaves the level so.
   // clang-format off
   const InfoCase cases[] = {
       {"INFO timeout_turn 5000", 5000, 9},
@@ -297,7 +299,13 @@ TEST(CommandLoop, InfoSetsOnlyTheTurnTimeoutAndTheLevel) {
       {"INFO timeout_turn", 0, 9},
       {"INFO timeout_turn  5000", 0, 9},  // the value is read from an empty field
       {"INFO timeout_turn 5000 ms", 5000, 9},
-      {"INFO timeout_match 5000", 777, 9},
+      {"INFO timeout_match 5000", 777, 9, 5000},
+      {"INFO timeout_match 0", 777, 9},  // no limit
+      {"INFO timeout_match $10", 777, 9, 16},
+      {"INFO time_left 1200", 777, 9, 1200},
+      {"INFO time_left -3", 777, 9, -3},
+      {"INFO time_left", 777, 9, 0},
+      {"INFO Time_left 1200", 777, 9},
       {"INFO max_memory 83886080", 777, 9},
       {"INFO rule 1", 777, 9},
       {"INFO  timeout_turn 5000", 777, 9},
@@ -327,8 +335,41 @@ TEST(CommandLoop, InfoSetsOnlyTheTurnTimeoutAndTheLevel) {
     f.Feed({c.line});
     EXPECT_EQ(f.engine.state.settings.TimeoutTurn, c.timeout);
     EXPECT_EQ(f.engine.state.search_settings.max_depth, c.depth);
+    EXPECT_EQ(f.engine.state.settings.GameTimeLeft(), c.game_left);
     EXPECT_TRUE(f.output.lines.empty());
     EXPECT_EQ(f.decisions, 0);
+  }
+}
+
+TEST(CommandLoop, EachTurnsTimeComesOffTheGameTimeAndANewGameStartsItAgain) {
+  struct GameTimeCase {
+    const char* name;
+    std::vector<std::string> lines;  // each move decision takes 700 ms
+    std::optional<int64_t> game_left;
+  };
+  const GameTimeCase cases[] = {
+      {"two turns of the game time", {"INFO timeout_match 10000", "TURN 1,1", "BOARD", "DONE"}, 8600},
+      {"the time left sent, then a turn", {"INFO timeout_match 10000", "INFO time_left 5000", "TURN 1,1"}, 4300},
+      {"the time left comes again before each turn",
+       {"INFO time_left 5000", "TURN 1,1", "INFO time_left 4000", "TURN 2,2"},
+       3300},
+      {"START begins a new game", {"INFO timeout_match 10000", "INFO time_left 500", "TURN 1,1", "START 20"}, 10000},
+      {"RESTART too", {"INFO timeout_match 10000", "TURN 1,1", "RESTART"}, 10000},
+      {"the opening move is not counted", {"INFO timeout_match 10000", "BEGIN"}, 10000},
+  };
+  for (const GameTimeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine engine;
+    RecordedOutput output;
+    CommandLoop loop{engine.state, output, [&engine] {
+                       engine.clock.Advance(700);
+                       return std::string("7,7");
+                     }};
+    for (const std::string& line : std::vector<std::string>{"START 20", "INFO timeout_turn 5000"})
+      loop.HandleLine(line);
+    for (const std::string& line : c.lines) loop.HandleLine(line);
+    EXPECT_EQ(engine.state.settings.GameTimeLeft(), c.game_left);
+    EXPECT_EQ(engine.state.settings.TimeoutTurn, 5000);
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +67,136 @@ struct LevelEngine {
   }
 };
 
+/// A clock that stands still while its step is 0, and otherwise moves on by the step at every reading.
+class PausableClock final : public Clock {
+ public:
+  explicit PausableClock(uint32_t now) : now_(now) {}
+  uint32_t TickCount() override { return now_.fetch_add(step_.load()) + step_.load(); }
+  void Sleep(int32_t) override {}
+  void Set(uint32_t now) { now_.store(now); }
+  uint32_t Now() const { return now_.load(); }
+  void SetStep(uint32_t step) { step_.store(step); }
+
+ private:
+  std::atomic<uint32_t> now_;
+  std::atomic<uint32_t> step_{0};
+};
+
+/// What a level-11 decision did about depth 11 when depth 9 took a known time.
+struct DeeperChoice {
+  bool began = false;
+  int64_t depth9_milliseconds = -1;  // as the driver logged it
+  uint32_t tick_of_choice = 0;       // the clock when the driver chose
+};
+
+/// A level-11 decision on the two below three, its turn begun at turn_start with turn_milliseconds: the
+/// clock stands still but for the depth-9 search, during which it moves a millisecond at every reading, so
+/// that search takes the same time in every run. A depth-11 search that begins is stopped at once.
+DeeperChoice ChooseDepthEleven(SearchMode mode, uint32_t turn_start, int32_t turn_milliseconds) {
+  PausableClock clock(kTurnStart);
+  testing::ScriptedRandom random;
+  InlineLauncher workers;
+  EngineState state{clock, random, workers, testing::kTestTableBytes, 1};
+  ResetBoard(state.board);
+  DrawTwoBelowThree(state.board);
+  state.search_settings.search_mode = mode;
+  state.search_settings.max_depth = 11;
+  state.settings.TimeoutTurn = turn_milliseconds;
+  state.settings.BeginTurn(turn_start);
+  DeeperChoice choice;
+  const std::string done = "Deeper: 9 done ";
+  state.log.Attach([&](std::string_view message) {
+    if (message == "Deeper: 9 begun") clock.SetStep(1);
+    if (message.starts_with(done)) {
+      clock.SetStep(0);
+      choice.depth9_milliseconds = std::stoll(std::string(message.substr(done.size())));
+      choice.tick_of_choice = clock.Now();
+    }
+    if (message == "Deeper: 11 begun") {
+      choice.began = true;
+      clock.Set(turn_start + static_cast<uint32_t>(turn_milliseconds));
+    }
+  });
+  random.Push(0);
+  SearchBestMove(state, kRecommended.first, kRecommended.second);
+  return choice;
+}
+
+TEST(DeepLevel, ADeeperSearchBeginsOnlyWhenThreeTimesTheLastSearchsTimeIsLeft) {
+  // A turn of 100 s: spent after 99700 ms. A first run finds how long depth 9 takes (L) and when the driver
+  // chooses; then the turn's start moves so that the choice falls at elapsed E with E + 3L just short of the
+  // point where the turn is spent, at it, and past it.
+  constexpr int32_t kTurn = 100000;
+  constexpr int64_t kSpentAfter = kTurn - 300;
+  // The rule is the driver's, whichever search scores the roots: the pruned one, which is quicker, shows it.
+  {
+    const SearchMode mode = SearchMode::kPruned;
+    const DeeperChoice first = ChooseDepthEleven(mode, kTurnStart, kTurn);
+    ASSERT_TRUE(first.began);
+    const int64_t last = first.depth9_milliseconds;
+    ASSERT_GT(last, 10);  // enough for the growth to tell
+    for (int64_t past : {-1, 0, 1}) {
+      SCOPED_TRACE("E + 3L - spent point = " + std::to_string(past));
+      const int64_t elapsed = kSpentAfter - 3 * last + past;
+      const auto turn_start = static_cast<uint32_t>(static_cast<int64_t>(first.tick_of_choice) - elapsed);
+      const DeeperChoice choice = ChooseDepthEleven(mode, turn_start, kTurn);
+      ASSERT_EQ(choice.depth9_milliseconds, last);
+      ASSERT_EQ(choice.tick_of_choice - turn_start, elapsed);
+      EXPECT_EQ(choice.began, past < 0);
+    }
+  }
+}
+
+TEST(DeepLevel, AGameClockRunningLowShortensTheDeepLevelsTurnAndTheDecisionEndsWithinIt) {
+  struct GameClockCase {
+    const char* name;
+    int32_t level;
+    std::function<void(TimeControl&)> told;
+    int32_t limit;  // the decision ends within this many milliseconds of the turn's start
+    int32_t depth;  // of the search that decided
+    bool time_ran_out;
+  };
+  // The turn's time is 3000 in every case; the clock moves a millisecond at every reading, so a search deeper
+  // than 7 always runs into its limit or is not begun.
+  const GameClockCase cases[] = {
+      {"the turn alone", 15, [](TimeControl&) {}, 3000, 11, false},
+      {"a game clock with no limit", 15, [](TimeControl& t) { t.SetMatchTimeout(0); }, 3000, 11, false},
+      {"a game clock running low", 15, [](TimeControl& t) { t.SetTimeLeft(20000); }, 1000, 9, false},
+      {"a game time mostly used", 15,
+       [](TimeControl& t) {
+         t.SetMatchTimeout(60000);
+         t.BeginTurn(0);
+         t.EndTurn(40000);
+       },
+       1000, 9, false},
+      {"less left than the turn: every root rated at once", 15, [](TimeControl& t) { t.SetTimeLeft(2000); }, 100, 7,
+       true},
+      {"level 7 goes by the turn alone", 7, [](TimeControl& t) { t.SetTimeLeft(2000); }, 3000, 7, false},
+  };
+  for (const GameClockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SteppingClock clock(1);
+    testing::ScriptedRandom random;
+    InlineLauncher workers;
+    EngineState state{clock, random, workers, testing::kTestTableBytes, 1};
+    ResetBoard(state.board);
+    DrawTwoBelowThree(state.board);
+    state.search_settings.max_depth = c.level;
+    state.settings.TimeoutTurn = 3000;
+    c.told(state.settings);
+    state.settings.BeginTurn(0);
+    for (int32_t i = 0; i < 8; ++i) random.Push(0);
+
+    SearchBestMove(state, kRecommended.first, kRecommended.second);
+    const uint32_t ended = clock.TickCount();
+
+    EXPECT_LE(ended, static_cast<uint32_t>(c.limit));
+    EXPECT_EQ(state.last_decision.time_ran_out, c.time_ran_out);
+    EXPECT_EQ(state.settings.TimeUpFlag.load(), c.time_ran_out ? 1 : 0);
+    EXPECT_EQ(state.last_decision.depth, c.depth);
+  }
+}
+
 TEST(DeepLevel, PlaysTheDeepestSearchThatFinishedAndLeavesNoTraceOfOneThatDidNot) {
   struct LevelCase {
     const char* name;
@@ -94,6 +226,10 @@ TEST(DeepLevel, PlaysTheDeepestSearchThatFinishedAndLeavesNoTraceOfOneThatDidNot
 
       EXPECT_EQ(SearchBestMove(state, kRecommended.first, kRecommended.second), c.reply);
       EXPECT_EQ(state.last_decision.depth, c.depth);
+      // The line is the deciding search's, whole here: from the move played, as long as its depth.
+      ASSERT_FALSE(state.last_decision.line.empty());
+      EXPECT_EQ(state.last_decision.line.front(), state.last_decision.move);
+      EXPECT_EQ(state.last_decision.line.size(), static_cast<size_t>(c.depth));
       std::vector<std::string> deeper_log;
       for (const std::string& message : level.messages) {
         if (message.starts_with("Deeper: ")) deeper_log.push_back(message);

@@ -48,6 +48,7 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   threat_square.searched = true;
   threat_square.candidates = {{{9, 8}, 2, true, Outcome{BLACK, 2, OutcomeBy::kFive}}, {{10, 10}, -1, false, {}}};
   threat_square.best = {{9, 8}};
+  threat_square.line = {{9, 8}, {10, 9}, {8, 7}};
   threat_square.depth = 7;
   threat_square.nodes = 345;
   threat_square.milliseconds = 12;
@@ -67,18 +68,19 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
   search.searched = true;
   search.candidates = {{{9, 9}, -131, false, {}}, {{0, 19}, 5, true, {}}};
   search.best = {{0, 19}};
+  search.line = {{0, 19}};  // a search that ran out of time at its root
   search.depth = 7;
   search.nodes = 9000000000;
   search.milliseconds = 700;
   search.time_ran_out = true;
 
   const std::string unsearched_tail =
-      R"("searched":false,"candidates":[],"best":[],"depth":0,"nodes":0,"milliseconds":0,"timeRanOut":false})";
+      R"("searched":false,"candidates":[],"best":[],"line":[],"depth":0,"nodes":0,"milliseconds":0,"timeRanOut":false})";
   const std::string threat_square_tail =
       R"("searched":true,"candidates":[{"x":9,"y":8,"name":"j12","score":2,"exact":true,)"
       R"("outcome":{"winner":"own","moves":2,"by":"five"}},)"
       R"({"x":10,"y":10,"name":"k10","score":-1,"exact":false,"outcome":null}],)"
-      R"("best":[{"x":9,"y":8,"name":"j12"}],"depth":7,"nodes":345,"milliseconds":12,"timeRanOut":false})";
+      R"("best":[{"x":9,"y":8,"name":"j12"}],"line":["j12","k11","i13"],"depth":7,"nodes":345,"milliseconds":12,"timeRanOut":false})";
   const RuleCase cases[] = {
       {"opening", opening,
        R"({"rule":"opening","move":{"x":10,"y":10,"name":"k10"},"outcome":null,"ownRating":0,"opponentRating":0,)"
@@ -107,7 +109,7 @@ TEST(DecisionJson, EachRuleAsThePageReadsIt) {
        R"("recommended":{"x":9,"y":9,"name":"j11"},"recommendedFrom":"centre","searched":true,)"
        R"("candidates":[{"x":9,"y":9,"name":"j11","score":null,"exact":false,"outcome":null},)"
        R"({"x":0,"y":19,"name":"a1","score":5,"exact":true,"outcome":null}],)"
-       R"("best":[{"x":0,"y":19,"name":"a1"}],"depth":7,"nodes":9000000000,"milliseconds":700,"timeRanOut":true})"},
+       R"("best":[{"x":0,"y":19,"name":"a1"}],"line":["a1"],"depth":7,"nodes":9000000000,"milliseconds":700,"timeRanOut":true})"},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(DecisionText(c.decision), c.json) << c.name;
 }
