@@ -46,7 +46,7 @@ void WriteDescription(JsonWriter& json, const MoveDescription& d, size_t number)
   WriteShapes(json, d.made);
   json.Key("blocks_five");
   WriteShapes(json, d.fives_blocked);
-  json.Key("blocks_four").Bool(d.blocks_four);
+  json.Key("takes_four_square").Bool(d.takes_four_square);
   json.Key("blocks_open_three");
   WriteShapes(json, d.open_threes_blocked);
   std::vector<Shape> left = d.fours_left;

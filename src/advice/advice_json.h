@@ -24,7 +24,7 @@ std::string AdviceJson(const Advice& advice);
 std::string ThreatMarksJson(const std::vector<ThreatMark>& marks);
 
 /// Every move's description, for a move list: [{"number" (from 1), "colour", "square", "words",
-/// "completes_five", "double_threat", "made": [shape], "blocks_five": [shape], "blocks_four",
+/// "completes_five", "double_threat", "made": [shape], "blocks_five": [shape], "takes_four_square",
 /// "blocks_open_three": [shape], "leaves": [shape]}, ...], each shape {"kind": "four", "open-four" or
 /// "open-three", "colour", "stones": [...], "squares": [...]}.
 std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
