@@ -31,7 +31,8 @@ std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
 
 /// The review as JSON: {"moves": [{"number", "colour", "square", "words", "engine", "engine_words",
 /// "engine_rule", "verdict", "note", "engine_score", "engine_outcome", "move_score", "move_score_exact",
-/// "move_outcome", "score", "outcome"}], "summary":
+/// "move_outcome", "score", "outcome"}, and "opening": true on a move placed before play, whose verdict is
+/// "opening"], "summary":
 /// {"depth", "result", "black": {"turning_point", "reason"}, "white": {...}, "counts": {verdict: n}}}.
 std::string ReviewJson(const GameReviewResult& review);
 
