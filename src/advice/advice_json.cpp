@@ -46,7 +46,7 @@ void WriteDescription(JsonWriter& json, const MoveDescription& d, size_t number)
   WriteShapes(json, d.made);
   json.Key("blocks_five");
   WriteShapes(json, d.fives_blocked);
-  json.Key("blocks_four").Bool(d.blocks_four);
+  json.Key("takes_four_square").Bool(d.takes_four_square);
   json.Key("blocks_open_three");
   WriteShapes(json, d.open_threes_blocked);
   std::vector<Shape> left = d.fours_left;
@@ -119,8 +119,9 @@ std::string ReviewJson(const GameReviewResult& review) {
     }
     json.Key("engine_words").String(move.engine.available ? move.engine.words.words : "");
     json.Key("engine_rule").String(DecisionRuleName(move.engine.decision.rule));
-    json.Key("verdict").String(VerdictName(move.verdict));
-    json.Key("note").String(move.note);
+    const bool opening = move.number <= review.opening_moves;
+    json.Key("verdict").String(opening ? "opening" : VerdictName(move.verdict));
+    json.Key("note").String(opening ? "placed before play: not judged" : move.note);
     json.Key("engine_score").NumberOrNull(move.engine_score).Key("engine_outcome");
     WriteOutcome(json, move.engine_outcome, ColourName);
     json.Key("move_score").NumberOrNull(move.move_score);
@@ -128,6 +129,7 @@ std::string ReviewJson(const GameReviewResult& review) {
     WriteOutcome(json, move.move_outcome, ColourName);
     json.Key("score").NumberOrNull(move.score_after).Key("outcome");
     WriteOutcome(json, move.outcome_after, ColourName);
+    if (opening) json.Key("opening").Bool(true);
     json.EndObject();
   }
   json.EndArray();

@@ -24,14 +24,15 @@ std::string AdviceJson(const Advice& advice);
 std::string ThreatMarksJson(const std::vector<ThreatMark>& marks);
 
 /// Every move's description, for a move list: [{"number" (from 1), "colour", "square", "words",
-/// "completes_five", "double_threat", "made": [shape], "blocks_five": [shape], "blocks_four",
+/// "completes_five", "double_threat", "made": [shape], "blocks_five": [shape], "takes_four_square",
 /// "blocks_open_three": [shape], "leaves": [shape]}, ...], each shape {"kind": "four", "open-four" or
 /// "open-three", "colour", "stones": [...], "squares": [...]}.
 std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
 
 /// The review as JSON: {"moves": [{"number", "colour", "square", "words", "engine", "engine_words",
 /// "engine_rule", "verdict", "note", "engine_score", "engine_outcome", "move_score", "move_score_exact",
-/// "move_outcome", "score", "outcome"}], "summary":
+/// "move_outcome", "score", "outcome"}, and "opening": true on a move placed before play, whose verdict is
+/// "opening"], "summary":
 /// {"depth", "result", "black": {"turning_point", "reason"}, "white": {...}, "counts": {verdict: n}}}.
 std::string ReviewJson(const GameReviewResult& review);
 

@@ -1,5 +1,7 @@
 #include "advice/game_review.h"
 
+#include <algorithm>
+
 namespace quintet {
 namespace {
 
@@ -20,7 +22,8 @@ std::string ReviewResultName(GameResult result) {
   return "unfinished";
 }
 
-GameReview::GameReview(std::vector<ProtocolSquare> moves, AdviceSettings settings) : advisor_(settings) {
+GameReview::GameReview(std::vector<ProtocolSquare> moves, AdviceSettings settings, size_t opening_moves)
+    : advisor_(settings) {
   Referee referee;
   for (const ProtocolSquare& move : moves) {
     if (referee.Result() != GameResult::kGoesOn || !referee.IsFree(move)) break;
@@ -29,10 +32,21 @@ GameReview::GameReview(std::vector<ProtocolSquare> moves, AdviceSettings setting
   moves_ = referee.Moves();
   result_ = referee.Result();
   steps_ = moves_.size() + (result_ == GameResult::kGoesOn ? 1 : 0);
+  opening_moves_ = std::min(opening_moves, moves_.size());
 }
 
 void GameReview::Step() {
   if (Done()) return;
+  if (done_ < opening_moves_) {
+    MoveReview opening;
+    opening.number = done_ + 1;
+    opening.colour = ColourOfMove(done_);
+    opening.square = moves_[done_];
+    opening.words = DescribeGameMove(moves_, done_);
+    reviews_.push_back(opening);
+    ++done_;
+    return;
+  }
   const Advice advice = advisor_.Advise(moves_, done_);
   if (done_ < moves_.size()) {
     reviews_.push_back(JudgeMove(moves_, done_, advice));
@@ -45,6 +59,7 @@ void GameReview::Step() {
 GameReviewResult GameReview::Result() const {
   GameReviewResult review;
   review.moves = reviews_;
+  review.opening_moves = opening_moves_;
   std::vector<MoveReview>& moves = review.moves;
   for (size_t i = 0; i < moves.size(); ++i) {
     MoveReview& move = moves[i];
@@ -61,6 +76,7 @@ GameReviewResult GameReview::Result() const {
   summary.depth = advisor_.Settings().depth;
   summary.result = Done() ? result_ : GameResult::kGoesOn;
   for (const MoveReview& move : moves) {
+    if (move.number <= opening_moves_) continue;  // placed before play: not judged
     ++summary.counts[static_cast<size_t>(move.verdict)];
     TurningPoint& point = move.colour == BLACK ? summary.black : summary.white;
     if (IsMistake(move.verdict) && !point.number) point = {move.number, VerdictName(move.verdict)};
@@ -69,8 +85,8 @@ GameReviewResult GameReview::Result() const {
 }
 
 GameReviewResult ReviewGame(const std::vector<ProtocolSquare>& moves, AdviceSettings settings,
-                            const std::function<void(size_t, size_t)>& progress) {
-  GameReview review(moves, settings);
+                            const std::function<void(size_t, size_t)>& progress, size_t opening_moves) {
+  GameReview review(moves, settings, opening_moves);
   while (!review.Done()) {
     review.Step();
     if (progress) progress(review.StepsDone(), review.Steps());

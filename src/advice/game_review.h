@@ -35,16 +35,19 @@ struct ReviewSummary {
 struct GameReviewResult {
   std::vector<MoveReview> moves;
   ReviewSummary summary;
+  size_t opening_moves = 0;  // the first moves, placed before play: shown with their words, never judged
 };
 
 /// The summary's result: "black-wins", "white-wins", "draw" or "unfinished".
 std::string ReviewResultName(GameResult result);
 
 /// The review of one game, a position at a time, so a face can show its progress and stop between moves.
-/// The moves must be a game (PlayedGame); the review keeps the longest prefix that is one.
+/// The moves must be a game (PlayedGame); the review keeps the longest prefix that is one. The first
+/// `opening_moves` of them were placed before play (a match manager's opening): no player chose them, so
+/// they get their words and no advice, verdict or count.
 class GameReview {
  public:
-  explicit GameReview(std::vector<ProtocolSquare> moves, AdviceSettings settings = {});
+  explicit GameReview(std::vector<ProtocolSquare> moves, AdviceSettings settings = {}, size_t opening_moves = 0);
 
   /// Positions to decide: one before every move, and the last one when the game goes on after it.
   size_t Steps() const { return steps_; }
@@ -60,6 +63,7 @@ class GameReview {
  private:
   std::vector<ProtocolSquare> moves_;
   Advisor advisor_;
+  size_t opening_moves_ = 0;
   size_t steps_ = 0;
   size_t done_ = 0;
   GameResult result_ = GameResult::kGoesOn;
@@ -67,8 +71,9 @@ class GameReview {
   std::optional<int32_t> final_score_;  // the last position's score from its mover's side
 };
 
-/// Reviews the whole game; `progress`, when given, hears (positions done, positions) after each one.
+/// Reviews the whole game, its first `opening_moves` unjudged; `progress`, when given, hears (positions done,
+/// positions) after each one.
 GameReviewResult ReviewGame(const std::vector<ProtocolSquare>& moves, AdviceSettings settings = {},
-                            const std::function<void(size_t, size_t)>& progress = nullptr);
+                            const std::function<void(size_t, size_t)>& progress = nullptr, size_t opening_moves = 0);
 
 }  // namespace quintet

@@ -12,7 +12,10 @@ std::string ShapeWords(const Shape& shape) {
   switch (shape.kind) {
     case ShapeKind::kFour:
       return "a four at " + SpanName(shape.stones) + " (five at " + SquareNames(shape.squares) + ")";
-    case ShapeKind::kOpenFour: return "an open four at " + SpanName(shape.stones);
+    case ShapeKind::kOpenFour:
+      // Four stones in a row show their two ends; a longer line with gaps names its five squares.
+      if (shape.stones.size() == 4) return "an open four at " + SpanName(shape.stones);
+      return "an open four at " + SpanName(shape.stones) + " (five at " + SquareNames(shape.squares) + ")";
     case ShapeKind::kOpenThree: return "an open three at " + SpanName(shape.stones);
   }
   return "";
@@ -88,7 +91,8 @@ MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare
     if (!still_open) d.open_threes_blocked.push_back(three);
   }
   if (d.fives_blocked.empty() && d.open_threes_blocked.empty()) {
-    for (const Shape& shape : ShapesMadeAt(before, opponent, x, y)) d.blocks_four = d.blocks_four || IsFour(shape);
+    for (const Shape& shape : ShapesMadeAt(before, opponent, x, y))
+      d.takes_four_square = d.takes_four_square || IsFour(shape);
   }
   if (!d.completes_five) {
     d.fours_left = opponent_after.fours;
@@ -103,7 +107,8 @@ MoveDescription DescribeMove(const Board& before, int32_t colour, ProtocolSquare
     break;
   }
   for (const Shape& three : d.open_threes_blocked) parts.push_back("blocks " + OwnedShapeWords(three));
-  if (d.blocks_four) parts.push_back("blocks " + ColourName(opponent) + "'s four at " + SquareName(move));
+  // The opponent had no four here, only the square that would have made one.
+  if (d.takes_four_square) parts.push_back("takes the square where " + ColourName(opponent) + " would make a four");
   for (const Shape& four : d.fours_left) parts.push_back("leaves " + OwnedShapeWords(four));
   for (const Shape& three : d.open_threes_left) parts.push_back("leaves " + OwnedShapeWords(three));
   if (parts.empty()) parts.push_back("a quiet move");

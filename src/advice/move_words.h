@@ -22,7 +22,7 @@ struct MoveDescription {
   std::vector<Shape> made;  // the fours, open fours and open threes through the move
   DoubleThreat double_threat = DoubleThreat::kNone;
   std::vector<Shape> fives_blocked;        // the opponent's fours whose completing square the move took
-  bool blocks_four = false;                // the opponent would have made a four on the move's square
+  bool takes_four_square = false;          // the opponent would have made a four on the move's square
   std::vector<Shape> open_threes_blocked;  // the opponent's open threes that are no longer open
   std::vector<Shape> fours_left;           // the opponent's fours after the move (none after a five)
   std::vector<Shape> open_threes_left;     // the opponent's open threes after the move (none after a five)

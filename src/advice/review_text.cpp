@@ -13,6 +13,11 @@ std::string TurningPointText(const TurningPoint& point) {
 std::string ReviewText(const GameReviewResult& review) {
   std::string text;
   for (const MoveReview& move : review.moves) {
+    if (move.number <= review.opening_moves) {
+      text +=
+          std::to_string(move.number) + ". " + MoveLine(move.words) + " | opening, placed before play: not judged\n";
+      continue;
+    }
     text += std::to_string(move.number) + ". " + MoveLine(move.words) + " | engine ";
     text += move.engine.available ? SquareName(move.engine.move) + ": " + move.engine.words.words : "-";
     text += " | " + VerdictName(move.verdict);

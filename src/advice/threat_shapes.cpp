@@ -1,6 +1,7 @@
 #include "advice/threat_shapes.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "board/five_in_row.h"
 #include "threats/threat_recorder.h"
@@ -117,6 +118,41 @@ bool OpenThreeThrough(Board& board, int32_t colour, int32_t ex, int32_t ey, int3
   return true;
 }
 
+bool ShareAStone(const Shape& a, const Shape& b) {
+  return std::any_of(a.stones.begin(), a.stones.end(), [&b](ProtocolSquare stone) {
+    return std::find(b.stones.begin(), b.stones.end(), stone) != b.stones.end();
+  });
+}
+
+/// Joins the shapes of one kind that lie on one line and share a stone: one stone stops them all or none
+/// of them, so they are one threat. Two fours joined have two five squares: an open four (`XX.XX.XX`
+/// after its middle stone); two open threes joined stay one open three (`X.X.X.X.X`).
+void JoinSharedLines(std::vector<Shape>& shapes) {
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    for (size_t j = i + 1; j < shapes.size();) {
+      Shape& kept = shapes[i];
+      const Shape& other = shapes[j];
+      const bool fours = kept.kind != ShapeKind::kOpenThree && other.kind != ShapeKind::kOpenThree;
+      const bool threes = kept.kind == ShapeKind::kOpenThree && other.kind == ShapeKind::kOpenThree;
+      if (kept.direction != other.direction || !(fours || threes) || !ShareAStone(kept, other)) {
+        ++j;
+        continue;
+      }
+      for (const ProtocolSquare& stone : other.stones) {
+        if (std::find(kept.stones.begin(), kept.stones.end(), stone) == kept.stones.end()) kept.stones.push_back(stone);
+      }
+      for (const ProtocolSquare& square : other.squares) {
+        if (std::find(kept.squares.begin(), kept.squares.end(), square) == kept.squares.end())
+          kept.squares.push_back(square);
+      }
+      SortAlongLine(kept.stones);
+      if (fours && kept.squares.size() > 1) kept.kind = ShapeKind::kOpenFour;
+      shapes.erase(shapes.begin() + static_cast<std::ptrdiff_t>(j));
+      j = i + 1;  // the joined shape may now share a stone with one passed over
+    }
+  }
+}
+
 void SortSquares(std::vector<ProtocolSquare>& squares) {
   std::sort(squares.begin(), squares.end(),
             [](ProtocolSquare a, ProtocolSquare b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
@@ -164,6 +200,8 @@ ThreatFacts FindThreats(const Board& board, int32_t colour) {
       }
     }
   }
+  JoinSharedLines(facts.fours);
+  JoinSharedLines(facts.open_threes);
   for (const Shape& four : facts.fours) {
     facts.five_squares.insert(facts.five_squares.end(), four.squares.begin(), four.squares.end());
   }
@@ -209,6 +247,7 @@ std::vector<Shape> ShapesMadeAt(const Board& board, int32_t colour, int32_t x, i
       }
     }
   }
+  JoinSharedLines(shapes);
   return shapes;
 }
 

@@ -8,7 +8,8 @@
 #include "advice/game_review.h"
 #include "advice/review_text.h"
 #include "board/command_line.h"
-#include "game/game_record.h"
+#include "game/game_file.h"
+#include "game/json_writer.h"
 #include "platform/files.h"
 #include "protocol/engine_options.h"
 
@@ -18,22 +19,59 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr size_t kBarWidth = 30;
 
-constexpr std::string_view kSynopsis = "usage: quintet-review [--json] [--depth N] FILE.psq\n";
+constexpr std::string_view kSynopsis = "usage: quintet-review [--json] [--depth N] FILE.psq|FILE.sgf\n";
 constexpr std::string_view kDescription =
     "Reviews a game: for every move, the engine's choice in the position before it, what both moves do, and\n"
     "a verdict (five-missed, four-not-blocked, open-three-not-blocked, double-threat-allowed, engine-agrees,\n"
-    "engine-differs); then each side's turning point and the count of each verdict.\n";
+    "engine-differs); then each side's turning point and the count of each verdict. A match manager's SGF\n"
+    "file of several games gives one summary line per game (with --json, an array of the reviews); the\n"
+    "opening the manager placed before play is shown but not judged.\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "quintet-review: " << problem << "\n" << kSynopsis;
   return kUsageStatus;
 }
 
-/// "\r[#######.......] 12/57" redrawn in place.
-void DrawProgress(std::ostream& err, size_t done, size_t total) {
+/// "\rReviewing [#######.......] 12/57" redrawn in place; `game` is "game 2/10 " in a file of several.
+void DrawProgress(std::ostream& err, const std::string& game, size_t done, size_t total) {
   const size_t filled = total == 0 ? kBarWidth : done * kBarWidth / total;
-  err << "\rReviewing [" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] " << done << "/"
-      << total << std::flush;
+  err << "\rReviewing " << game << "[" << std::string(filled, '#') << std::string(kBarWidth - filled, '.') << "] "
+      << done << "/" << total << std::flush;
+}
+
+std::string NameOrMark(const std::string& name) { return name.empty() ? "?" : name; }
+
+std::string TurningPointWords(const TurningPoint& point) {
+  return point.number ? "move " + std::to_string(*point.number) + " (" + point.reason + ")" : "none";
+}
+
+/// One game of a file of several, on one line: "Game 1 (line 1): quintet vs rival, black-wins (B+1, Black
+/// win by five connection); Black's turning point: none; White's: move 6 (open-three-not-blocked)".
+std::string GameSummaryLine(const FileGame& game, size_t number, const GameReviewResult& review) {
+  std::string line = "Game " + std::to_string(number) + " (line " + std::to_string(game.first_line) +
+                     "): " + NameOrMark(game.record.black_name) + " vs " + NameOrMark(game.record.white_name) + ", " +
+                     ReviewResultName(review.summary.result);
+  if (!game.result.empty() || !game.ending.empty()) {
+    line += " (" + game.result + (!game.result.empty() && !game.ending.empty() ? ", " : "") + game.ending + ")";
+  }
+  line += "; Black's turning point: " + TurningPointWords(review.summary.black);
+  line += "; White's: " + TurningPointWords(review.summary.white) + "\n";
+  return line;
+}
+
+/// One game of a file of several as JSON: {"game", "line", "black", "white", "manager_result", "ending",
+/// "opening_moves", "review": the game's review as ReviewJson writes it}.
+std::string GameJson(const FileGame& game, size_t number, const GameReviewResult& review) {
+  JsonWriter json;
+  json.BeginObject().Key("game").Number(static_cast<int64_t>(number));
+  json.Key("line").Number(static_cast<int64_t>(game.first_line));
+  json.Key("black").String(game.record.black_name).Key("white").String(game.record.white_name);
+  json.Key("manager_result").String(game.result).Key("ending").String(game.ending);
+  json.Key("opening_moves").Number(static_cast<int64_t>(game.opening_moves));
+  json.EndObject();
+  std::string text = json.Text();
+  text.pop_back();  // the closing brace: the review follows as the last member
+  return text + ",\"review\":" + ReviewJson(review) + "}";
 }
 
 }  // namespace
@@ -55,7 +93,7 @@ int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& ou
        }},
   };
   table.positional = [&path](std::string_view argument) -> std::optional<std::string> {
-    if (path) return "one record at a time";
+    if (path) return "one record file at a time";
     path = argument;
     return std::nullopt;
   };
@@ -70,21 +108,35 @@ int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& ou
   if (!path) return Usage(err, "no record named");
 
   std::string error;
-  const std::optional<std::string> text = ReadSmallFile(*path, kPsqMaxBytes, error);
-  std::optional<GameRecord> record;
-  if (text) record = ReadPsq(*text, error);
-  if (!record) {
+  const std::optional<std::string> text = ReadSmallFile(*path, kGameFileMaxBytes, error);
+  std::optional<std::vector<FileGame>> games;
+  if (text) games = ReadGames(*text, *path, error);
+  if (!games) {
     err << "quintet-review: " << *path << ": " << error << "\n";
     return kUsageStatus;
   }
 
-  std::vector<ProtocolSquare> moves;
-  for (const RecordedMove& move : record->moves) moves.push_back(move.square);
-  std::function<void(size_t, size_t)> show;
-  if (progress) show = [&err](size_t done, size_t total) { DrawProgress(err, done, total); };
-  const GameReviewResult review = ReviewGame(moves, settings, show);
-  if (progress) err << "\r" << std::string(kBarWidth + 30, ' ') << "\r" << std::flush;
-  out << (json ? ReviewJson(review) + "\n" : ReviewText(review)) << std::flush;
+  const bool several = games->size() > 1;
+  if (several && json) out << "[\n";
+  for (size_t i = 0; i < games->size(); ++i) {
+    const FileGame& game = (*games)[i];
+    std::vector<ProtocolSquare> moves;
+    for (const RecordedMove& move : game.record.moves) moves.push_back(move.square);
+    const std::string game_words =
+        several ? "game " + std::to_string(i + 1) + "/" + std::to_string(games->size()) + " " : "";
+    std::function<void(size_t, size_t)> show;
+    if (progress) show = [&err, &game_words](size_t done, size_t total) { DrawProgress(err, game_words, done, total); };
+    const GameReviewResult review = ReviewGame(moves, settings, show, game.opening_moves);
+    if (progress) err << "\r" << std::string(kBarWidth + 30 + game_words.size(), ' ') << "\r" << std::flush;
+    if (!several) {
+      out << (json ? ReviewJson(review) + "\n" : ReviewText(review));
+    } else if (json) {
+      out << GameJson(game, i + 1, review) << (i + 1 < games->size() ? ",\n" : "\n]\n");
+    } else {
+      out << GameSummaryLine(game, i + 1, review);
+    }
+    out << std::flush;
+  }
   return 0;
 }
 

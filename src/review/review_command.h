@@ -6,9 +6,9 @@
 
 namespace quintet {
 
-/// quintet-review with its arguments (the program's name left out): writes the review of a .psq record to
-/// out, and usage errors, a refused record and the progress line (when progress is set) to err. Returns
-/// the exit status: 0, or 2 for a usage error or a record that cannot be read.
+/// quintet-review with its arguments (the program's name left out): writes the review of a .psq record, or of each game
+/// of an SGF file, to out, and usage errors, a refused record and the progress line (when progress is set) to err.
+/// Returns the exit status: 0, or 2 for a usage error or a record that cannot be read.
 int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress);
 
 }  // namespace quintet

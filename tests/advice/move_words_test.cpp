@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ TEST(DescribeMove, NamesEveryShapeMadeAndBlockedAndWhatIsLeft) {
         "....X..",
         "....O.."}, BLACK, "j15",
        "makes a four-four: a four at g15\u2013j15 (five at k15) and a four at j12\u2013j15 (five at j16)"},
+      {"two five squares on one line are an open four, not a four-four", {"XX.X..XX"}, BLACK, "j15",
+       "makes an open four at f15\u2013m15 (five at h15, k15)"},
+      {"two threes on one line that one stone stops are one open three", {"...X.X...X.X..."}, BLACK, "m15",
+       "makes an open three at k15\u2013o15"},
       {"three-three on the diagonals",
        {".......",
         "..X.X..",
@@ -61,7 +66,8 @@ TEST(DescribeMove, NamesEveryShapeMadeAndBlockedAndWhatIsLeft) {
       {"blocks one end of an open four", {".XXXX.."}, WHITE, "k15",
        "blocks Black's five at k15 (one end of an open four); leaves Black's four at g15\u2013j15 (five at f15)"},
       {"blocks an open three", {"..XXX.."}, WHITE, "k15", "blocks Black's open three at h15\u2013j15"},
-      {"blocks a four", {"OXXX..."}, WHITE, "j15", "blocks Black's four at j15"},
+      {"takes the square of a four Black had not made", {"OXXX..."}, WHITE, "j15",
+       "takes the square where Black would make a four"},
       {"leaves an open three",
        {"..XXX..",
         ".......",
@@ -113,6 +119,39 @@ TEST(ThreatShapes, FindsEachColoursFoursAndOpenThreesAndDoubleThreatSquares) {
   ASSERT_EQ(white.fours.size(), 1u);
   EXPECT_EQ(white.fours[0].kind, ShapeKind::kOpenFour);
   EXPECT_EQ(white.five_squares, (std::vector<ProtocolSquare>{Named("e13"), Named("j13")}));
+}
+
+TEST(ThreatShapes, JoinsTheShapesOfOneLineThatOneStoneStops) {
+  struct LineCase {
+    const char* what;
+    const char* row;  // row 15 from column f
+    size_t fours;
+    size_t open_fours;
+    size_t open_threes;
+  };
+  const LineCase cases[] = {
+      {"two five squares sharing stones: one open four", "OXX.XX.XXO", 0, 1, 0},
+      {"a four with a stone beyond its open end: one open four", ".XXXX.X", 0, 1, 0},
+      {"two fours sharing no stone stay two", "OXXXX..XXXXO", 2, 0, 0},
+      {"X.X.X.X.X: one open three", "..X.X.X.X.X..", 0, 0, 1},
+      {"two open threes apart stay two", "..XXX....XXX..", 0, 0, 2},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ThreatFacts facts = FindThreats(DrawBoard({c.row}, kLeft, kTop), BLACK);
+    const auto count = [&facts](ShapeKind kind) {
+      return static_cast<size_t>(
+          std::count_if(facts.fours.begin(), facts.fours.end(), [kind](const Shape& s) { return s.kind == kind; }));
+    };
+    EXPECT_EQ(count(ShapeKind::kFour), c.fours);
+    EXPECT_EQ(count(ShapeKind::kOpenFour), c.open_fours);
+    EXPECT_EQ(facts.open_threes.size(), c.open_threes);
+  }
+  // The joined three keeps every stone and both squares that make its open four.
+  const ThreatFacts joined = FindThreats(DrawBoard({"..X.X.X.X.X.."}, kLeft, kTop), BLACK);
+  ASSERT_EQ(joined.open_threes.size(), 1u);
+  EXPECT_EQ(joined.open_threes[0].stones, (std::vector<ProtocolSquare>{Named("j15"), Named("l15"), Named("n15")}));
+  EXPECT_EQ(joined.open_threes[0].squares, (std::vector<ProtocolSquare>{Named("k15"), Named("m15")}));
 }
 
 }  // namespace

@@ -127,6 +127,14 @@ class ReviewCommand : public ::testing::Test {
     return path;
   }
 
+  /// A file of the given text, as a match manager's SGF is written.
+  std::string File(const std::string& name, const std::string& text) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    return path;
+  }
+
   int Run(const std::vector<std::string>& arguments) {
     out_.str("");
     err_.str("");
@@ -142,6 +150,104 @@ class ReviewCommand : public ::testing::Test {
 // and Black wins with k8 and l8. In .psq coordinates h8 is 8,13.
 const std::vector<std::string> kOpenThreeLeft = {"8,13", "1,20",  "9,13", "20,20", "10,13",
                                                  "1,1",  "11,13", "20,1", "12,13"};
+
+// The same game as a match manager writes it (h8 is "hm"), its first three moves placed before play.
+const std::string kOpenThreeLeftSgf =
+    "(;FF[4]GM[4]GN[1]EV[quintet x rival]RU[0]SZ[20]PB[quintet]PW[rival]RE[B+1]TE[Black win by five connection]\n"
+    ";B[hm]C[opening move];W[at]C[opening move];B[im]C[opening move]\n"
+    ";W[tt]C[812ms];B[jm]C[1203ms];W[aa]C[640ms];B[km]C[990ms];W[ta]C[377ms];B[lm]C[15ms])\n\n";
+
+// A short game the manager ended on time: Black j11 and k11, White in two corners.
+const std::string kTimeForfeitSgf =
+    "(;FF[4]GM[4]GN[2]EV[rival x quintet]RU[0]SZ[20]PB[rival]PW[quintet]RE[W+1]TE[White win by time forfeit]\n"
+    ";B[jj]C[opening move];W[ki]C[opening move];B[kj]C[opening move]\n"
+    ";W[aa]C[500ms];B[at]C[700ms])\n\n";
+
+TEST_F(ReviewCommand, ShowsTheOpeningOfAnSgfGameWithoutJudgingIt) {
+  const std::string path = File("one.sgf", kOpenThreeLeftSgf);
+  ASSERT_EQ(Run({path}), 0) << err_.str();
+  const std::string text = out_.str();
+  EXPECT_EQ(text.rfind("1. Black h8: a quiet move | opening, placed before play: not judged\n"
+                       "2. White a1: a quiet move | opening, placed before play: not judged\n"
+                       "3. Black i8: a quiet move | opening, placed before play: not judged\n"
+                       "4. White t1: a quiet move | engine ",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("White's turning point: move 6 (open-three-not-blocked)\n"), std::string::npos);
+
+  ASSERT_EQ(Run({"--json", path}), 0);
+  const JsonValue review = JsonReader(out_.str()).ReadAll();
+  const std::vector<JsonValue>& moves = review["moves"].items;
+  ASSERT_EQ(moves.size(), 9u);
+  for (size_t i = 0; i < moves.size(); ++i) {
+    SCOPED_TRACE("move " + std::to_string(i + 1));
+    const bool opening = i < 3;
+    EXPECT_EQ(moves[i].members.count("opening"), opening ? 1u : 0u);
+    if (opening) {
+      EXPECT_TRUE(moves[i]["opening"].boolean);
+      EXPECT_EQ(moves[i]["verdict"].text, "opening");
+      EXPECT_EQ(moves[i]["engine"].type, JsonValue::Type::kNull);
+    } else {
+      EXPECT_NE(moves[i]["verdict"].text, "opening");
+    }
+  }
+  EXPECT_EQ(moves[5]["verdict"].text, "open-three-not-blocked");
+  long long counted = 0;
+  for (const auto& [verdict, count] : review["summary"]["counts"].members) counted += count.number;
+  EXPECT_EQ(counted, 6);  // the six moves played
+}
+
+TEST_F(ReviewCommand, ReviewsAnSgfGameWithoutOpeningAsItsPsqRecord) {
+  std::string sgf = kOpenThreeLeftSgf;
+  for (size_t at = sgf.find("C[opening move]"); at != std::string::npos; at = sgf.find("C[opening move]"))
+    sgf.replace(at, 15, "C[100ms]");
+  const std::string sgf_path = File("game.sgf", sgf);
+  const std::string psq_path = Record("game.psq", kOpenThreeLeft);
+  for (const std::vector<std::string>& flags : {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
+    std::vector<std::string> arguments = flags;
+    arguments.push_back(psq_path);
+    ASSERT_EQ(Run(arguments), 0);
+    const std::string from_psq = out_.str();
+    arguments.back() = sgf_path;
+    ASSERT_EQ(Run(arguments), 0) << err_.str();
+    EXPECT_EQ(out_.str(), from_psq);
+  }
+}
+
+TEST_F(ReviewCommand, GivesOneSummaryLineOrJsonObjectPerGameOfAFileOfSeveral) {
+  const std::string path = File("match.sgf", kOpenThreeLeftSgf + kTimeForfeitSgf);
+  ASSERT_EQ(Run({path}), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "Game 1 (line 1): quintet vs rival, black-wins (B+1, Black win by five connection); Black's turning "
+            "point: none; White's: move 6 (open-three-not-blocked)\n"
+            "Game 2 (line 5): rival vs quintet, unfinished (W+1, White win by time forfeit); Black's turning point: "
+            "none; White's: none\n");
+
+  ASSERT_EQ(Run({"--json", path}), 0);
+  const JsonValue games = JsonReader(out_.str()).ReadAll();
+  ASSERT_EQ(games.type, JsonValue::Type::kArray);
+  ASSERT_EQ(games.items.size(), 2u);
+  struct GameRow {
+    long long line;
+    const char* black;
+    const char* manager_result;
+    const char* result;
+    size_t moves;
+  };
+  const GameRow rows[] = {{1, "quintet", "B+1", "black-wins", 9}, {5, "rival", "W+1", "unfinished", 5}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE("game " + std::to_string(i + 1));
+    const JsonValue& game = games.items[i];
+    EXPECT_EQ(game["game"].number, static_cast<long long>(i + 1));
+    EXPECT_EQ(game["line"].number, rows[i].line);
+    EXPECT_EQ(game["black"].text, rows[i].black);
+    EXPECT_EQ(game["manager_result"].text, rows[i].manager_result);
+    EXPECT_EQ(game["opening_moves"].number, 3);
+    EXPECT_EQ(game["review"]["summary"]["result"].text, rows[i].result);
+    EXPECT_EQ(game["review"]["moves"].items.size(), rows[i].moves);
+  }
+}
 
 TEST_F(ReviewCommand, PrintsOneLinePerMoveThenTheSummaryTheSameOnEveryRun) {
   const std::string path = Record("game.psq", kOpenThreeLeft);
@@ -227,6 +333,26 @@ TEST_F(ReviewCommand, RefusesARecordWithTheReadersLineAndReasonAndPrintsNothing)
   EXPECT_NE(err_.str().find(path + ": line 3"), std::string::npos) << err_.str();
   EXPECT_EQ(Run({(folder_ / "missing.psq").string()}), 2);
   EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(ReviewCommand, RefusesAnSgfFileWithTheReadersLineAndReason) {
+  struct Refused {
+    const char* what;
+    std::string text;
+    const char* error;  // after the path
+  };
+  const Refused cases[] = {
+      {"a square taken twice in the second game", kOpenThreeLeftSgf + "(;GM[4]SZ[20]RU[0]\n;B[jj];W[jj])\n",
+       ": line 6: the square j11 is taken already"},
+      {"a board of another size", "(;FF[4]GM[4]SZ[15]\n;B[jj])\n", ": line 1: a board of size 15"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = File("refused.sgf", c.text);
+    EXPECT_EQ(Run({path}), 2);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str().rfind("quintet-review: " + path + c.error, 0), 0u) << err_.str();
+  }
 }
 
 TEST_F(ReviewCommand, AnswersHelpAndUsageErrors) {
