@@ -1,5 +1,7 @@
 #pragma once
 
+// The bench's positions: the built-in suite and the BOARD-form files that hold positions.
+
 #include <vector>
 
 #include "bench/bench_runner.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The bench's runs over its positions: node counts, signatures, times and the checks between searches.
+
 #include <cstdint>
 #include <istream>
 #include <optional>

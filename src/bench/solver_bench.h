@@ -1,5 +1,7 @@
 #pragma once
 
+// The solver's bench: a fixed set of positions with and without forced wins, and its figures.
+
 #include <cstdint>
 #include <ostream>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The board: its cells, the play area inside a border ring, and what a cell may hold.
+
 #include <array>
 #include <cstdint>
 #include <string>

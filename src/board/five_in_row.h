@@ -1,5 +1,7 @@
 #pragma once
 
+// The winning rule of freestyle: lines of five or more, and the squares that would make one.
+
 #include <cstdint>
 #include <vector>
 

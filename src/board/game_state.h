@@ -1,5 +1,7 @@
 #pragma once
 
+// The game and what the move decision reads and writes, once per process.
+
 #include "board/board.h"
 #include "board/log.h"
 #include "board/settings.h"

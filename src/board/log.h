@@ -1,5 +1,7 @@
 #pragma once
 
+// The log hook that every diagnostic message goes to, away from standard output.
+
 #include <functional>
 #include <string_view>
 #include <utility>

@@ -1,5 +1,7 @@
 #pragma once
 
+// One reader of plain decimal numbers, for every number read from outside.
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Squares as the protocol and players name them: protocol coordinates and board names like k10.
+
 #include <cstdint>
 #include <optional>
 #include <string>

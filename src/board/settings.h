@@ -1,5 +1,7 @@
 #pragma once
 
+// The settings a decision reads (turn time, depth limit, time-up flag) and the diagnostic counters.
+
 #include <atomic>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The engine's clock: the turn's time, the game's time left, the margin, and when a deeper search may begin.
+
 #include <cstdint>
 #include <optional>
 

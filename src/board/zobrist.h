@@ -1,5 +1,7 @@
 #pragma once
 
+// Position keys: a random code per square and colour, so a position hashes by its stones.
+
 #include <array>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Files of games as a face reads them: a .psq record or a match manager's SGF of one game or many.
+
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The JSON writer every face uses, and the outcome object it writes beside scores.
+
 #include <cstdint>
 #include <optional>
 #include <string>

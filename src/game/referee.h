@@ -1,5 +1,7 @@
 #pragma once
 
+// The referee: whether a list of moves is a legal game, and how it ended.
+
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The SGF that match managers write: games read with their players, opening moves and results.
+
 #include <optional>
 #include <string>
 #include <string_view>

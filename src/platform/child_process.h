@@ -1,5 +1,7 @@
 #pragma once
 
+// Child processes (POSIX): a brain started with pipes to its standard input and output.
+
 #include <sys/types.h>
 
 #include <chrono>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The clock the engine reads: a millisecond tick count and sleep, injectable for tests.
+
 #include <cstdint>
 
 namespace quintet {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Files: small ones read whole with a size bound, new ones written without overwriting: the only file access.
+
 #include <cstddef>
 #include <optional>
 #include <string>

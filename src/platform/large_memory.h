@@ -1,5 +1,7 @@
 #pragma once
 
+// Large blocks of memory for the search's table: aligned, backed by huge pages where the system offers them.
+
 #include <cstddef>
 #include <memory>
 

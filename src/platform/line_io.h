@@ -1,5 +1,7 @@
 #pragma once
 
+// Console lines: reading one bounded line at a time, and writing replies ended by CR LF.
+
 #include <cstddef>
 #include <istream>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The random source the engine draws tie-breaks from, seeded, injectable for tests.
+
 #include <cstddef>
 #include <cstdint>
 #include <random>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Stop signals (POSIX): a game in quintet-play ends cleanly on Ctrl-C or a hang-up.
+
 #include <streambuf>
 
 namespace quintet {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The terminal: whether a stream is one (for colours and lines redrawn in place), and where programs live.
+
 #include <string>
 
 namespace quintet {

@@ -1,5 +1,7 @@
 #pragma once
 
+// How many threads the process has, as the system counts them.
+
 #include <cstdint>
 #include <optional>
 

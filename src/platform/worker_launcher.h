@@ -1,5 +1,7 @@
 #pragma once
 
+// Worker threads: a launcher that starts them (or runs them inline), injectable for tests.
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>

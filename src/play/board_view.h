@@ -1,5 +1,7 @@
 #pragma once
 
+// quintet-play's board drawn in the terminal, with the last move and a hint.
+
 #include <optional>
 #include <string>
 

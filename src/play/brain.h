@@ -1,5 +1,7 @@
 #pragma once
 
+// A brain driven over its pipes from quintet-play: commands sent, replies read within their time.
+
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// quintet-play's games: two seats, a human or a brain each, the clock, records and the results.
+
 #include <cstdint>
 #include <istream>
 #include <optional>

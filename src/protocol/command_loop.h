@@ -1,5 +1,7 @@
 #pragma once
 
+// The command loop: reads the manager's lines and answers them, one command at a time.
+
 #include <functional>
 #include <span>
 #include <string>

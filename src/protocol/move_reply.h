@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading a brain's reply to a move request: "x,y" and nothing else.
+
 #include <cstdint>
 #include <optional>
 #include <string>

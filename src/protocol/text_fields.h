@@ -1,5 +1,7 @@
 #pragma once
 
+// Fields of protocol lines: cutting a line at a separator and reading numbers leniently.
+
 #include <cstdint>
 #include <optional>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// quintet-review: reads a file of games and prints each game's review as text or JSON.
+
 #include <ostream>
 #include <string>
 #include <vector>

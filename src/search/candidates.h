@@ -1,5 +1,7 @@
 #pragma once
 
+// Candidate moves: the squares next to a stone, or the threat squares, for the roots and the nodes.
+
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Everything one engine owns: the game, the search's table and pool, and its last decision.
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The core both searches share: a node's moves, leaves and time checks, and the line it expects.
+
 #include <cstdint>
 #include <optional>
 #include <vector>

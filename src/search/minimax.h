@@ -1,5 +1,7 @@
 #pragma once
 
+// The node-exact minimax: the reference search that the bench's signature counts.
+
 #include <cstdint>
 
 #include "board/board.h"

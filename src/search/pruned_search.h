@@ -1,5 +1,7 @@
 #pragma once
 
+// The pruned search the engine plays with: alpha-beta with a table, ordering and killers.
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What every node of a search reads and shares, and the root task it scores.
+
 #include <cstdint>
 
 #include "board/log.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The pool of search threads: started once, fed roots, and the caller searching too.
+
 #include <cstdint>
 #include <functional>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Search configuration: which search runs, the depth and the levels.
+
 #include <cstdint>
 #include <optional>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The state a decision's threads share: the table, the floor of the best score, the time-up note.
+
 #include <atomic>
 #include <cstdint>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The transposition table: positions already searched, by key, shared by a decision's threads.
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The search's incremental position: the board with its threat measurements kept in step.
+
 #include <array>
 #include <bit>
 #include <cstddef>

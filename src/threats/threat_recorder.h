@@ -1,5 +1,7 @@
 #pragma once
 
+// Threat squares: the empty squares that lengthen or complete a colour's best runs.
+
 #include <array>
 #include <cstdint>
 #include <vector>

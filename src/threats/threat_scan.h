@@ -1,5 +1,7 @@
 #pragma once
 
+// The threat scan: a colour's runs in four directions and its severity, its best run's value.
+
 #include <array>
 #include <cstdint>
 

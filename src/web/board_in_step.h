@@ -1,5 +1,7 @@
 #pragma once
 
+// Keeping the page engine's board in step with the page's game: BEGIN, TURN or BOARD.
+
 #include <optional>
 #include <span>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The page engine's log, collected for the page instead of discarded.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

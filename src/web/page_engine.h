@@ -1,5 +1,7 @@
 #pragma once
 
+// The engine of a web page: the console engine's loop and search, asked for decisions as data.
+
 #include <cstddef>
 #include <string>
 #include <string_view>

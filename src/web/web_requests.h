@@ -1,5 +1,7 @@
 #pragma once
 
+// The page's requests as text and their checks: games, levels and turn times.
+
 #include <cstdint>
 #include <optional>
 #include <span>

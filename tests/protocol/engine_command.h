@@ -1,5 +1,7 @@
 #pragma once
 
+// Runs the built engine as a child process for the tests that drive it over pipes.
+
 #include <cstdlib>
 #include <sstream>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers the search tests share: positions, roots and scripted scores.
+
 #include <cstdint>
 #include <random>
 #include <string>

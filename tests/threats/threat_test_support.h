@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers the threat tests share: runs and threat lists compared by value.
+
 #include <cstdint>
 #include <ostream>
 #include <string>
