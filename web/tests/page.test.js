@@ -205,7 +205,6 @@ describe('a game as a link', () => {
     const page = await open();
     const base = page.url().replace(/#.*$/, '');
     const names = async () => (await movesOf(page)).map(squareName).join(' ');
-    const message = () => page.textContent('#message');
     const setHash = (hash) => page.evaluate((hash) => (location.hash = hash), hash);
 
     // Opened with the page: black and white have moved, the player takes white, to move.
@@ -219,7 +218,8 @@ describe('a game as a link', () => {
     assert.equal(await page.evaluate(() => location.hash), '', 'the address is plain again');
     assert.ok((await page.getAttribute('#game-link', 'href')).endsWith('#moves=k10,l11,j9'));
     await page.click('#copy-moves');
-    assert.match(await message(), /: k10 l11 j9$/);
+    // The copy answers once the clipboard has taken the text: wait for its message.
+    await page.waitForFunction(() => /: k10 l11 j9$/.test(document.querySelector('#message').textContent));
     const played = await playMove(page, { x: 0, y: 0 });
     assert.equal(played.length, 5);
 
