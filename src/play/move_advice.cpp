@@ -15,8 +15,19 @@ std::optional<PlayHint> HintForSideToMove(const std::vector<ProtocolSquare>& mov
   settings.depth = depth;
   const Advice advice = Hint(moves, settings);
   if (!advice.available) return std::nullopt;
-  return PlayHint{advice.move, "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + " (" +
-                                   advice.words.words + ")\n"};
+  std::string text =
+      "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + " (" + advice.words.words + ")\n";
+  const Defence& defence = advice.defence;
+  if (advice.proof) {
+    text += ProvenWinText(*advice.proof) + "\n";
+  } else if (defence.Lost()) {
+    text += "The position is lost: " + ProvenWinText(*defence.threat) + "\n";
+  } else if (defence.threat && defence.saving_move) {
+    text += ColourName(defence.threat->winner) + " threatens to win by force in " +
+            std::to_string(defence.threat->winner_stones) + ": " + ProvenLineText(defence.threat->line) + "; " +
+            SquareName(*defence.saving_move) + " leaves no proven win\n";
+  }
+  return PlayHint{advice.move, text};
 }
 
 }  // namespace quintet
