@@ -69,7 +69,8 @@ std::optional<ProvenWin> Prover::Win(const Board& board, int32_t attacker) {
   for (const Known& known : known_) {
     if (known.key == key && key != 0) return known.win;
   }
-  std::optional<ProvenWin> win = Answer(solver_.Solve(board, attacker, SolverMode::kFours, {budget_.four_nodes}), attacker);
+  std::optional<ProvenWin> win =
+      Answer(solver_.Solve(board, attacker, SolverMode::kFours, {budget_.four_nodes}), attacker);
   if (!win) win = Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker);
   known_[next_known_] = {key, win};
   next_known_ = (next_known_ + 1) % known_.size();

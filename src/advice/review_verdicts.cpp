@@ -186,8 +186,8 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   } else if (opponent_facts.fours.empty() && !opponent_facts.open_threes.empty() && !made_four &&
              words.open_threes_blocked.empty()) {
     review.verdict = Verdict::kOpenThreeNotBlocked;
-    review.note = OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked; " +
-                  ProvenWinText(*opponent_win);
+    review.note =
+        OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked; " + ProvenWinText(*opponent_win);
   } else if (const std::optional<ProtocolSquare> prevention =
                  AllowsDoubleThreat(after, mover, &threats) && !threats.empty()
                      ? PreventingMove(before, mover, review.square, prover)
