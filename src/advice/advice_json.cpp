@@ -86,7 +86,18 @@ std::string AdviceJson(const Advice& advice) {
     json.Key("rule").String(DecisionRuleName(d.rule));
     const auto winner_name = [&advice](int32_t colour) { return AdviceColourName(advice, colour); };
     json.Key("score").NumberOrNull(DecisionScore(d)).Key("outcome");
-    WriteOutcome(json, d.outcome, winner_name);
+    WriteOutcome(json, advice.outcome, ColourName);
+    json.Key("line");
+    WriteSquares(json, advice.proof ? advice.proof->line : std::vector<ProtocolSquare>{});
+    json.Key("threat_line");
+    WriteSquares(json, advice.defence.threat ? advice.defence.threat->line : std::vector<ProtocolSquare>{});
+    json.Key("defence");
+    if (advice.defence.saving_move) {
+      json.String(SquareName(*advice.defence.saving_move));
+    } else {
+      json.Null();
+    }
+    json.Key("lost").Bool(advice.defence.Lost());
     json.Key("candidates").BeginArray();
     for (const CandidateScore& c : d.candidates) {
       json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").NumberOrNull(AsEvaluation(c.score));
@@ -129,6 +140,15 @@ std::string ReviewJson(const GameReviewResult& review) {
     WriteOutcome(json, move.move_outcome, ColourName);
     json.Key("score").NumberOrNull(move.score_after).Key("outcome");
     WriteOutcome(json, move.outcome_after, ColourName);
+    json.Key("line");
+    WriteSquares(json, move.line);
+    json.Key("saving_move");
+    if (move.saving_move) {
+      json.String(SquareName(*move.saving_move));
+    } else {
+      json.Null();
+    }
+    json.Key("already_lost").Bool(move.already_lost);
     if (opening) json.Key("opening").Bool(true);
     json.EndObject();
   }
@@ -146,8 +166,15 @@ std::string ReviewJson(const GameReviewResult& review) {
     } else {
       json.Null().Key("reason").Null();
     }
+    json.Key("lost_from");
+    if (point.lost_from) {
+      json.Number(static_cast<int64_t>(*point.lost_from));
+    } else {
+      json.Null();
+    }
     json.EndObject();
   }
+  json.Key("solver_nodes").Number(summary.solver_nodes);
   json.Key("counts").BeginObject();
   for (size_t i = 0; i < kVerdictCount; ++i) json.Key(VerdictName(static_cast<Verdict>(i))).Number(summary.counts[i]);
   json.EndObject().EndObject().EndObject();

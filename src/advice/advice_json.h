@@ -14,10 +14,13 @@
 
 namespace quintet {
 
-/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "outcome", "candidates":
-/// [{"square", "score", "exact", "outcome"}], "best": [...], "depth", "nodes"}; squares by name. Scores are
-/// the search's evaluations (null outside -11..11); an outcome is null or {"winner": colour, "moves": the
-/// winner's stones to its five, "by": "five" or "proof"}, and only it says a game is won.
+/// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "outcome", "line",
+/// "threat_line", "defence", "lost", "candidates": [{"square", "score", "exact", "outcome"}], "best": [...],
+/// "depth", "nodes"}; squares by name. Scores are the search's evaluations (null outside -11..11); an outcome
+/// is null or {"winner": colour, "moves": the winner's stones to its five, "by": "five" or "proof"}, and only
+/// it says a game is won. "line" is the side to move's proven win (empty without one); for a hint,
+/// "threat_line" is the opponent's proven win if the side to move passed, "defence" a move after which the
+/// solver finds it none (or null), and "lost" true when every move tried loses.
 std::string AdviceJson(const Advice& advice);
 
 /// [{"square": "j10", "colour": "Black", "kind": "five" or "open-four"}, ...].
@@ -31,9 +34,9 @@ std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
 
 /// The review as JSON: {"moves": [{"number", "colour", "square", "words", "engine", "engine_words",
 /// "engine_rule", "verdict", "note", "engine_score", "engine_outcome", "move_score", "move_score_exact",
-/// "move_outcome", "score", "outcome"}, and "opening": true on a move placed before play, whose verdict is
-/// "opening"], "summary":
-/// {"depth", "result", "black": {"turning_point", "reason"}, "white": {...}, "counts": {verdict: n}}}.
+/// "move_outcome", "score", "outcome", "line", "saving_move", "already_lost"}, and "opening": true on a move
+/// placed before play, whose verdict is "opening"], "summary": {"depth", "result", "black": {"turning_point",
+/// "reason", "lost_from"}, "white": {...}, "solver_nodes", "counts": {verdict: n}}}.
 std::string ReviewJson(const GameReviewResult& review);
 
 }  // namespace quintet

@@ -17,7 +17,7 @@ std::optional<int32_t> DecisionScore(const DecisionRecord& decision) {
   return AsEvaluation(best);
 }
 
-Advisor::Advisor(AdviceSettings settings) : settings_(settings) {
+Advisor::Advisor(AdviceSettings settings) : settings_(settings), prover_(settings.proofs) {
   settings_.search_threads = std::max(1, settings_.search_threads);
   if (settings_.search_threads == 1) {
     workers_ = std::make_unique<InlineLauncher>();
@@ -57,6 +57,8 @@ Advice Advisor::Advise(const std::vector<ProtocolSquare>& moves, size_t count) {
   advice.decision = state.last_decision;
   advice.move = advice.decision.move;
   advice.outcome = InGameColours(advice.decision.outcome, advice.colour);
+  advice.proof = prover_.Win(game_board, advice.colour);
+  if (!advice.outcome && advice.proof) advice.outcome = advice.proof->AsOutcome();
   advice.words = DescribeMove(game_board, advice.colour, advice.move);
   return advice;
 }
@@ -66,8 +68,24 @@ std::string AdviceColourName(const Advice& advice, int32_t engine_colour) {
 }
 
 Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {
+  settings.depth = std::max(settings.depth, kSearchDepth);
   Advisor advisor(settings);
-  return advisor.Advise(moves, moves.size());
+  Advice advice = advisor.Advise(moves, moves.size());
+  if (!advice.available) return advice;
+  const Board board = BoardOfMoves(moves, moves.size());
+  std::optional<ProtocolSquare> hinted;
+  if (advice.proof) {
+    hinted = advice.proof->line.front();
+  } else {
+    advice.defence = advisor.Proofs().FindDefence(board, advice.colour, advice.move);
+    if (advice.defence.saving_move) hinted = advice.defence.saving_move;
+    if (advice.defence.Lost()) advice.outcome = advice.defence.threat->AsOutcome();
+  }
+  if (hinted && *hinted != advice.move) {
+    advice.move = *hinted;
+    advice.words = DescribeMove(board, advice.colour, advice.move);
+  }
+  return advice;
 }
 
 }  // namespace quintet

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "advice/move_words.h"
+#include "advice/proofs.h"
 #include "board/protocol_square.h"
 #include "decision/decision_record.h"
 #include "platform/clock.h"
@@ -30,6 +31,7 @@ struct AdviceSettings {
   int32_t depth = kSearchDepth;  // plies of a search line, 1 to 15
   int32_t search_threads = 1;    // 1: every run gives the same scores, bounds included
   size_t table_bytes = size_t{16} << 20;
+  ProofBudget proofs;  // the solver's budgets, nodes only
 };
 
 /// Every decision starts the generator here, so a position gets the same advice whenever it is asked.
@@ -41,8 +43,10 @@ struct Advice {
   int32_t colour = BLACK;  // the side to move
   ProtocolSquare move;
   DecisionRecord decision;         // its squares in protocol coordinates; scores from the side to move
-  std::optional<Outcome> outcome;  // the decision's outcome in the game's colours: set only when it is decided
+  std::optional<Outcome> outcome;  // in the game's colours: the decision's, else the proof's; only when decided
   MoveDescription words;           // what the move would do
+  std::optional<ProvenWin> proof;  // the side to move's proven win, when the solver finds one
+  Defence defence;                 // a hint's: the opponent's win if the side to move passed, and a saving move
 };
 
 /// The engine's best score of a decision from the side to move, an evaluation: +5 when it completes five, the
@@ -67,15 +71,23 @@ class Advisor {
 
   const AdviceSettings& Settings() const { return settings_; }
 
+  /// The solver the advice asks, with its budgets; a review asks it about the moves played too.
+  Prover& Proofs() { return prover_; }
+  const Prover& Proofs() const { return prover_; }
+
  private:
   AdviceSettings settings_;
+  Prover prover_;
   StoppedClock clock_;
   SeededRandom random_;
   std::unique_ptr<WorkerLauncher> workers_;
   std::unique_ptr<EngineState> state_;
 };
 
-/// A hint for the side to move after all the moves: an Advisor of its own, so nothing else changes.
+/// A hint for the side to move after all the moves: an Advisor of its own, so nothing else changes. It
+/// searches at the engine's own depth at least. With a proven win the hint is the line's first move; against
+/// the opponent's proven win it is a move that leaves none (the engine's when it does), and `defence` says
+/// which, or that every move tried loses.
 Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings = {});
 
 }  // namespace quintet

@@ -49,7 +49,7 @@ void GameReview::Step() {
   }
   const Advice advice = advisor_.Advise(moves_, done_);
   if (done_ < moves_.size()) {
-    reviews_.push_back(JudgeMove(moves_, done_, advice));
+    reviews_.push_back(JudgeMove(moves_, done_, advice, advisor_.Proofs()));
   } else if (advice.available) {
     final_score_ = DecisionScore(advice.decision);
   }
@@ -75,12 +75,26 @@ GameReviewResult GameReview::Result() const {
   ReviewSummary& summary = review.summary;
   summary.depth = advisor_.Settings().depth;
   summary.result = Done() ? result_ : GameResult::kGoesOn;
+  const int32_t winner = summary.result == GameResult::kBlackWins   ? BLACK
+                         : summary.result == GameResult::kWhiteWins ? WHITE
+                                                                    : EMPTY;
   for (const MoveReview& move : moves) {
     if (move.number <= opening_moves_) continue;  // placed before play: not judged
     ++summary.counts[static_cast<size_t>(move.verdict)];
     TurningPoint& point = move.colour == BLACK ? summary.black : summary.white;
-    if (IsMistake(move.verdict) && !point.number) point = {move.number, VerdictName(move.verdict)};
+    if (point.number || point.lost_from || move.colour == winner) continue;
+    if (move.already_lost) {
+      point.lost_from = move.number;
+      continue;
+    }
+    const bool loss_proven = move.outcome_after && move.outcome_after->winner != move.colour;
+    if (IsMistake(move.verdict)) {
+      point = {move.number, VerdictName(move.verdict), std::nullopt};
+    } else if (loss_proven) {
+      point = {move.number, "loss-proven", std::nullopt};
+    }
   }
+  summary.solver_nodes = advisor_.Proofs().NodesSpent();
   return review;
 }
 

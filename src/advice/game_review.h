@@ -17,11 +17,16 @@
 
 namespace quintet {
 
-/// One side's turning point: its first move with a mistake's verdict. A search's score is an evaluation and
-/// never makes one.
+/// One side's turning point: its first five-missed, four-not-blocked, win-missed or loss-allowed (or other
+/// mistake, each of which the solver confirms), or its first move after which its loss is proven, never a move
+/// made in a position already lost. The side that won has none. A search's score is an evaluation and never
+/// makes one.
 struct TurningPoint {
   std::optional<size_t> number;
-  std::string reason;  // the verdict's name
+  std::string reason;  // the verdict's name, or "loss-proven"
+  // The side's first move in a position already lost, when no turning point of its own came before it: the
+  // game was decided before the side's own mistake.
+  std::optional<size_t> lost_from;
 };
 
 struct ReviewSummary {
@@ -30,6 +35,7 @@ struct ReviewSummary {
   TurningPoint black;
   TurningPoint white;
   std::array<int32_t, kVerdictCount> counts{};  // by Verdict
+  int64_t solver_nodes = 0;                     // the solver's nodes over the whole review
 };
 
 struct GameReviewResult {

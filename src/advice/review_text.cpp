@@ -4,6 +4,9 @@ namespace quintet {
 namespace {
 
 std::string TurningPointText(const TurningPoint& point) {
+  if (point.lost_from) {
+    return "none; already lost at move " + std::to_string(*point.lost_from) + ", before a mistake of its own";
+  }
   if (!point.number) return "none";
   return "move " + std::to_string(*point.number) + " (" + point.reason + ")";
 }

@@ -35,9 +35,11 @@ bool AllowsDoubleThreat(const Board& after, int32_t mover, std::vector<ProtocolS
   return !squares.empty();
 }
 
-/// A move the mover had, other than `played`, after which the opponent has no double threat: one on a line
-/// near the opponent's double-threat squares or its fours, else one that makes a four of the mover's own.
-std::optional<ProtocolSquare> PreventingMove(const Board& before, int32_t mover, ProtocolSquare played) {
+/// A move the mover had, other than `played`, after which the opponent has no double threat and the prover
+/// finds it no win: one on a line near the opponent's double-threat squares or its fours, else one that
+/// makes a four of the mover's own.
+std::optional<ProtocolSquare> PreventingMove(const Board& before, int32_t mover, ProtocolSquare played,
+                                             Prover& prover) {
   const int32_t opponent = OtherColour(mover);
   std::vector<ProtocolSquare> targets = DoubleThreatSquares(before, opponent);
   const ThreatFacts opponent_facts = FindThreats(before, opponent);
@@ -63,7 +65,8 @@ std::optional<ProtocolSquare> PreventingMove(const Board& before, int32_t mover,
     if (seen || square == played || before.at(square.x + 1, square.y + 1) != EMPTY) continue;
     seen = true;
     if (CompletesFive(before, mover, square.x + 1, square.y + 1)) return square;
-    if (!AllowsDoubleThreat(WithStone(before, mover, square), mover)) return square;
+    if (!AllowsDoubleThreat(WithStone(before, mover, square), mover) && prover.Saves(before, mover, square))
+      return square;
   }
   return std::nullopt;
 }
@@ -93,8 +96,10 @@ std::string VerdictName(Verdict verdict) {
   switch (verdict) {
     case Verdict::kFiveMissed: return "five-missed";
     case Verdict::kFourNotBlocked: return "four-not-blocked";
+    case Verdict::kWinMissed: return "win-missed";
     case Verdict::kOpenThreeNotBlocked: return "open-three-not-blocked";
     case Verdict::kDoubleThreatAllowed: return "double-threat-allowed";
+    case Verdict::kLossAllowed: return "loss-allowed";
     case Verdict::kEngineAgrees: return "engine-agrees";
     case Verdict::kEngineDiffers: return "engine-differs";
   }
@@ -102,6 +107,11 @@ std::string VerdictName(Verdict verdict) {
 }
 
 MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, const Advice& engine) {
+  Prover prover;
+  return JudgeMove(moves, index, engine, prover);
+}
+
+MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, const Advice& engine, Prover& prover) {
   MoveReview review;
   review.number = index + 1;
   review.colour = ColourOfMove(index);
@@ -121,7 +131,29 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
 
   if (engine.available) review.engine_score = DecisionScore(engine.decision);
   if (engine.available) review.engine_outcome = engine.outcome;
-  review.outcome_after = ImmediateOutcome(WithStone(before, mover, review.square), opponent);
+  const Board after = WithStone(before, mover, review.square);
+
+  // The proofs: the mover's win before the move and whether the move keeps it, the opponent's after it,
+  // and when the opponent has one, whether some other move would have left it none.
+  const std::optional<ProvenWin> mover_win = engine.available ? engine.proof : prover.Win(before, mover);
+  std::optional<ProvenWin> kept;
+  if (mover_win && !five) kept = prover.WinStartingWith(before, mover, review.square);
+  std::optional<ProvenWin> opponent_win;
+  if (!five && !kept) opponent_win = prover.Win(after, opponent);
+  Defence defence;
+  if (opponent_win && !mover_win) {
+    const std::optional<ProtocolSquare> engine_move =
+        engine.available ? std::optional<ProtocolSquare>(engine.move) : std::nullopt;
+    defence = prover.FindDefence(before, mover, engine_move, review.square);
+    if (!defence.threat && engine_move && *engine_move != review.square && prover.Saves(before, mover, *engine_move))
+      defence.saving_move = engine_move;
+    review.already_lost = defence.Lost();
+    review.saving_move = defence.saving_move;
+  }
+
+  review.outcome_after = ImmediateOutcome(after, opponent);
+  if (!review.outcome_after && kept) review.outcome_after = Outcome{mover, kept->winner_stones - 1, OutcomeBy::kProof};
+  if (!review.outcome_after && opponent_win) review.outcome_after = opponent_win->AsOutcome();
   review.move_outcome = CountedFromBefore(review.outcome_after, mover);
   if (five) {
     review.move_score = 5;
@@ -144,20 +176,39 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   } else if (!opponent_facts.five_squares.empty() && !five && !Contains(opponent_facts.five_squares, review.square)) {
     review.verdict = Verdict::kFourNotBlocked;
     review.note = OwnedShapeWords(opponent_facts.fours.front()) + " was not blocked";
-  } else if (opponent_facts.fours.empty() && !opponent_facts.open_threes.empty() && !five && !made_four &&
+  } else if (mover_win && !five && !kept) {
+    review.verdict = Verdict::kWinMissed;
+    review.note = ColourName(mover) + " had a win by force in " + std::to_string(mover_win->winner_stones) + ": " +
+                  ProvenLineText(mover_win->line) + "; " + SquareName(review.square) + " keeps no proven win";
+    review.line = mover_win->line;
+  } else if (review.already_lost || !opponent_win) {
+    // A position already lost blames no move, and a shape left open is no mistake until the loss is proven.
+  } else if (opponent_facts.fours.empty() && !opponent_facts.open_threes.empty() && !made_four &&
              words.open_threes_blocked.empty()) {
     review.verdict = Verdict::kOpenThreeNotBlocked;
-    review.note = OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked";
-  } else if (const Board after = WithStone(before, mover, review.square);
-             !five && AllowsDoubleThreat(after, mover, &threats) && !threats.empty()) {
-    const std::optional<ProtocolSquare> prevention = PreventingMove(before, mover, review.square);
-    if (prevention) {
-      review.verdict = Verdict::kDoubleThreatAllowed;
-      review.note = ColourName(opponent) + " can answer with " + DoubleThreatWords(after, opponent, threats.front()) +
-                    "; " + SquareName(*prevention) + " would have stopped it";
-    }
+    review.note =
+        OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked; " + ProvenWinText(*opponent_win);
+  } else if (const std::optional<ProtocolSquare> prevention =
+                 AllowsDoubleThreat(after, mover, &threats) && !threats.empty()
+                     ? PreventingMove(before, mover, review.square, prover)
+                     : std::nullopt) {
+    review.verdict = Verdict::kDoubleThreatAllowed;
+    review.note = ColourName(opponent) + " can answer with " + DoubleThreatWords(after, opponent, threats.front()) +
+                  "; " + SquareName(*prevention) + " would have stopped it; " + ProvenWinText(*opponent_win);
+    review.saving_move = prevention;
+  } else if (defence.saving_move) {
+    review.verdict = Verdict::kLossAllowed;
+    review.note = ProvenWinText(*opponent_win) + "; " + SquareName(*defence.saving_move) + " would have left " +
+                  ColourName(opponent) + " none";
   }
-  if (IsMistake(review.verdict)) return review;
+  if (opponent_win && review.line.empty()) review.line = opponent_win->line;
+  if (kept) review.line = kept->line;
+  const std::string lost_note =
+      review.already_lost ? "the position was already lost: " + ProvenWinText(*opponent_win) : "";
+  if (IsMistake(review.verdict)) {
+    if (!lost_note.empty()) review.note += "; " + lost_note;
+    return review;
+  }
 
   const bool among_best = engine.available && engine.decision.searched && Contains(engine.decision.best, review.square);
   // The rules that decide without a search take any square that does their job: a five, or a square
@@ -170,6 +221,8 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
                   : five                       ? "wins"
                   : same_block                 ? "blocks as the engine does"
                                                : "among the engine's best";
+    if (kept && !five) review.note += "; keeps the win: " + ProvenWinText(*kept);
+    if (!lost_note.empty()) review.note += "; " + lost_note;
     return review;
   }
   review.verdict = Verdict::kEngineDiffers;
@@ -182,6 +235,8 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
       review.note += ")";
     }
   }
+  if (kept) review.note += std::string(review.note.empty() ? "" : "; ") + "keeps the win: " + ProvenWinText(*kept);
+  if (!lost_note.empty()) review.note += std::string(review.note.empty() ? "" : "; ") + lost_note;
   return review;
 }
 

@@ -10,6 +10,7 @@
 
 #include "advice/advisor.h"
 #include "advice/move_words.h"
+#include "advice/proofs.h"
 #include "board/protocol_square.h"
 
 namespace quintet {
@@ -18,19 +19,23 @@ namespace quintet {
 enum class Verdict {
   kFiveMissed,           // the mover could complete five and did not
   kFourNotBlocked,       // the opponent had a four; the move neither completed five nor took its square
-  kOpenThreeNotBlocked,  // the opponent had an open three; the move neither blocked it nor made a four or five
-  kDoubleThreatAllowed,  // after it the opponent can make two threats with one stone, and a move prevented it
+  kWinMissed,            // the mover had a proven win and the move keeps none
+  kOpenThreeNotBlocked,  // the opponent had an open three, the move neither blocked it nor made a four or five,
+                         // and after it the opponent's win is proven
+  kDoubleThreatAllowed,  // after it the opponent can make two threats with one stone and its win is proven, and
+                         // a move the solver shows leaves none prevented it
+  kLossAllowed,          // after it the opponent's win is proven, and a move the review names leaves none
   kEngineAgrees,         // the engine's move, or among its best list when the search decided
   kEngineDiffers,        // anything else
 };
-inline constexpr size_t kVerdictCount = 6;
+inline constexpr size_t kVerdictCount = 8;
 
-/// The verdict's name: "five-missed", "four-not-blocked", "open-three-not-blocked", "double-threat-allowed",
-/// "engine-agrees" or "engine-differs".
+/// The verdict's name: "five-missed", "four-not-blocked", "win-missed", "open-three-not-blocked",
+/// "double-threat-allowed", "loss-allowed", "engine-agrees" or "engine-differs".
 std::string VerdictName(Verdict verdict);
 
-/// True for the first four verdicts: a threat missed or let through.
-constexpr bool IsMistake(Verdict verdict) { return verdict <= Verdict::kDoubleThreatAllowed; }
+/// True for the first six verdicts: a win or a threat missed, or a loss let through.
+constexpr bool IsMistake(Verdict verdict) { return verdict <= Verdict::kLossAllowed; }
 
 /// One move of the game, reviewed.
 struct MoveReview {
@@ -50,9 +55,18 @@ struct MoveReview {
   std::optional<Outcome> engine_outcome;
   std::optional<Outcome> move_outcome;
   std::optional<Outcome> outcome_after;
+  // The proven line the verdict speaks of: the mover's missed win, the opponent's win after the move (or
+  // in a position already lost), else the mover's win that the move keeps; empty when there is none.
+  std::vector<ProtocolSquare> line;
+  std::optional<ProtocolSquare> saving_move;  // a move the solver shows leaves the opponent no win
+  bool already_lost = false;                  // every move the review tried in the position loses by proof
 };
 
-/// Judges move `index` of the game from the engine's advice in the position before it.
+/// Judges move `index` of the game from the engine's advice in the position before it, asking the prover
+/// about the wins before and after the move.
+MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, const Advice& engine, Prover& prover);
+
+/// The same on a prover of its own, with the default budgets.
 MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, const Advice& engine);
 
 }  // namespace quintet

@@ -519,9 +519,8 @@ int32_t ThreatSolver::MostAttackerMoves(SolverMode mode) {
   return mode == SolverMode::kFours ? kMostFourMoves : kMostThreatMoves;
 }
 
-SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget) {
-  SolverResult result;
-  if (attacker != BLACK && attacker != WHITE) return result;
+bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget) {
+  if (attacker != BLACK && attacker != WHITE) return false;
   State& state = *state_;
   state.colour = {attacker, attacker == BLACK ? WHITE : BLACK};
   state.mode = mode;
@@ -550,14 +549,23 @@ SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMod
   }
   state.placed.clear();
   for (const auto& sides : state.counts) {
-    if (sides[0] == kWindowLength || sides[1] == kWindowLength) return result;  // the game is over
+    if (sides[0] == kWindowLength || sides[1] == kWindowLength) return false;  // the game is over
   }
+  return true;
+}
 
+SolverResult ThreatSolver::Deepen(SolverMode mode, int32_t first_move) {
+  SolverResult result;
+  State& state = *state_;
   for (int32_t depth = 1; depth <= MostAttackerMoves(mode); ++depth) {
     result.depth = depth;
-    const SearchOutcome outcome = state.Attack(0, depth);
+    const SearchOutcome outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
     if (outcome == SearchOutcome::kWin) {
-      const State::Ply& root = state.plies[0];
+      State::Ply& root = state.plies[0];
+      if (first_move >= 0) {
+        root.line[0] = static_cast<uint16_t>(first_move);
+        state.Defend(first_move);
+      }
       result.proven_win = true;
       for (int32_t i = 0; i < root.line_length; ++i) {
         const int32_t at = root.line[static_cast<size_t>(i)];
@@ -578,6 +586,38 @@ SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMod
   }
   result.nodes = state.nodes;
   return result;
+}
+
+SolverResult ThreatSolver::Solve(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget) {
+  if (!Load(board, attacker, mode, budget)) return {};
+  return Deepen(mode, -1);
+}
+
+SolverResult ThreatSolver::SolveAfter(const Board& board, int32_t attacker, BoardSquare move, SolverMode mode,
+                                      const SolverBudget& budget) {
+  if (!InPlayArea(move.x, move.y) || board.at(move.x, move.y) != EMPTY) return {};
+  if (!Load(board, attacker, mode, budget)) return {};
+  State& state = *state_;
+  const int32_t at = move.x * kGridSize + move.y;
+  SolverResult result;
+  if (!state.Spend()) {
+    result.budget_ran_out = true;
+    return result;
+  }
+  state.Put(at, kAttacker);
+  const auto c = static_cast<size_t>(at);
+  for (int32_t i = 0; i < state.geometry.window_count[c]; ++i) {
+    if (state.counts[state.geometry.of_cell[c][static_cast<size_t>(i)]][kAttacker] == kWindowLength) {
+      result.proven_win = true;
+      result.line = {move};
+      result.winner_stones = 1;
+      result.defence_squares = {move};
+      result.nodes = 1;
+      return result;
+    }
+  }
+  state.plies[0].move = at;
+  return Deepen(mode, at);
 }
 
 SolverResult SolveThreats(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget) {

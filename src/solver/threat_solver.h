@@ -77,11 +77,21 @@ class ThreatSolver {
   /// deepens the search one attacker move at a time. A board that holds a five already has no win to find.
   SolverResult Solve(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget);
 
+  /// Looks for a forced win of attacker that begins with its stone on `move` (an empty square), the
+  /// defender to answer it. The move wins when it completes five; otherwise it must be a four or (kThreats)
+  /// an open three, and the proof goes on by the same rules as inside Solve: a five square the defender
+  /// held before the move must be the move itself. The line starts with the move.
+  SolverResult SolveAfter(const Board& board, int32_t attacker, BoardSquare move, SolverMode mode,
+                          const SolverBudget& budget);
+
   /// Most attacker moves before its five that a search of the mode looks at.
   static int32_t MostAttackerMoves(SolverMode mode);
 
  private:
   struct State;
+  bool Load(const Board& board, int32_t attacker, SolverMode mode, const SolverBudget& budget);
+  SolverResult Deepen(SolverMode mode, int32_t first_move);  // first_move -1: the attacker starts
+
   std::unique_ptr<State> state_;
 };
 

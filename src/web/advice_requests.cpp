@@ -1,5 +1,7 @@
 #include "web/advice_requests.h"
 
+#include <algorithm>
+
 #include "advice/advice_json.h"
 #include "advice/advisor.h"
 #include "advice/game_review.h"
@@ -82,8 +84,9 @@ std::string PageReview::Start(std::string_view text) {
   if (!request) return ErrorJson(error);
   // The old review's table goes before the new one's is taken: the page's memory holds one.
   review_.reset();
+  // A review searches at the engine's own depth at least, whatever the page's opponent plays at.
   AdviceSettings settings;
-  settings.depth = request->depth;
+  settings.depth = std::max(request->depth, kSearchDepth);
   review_ = std::make_unique<GameReview>(std::move(request->moves), settings);
   return R"({"ok":true,"steps":)" + std::to_string(review_->Steps()) + "}";
 }

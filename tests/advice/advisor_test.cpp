@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "advice/advice_json.h"
+#include "game/colours.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -30,8 +32,48 @@ TEST(Advisor, GivesAPositionTheSameAdviceAloneOrAfterOthers) {
   EXPECT_EQ(after.words.words, alone.words.words);
   AdviceSettings shallow;
   shallow.depth = 3;
-  EXPECT_EQ(Hint(GameNamed("j11 k10 k11 l9 l11"), shallow).decision.depth, 3);
+  EXPECT_EQ(Hint(GameNamed("j11 k10 k11 l9 l11"), shallow).decision.depth, 7);  // a hint is at full strength
+  EXPECT_EQ(Advisor(shallow).Advise(GameNamed("j11 k10 k11 l9 l11"), 5).decision.depth, 3);
   EXPECT_FALSE(Hint(GameNamed("h8 a1 i8 t1 j8 a20 k8 t20 l8")).available);  // Black has won
+}
+
+// A hint stands on proofs: the line of a proven win with its outcome, a move after which the solver finds
+// the opponent no win, or every move tried losing.
+TEST(Hint, GivesTheProvenLineTheDefenceOrTheLoss) {
+  const std::vector<ProtocolSquare> game = GameNamed("j10 k12 k11 l9 k9 i8 l12 i9 j9 i11 m13 n14 i10 k7");
+  const Advice win = Hint(game);
+  ASSERT_TRUE(win.proof);
+  EXPECT_EQ(SquareName(win.move), "j8");
+  EXPECT_EQ(ProvenWinText(*win.proof), "Black wins by force in 4: j8 (j11) l10 (i7) k10 (h10) m10");
+  EXPECT_EQ(win.outcome, (Outcome{BLACK, 4, OutcomeBy::kProof}));
+  const std::string json = AdviceJson(win);
+  EXPECT_NE(json.find(R"("outcome":{"winner":"Black","moves":4,"by":"proof"},"line":["j8","j11","l10","i7","k10",)"
+                      R"("h10","m10"],"threat_line":[],"defence":null,"lost":false)"),
+            std::string::npos)
+      << json;
+
+  const std::vector<ProtocolSquare> before(game.begin(), game.end() - 1);
+  const Advice defence = Hint(before);
+  EXPECT_FALSE(defence.proof);
+  ASSERT_TRUE(defence.defence.threat && defence.defence.saving_move);
+  EXPECT_EQ(defence.defence.threat->winner, BLACK);
+  EXPECT_EQ(defence.move, *defence.defence.saving_move);
+  Prover prover;
+  const Board board = BoardOfMoves(before, before.size());
+  EXPECT_TRUE(prover.Saves(board, WHITE, defence.move));
+  EXPECT_FALSE(prover.Saves(board, WHITE, game.back()));  // k7, the game's move, lets Black win
+  EXPECT_EQ(defence.outcome, std::nullopt);
+
+  const Advice lost = Hint(GameNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15"));
+  EXPECT_TRUE(lost.defence.Lost());
+  ASSERT_TRUE(lost.outcome);
+  EXPECT_EQ(lost.outcome->winner, BLACK);
+  EXPECT_EQ(lost.outcome->by, OutcomeBy::kProof);
+  // White's four f4 only puts the loss off: Black blocks at g4 and still has its four-three.
+  EXPECT_FALSE(prover.Saves(BoardOfMoves(GameNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 "
+                                                   "t11 k15"),
+                                         21),
+                            WHITE, GameNamed("f4").front()));
 }
 
 }  // namespace

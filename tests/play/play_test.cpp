@@ -25,6 +25,7 @@
 #include "play/board_view.h"
 #include "play/brain.h"
 #include "play/match.h"
+#include "play/move_advice.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -180,6 +181,28 @@ TEST(PlayGames, EveryMoveIsToldUnderTheBoardAndAHintIsShownWithoutBeingPlayed) {
   EXPECT_NE(text.find("\nLine it expects: " + hint_square + " ", hint), std::string::npos) << text.substr(hint);
   EXPECT_EQ(std::count(text.begin(), text.end(), '?'), 1);  // <?> on the board drawn with the hint
   EXPECT_LT(text.find("<?>"), hint);
+}
+
+// The hint's second line: the side to move's proven win, the opponent's with a move that leaves none, or a
+// position lost. Black's threat win after 14 moves of a real game, White's turn before it, and record A's
+// four-three that White cannot stop.
+TEST(HintForSideToMove, SaysAProvenWinWithItsLineOrADefence) {
+  const std::vector<ProtocolSquare> game = testing::SquaresNamed("j10 k12 k11 l9 k9 i8 l12 i9 j9 i11 m13 n14 i10 k7");
+  const std::optional<PlayHint> win = HintForSideToMove(game);
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->text,
+            "Hint for Black: j8 (makes an open three at j8\u2013j10)\n"
+            "Black wins by force in 4: j8 (j11) l10 (i7) k10 (h10) m10\n");
+  const std::vector<ProtocolSquare> before(game.begin(), game.end() - 1);
+  const std::optional<PlayHint> defence = HintForSideToMove(before, 1);  // at full strength whatever is asked
+  ASSERT_TRUE(defence);
+  EXPECT_NE(defence->text.find("\nBlack threatens to win by force in "), std::string::npos) << defence->text;
+  EXPECT_NE(defence->text.find("; " + SquareName(defence->square) + " leaves no proven win\n"), std::string::npos)
+      << defence->text;
+  const std::optional<PlayHint> lost = HintForSideToMove(
+      testing::SquaresNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15"));
+  ASSERT_TRUE(lost);
+  EXPECT_NE(lost->text.find("\nThe position is lost: Black wins by force in "), std::string::npos) << lost->text;
 }
 
 TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {

@@ -255,8 +255,10 @@ TEST_F(ReviewCommand, PrintsOneLinePerMoveThenTheSummaryTheSameOnEveryRun) {
   const std::string first = out_.str();
   EXPECT_EQ(err_.str(), "");
   EXPECT_NE(first.find("6. White a20: leaves Black's open three at h8\u2013j8 | engine "), std::string::npos) << first;
-  EXPECT_NE(first.find(" | open-three-not-blocked: Black's open three at h8\u2013j8 was not blocked\n"),
-            std::string::npos);
+  EXPECT_NE(first.find(" | open-three-not-blocked: Black's open three at h8\u2013j8 was not blocked; Black wins by "
+                       "force in 2: g8 (f8) k8\n"),
+            std::string::npos)
+      << first;
   EXPECT_NE(first.find("9. Black l8: completes five"), std::string::npos);
   EXPECT_NE(first.find("White's turning point: move 6 (open-three-not-blocked)\n"), std::string::npos);
   ASSERT_EQ(Run({path}), 0);
@@ -275,11 +277,13 @@ TEST_F(ReviewCommand, WritesJsonThatReadsBack) {
   }
   EXPECT_EQ(moves[0]["square"].text, "h8");
   EXPECT_EQ(moves[5]["verdict"].text, "open-three-not-blocked");
-  EXPECT_EQ(moves[5]["note"].text, "Black's open three at h8\u2013j8 was not blocked");
+  EXPECT_EQ(moves[5]["note"].text,
+            "Black's open three at h8\u2013j8 was not blocked; Black wins by force in 2: g8 (f8) k8");
+  EXPECT_EQ(moves[5]["line"].items.size(), 3U);
   EXPECT_EQ(moves[8]["score"].number, 5);                     // Black's five, from Black's side
   EXPECT_EQ(moves[6]["score"].type, JsonValue::Type::kNull);  // White's rule blocks the open four: no search
-  // Beside the evaluations, only what the board decides: Black's open four at move 7 wins in two of its
-  // stones, White's reply cannot stop it, and the five stands after move 9.
+  // Beside the evaluations, only what is decided: after move 6 the solver proves Black's win in two of its
+  // stones, White's reply to the open four cannot stop it, and the five stands after move 9.
   const auto outcome_text = [](const JsonValue& outcome) {
     if (outcome.type == JsonValue::Type::kNull) return std::string("null");
     return outcome["winner"].text + " " + std::to_string(outcome["moves"].number) + " " + outcome["by"].text;
@@ -290,8 +294,9 @@ TEST_F(ReviewCommand, WritesJsonThatReadsBack) {
     const char* expected;
   };
   const OutcomeRow rows[] = {
-      {5, "outcome", "null"},
-      {6, "engine_outcome", "null"},
+      {4, "outcome", "null"},
+      {5, "outcome", "Black 2 proof"},
+      {6, "engine_outcome", "Black 2 proof"},
       {6, "move_outcome", "Black 2 five"},
       {6, "outcome", "Black 1 five"},
       {7, "engine_outcome", "Black 1 five"},

@@ -392,6 +392,47 @@ TEST(ThreatSolver, FindsTheWinsOfRealGames) {
   }
 }
 
+// A win that starts with a given move: the review asks whether the move played kept the mover's win.
+TEST(ThreatSolver, ProvesAWinThatStartsWithAGivenMove) {
+  const char* const game60 =
+      "j10 k12 k11 l9 k9 i8 l12 i9 j9 i11 m13 n14 i10 k7 j8 j11 j7 j6 k10 l10 h10 g10 h11 k8 g12 f13 h9 h12 h8 h7";
+  const char* const record_a = "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15";
+  struct AfterCase {
+    const char* name;
+    Board board;
+    int32_t attacker;
+    const char* move;
+    SolverMode mode;
+    bool proven;
+    int32_t winner_stones;
+  };
+  // clang-format off
+  const AfterCase cases[] = {
+      {"the open three j8 that the game played", GameBoard(game60, 14), BLACK, "j8", SolverMode::kThreats, true, 4},
+      {"the four j7, then l10's threes", GameBoard(game60, 16), BLACK, "j7", SolverMode::kThreats, true, 4},
+      {"a quiet move far away", GameBoard(game60, 14), BLACK, "t1", SolverMode::kThreats, false, 0},
+      {"a three when only fours count", GameBoard(game60, 14), BLACK, "j8", SolverMode::kFours, false, 0},
+      {"record A's four-three k17", GameBoard(record_a, 21), BLACK, "k17", SolverMode::kFours, true, 3},
+      {"White's four f4 wins nothing", GameBoard(record_a, 21), WHITE, "f4", SolverMode::kThreats, false, 0},
+      {"a five", Drawn({"XXXX.", "OOO.."}), BLACK, "e20", SolverMode::kFours, true, 1},
+      {"a square taken", Drawn({"XXXX.", "OOO.."}), BLACK, "a20", SolverMode::kFours, false, 0},
+  };
+  // clang-format on
+  ThreatSolver solver;
+  for (const AfterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProtocolSquare named = testing::SquaresNamed(c.move).front();
+    const SolverResult result =
+        solver.SolveAfter(c.board, c.attacker, {named.x + 1, named.y + 1}, c.mode, {kTestNodes});
+    EXPECT_EQ(result.proven_win, c.proven) << LineText(result.line);
+    EXPECT_FALSE(result.budget_ran_out);
+    if (!c.proven) continue;
+    EXPECT_EQ(NameOf(result.first_move()), c.move);
+    EXPECT_EQ(result.winner_stones, c.winner_stones) << LineText(result.line);
+    ExpectPlayableLine(c.board, c.attacker, result);
+  }
+}
+
 // The squares a defence can use: for an open three its two stopping squares, for a four-three the point
 // and the five square of its four.
 TEST(ThreatSolver, NamesTheSquaresADefenceCanUse) {

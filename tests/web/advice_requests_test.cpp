@@ -74,7 +74,7 @@ TEST(AdviceRequests, AHintIsTheEnginesChoiceForTheSideToMove) {
     EXPECT_TRUE(hint.find(R"("square":"g10")") != std::string::npos ||
                 hint.find(R"("square":"k10")") != std::string::npos)
         << hint;
-    EXPECT_NE(hint.find(std::string(R"("depth":)") + depth), std::string::npos) << hint;
+    EXPECT_NE(hint.find(R"("depth":7)"), std::string::npos) << hint;  // a hint searches at full strength at least
   }
   EXPECT_EQ(HintRequest("depth 7\nmoves " + Moves("h10 a1 i10 b1 j10 c1 k10 d1 l10")),
             R"({"ok":true,"hint":{"available":false,"colour":"White"}})");
@@ -90,12 +90,14 @@ TEST(AdviceRequests, AReviewGoesAStepAtATimeAndANewStartReplacesIt) {
   // White lets Black's open three become an open four: White's turning point is move 6.
   const std::string game = "depth 3\nmoves " + Moves("h10 a1 i10 b1 j10 c1");
   EXPECT_EQ(review.Start(game), R"({"ok":true,"steps":7})");
-  EXPECT_EQ(review.Result(), R"({"ok":true,"done":0,"steps":7,"review":{"moves":[],)"
-                             R"("summary":{"depth":3,"result":"unfinished",)"
-                             R"("black":{"turning_point":null,"reason":null},)"
-                             R"("white":{"turning_point":null,"reason":null},)"
-                             R"("counts":{"five-missed":0,"four-not-blocked":0,"open-three-not-blocked":0,)"
-                             R"("double-threat-allowed":0,"engine-agrees":0,"engine-differs":0}}}})");
+  // The page asks for depth 3; a review searches at full strength (7) at least.
+  EXPECT_EQ(review.Result(),
+            R"({"ok":true,"done":0,"steps":7,"review":{"moves":[],)"
+            R"("summary":{"depth":7,"result":"unfinished",)"
+            R"("black":{"turning_point":null,"reason":null,"lost_from":null},)"
+            R"("white":{"turning_point":null,"reason":null,"lost_from":null},"solver_nodes":0,)"
+            R"("counts":{"five-missed":0,"four-not-blocked":0,"win-missed":0,"open-three-not-blocked":0,)"
+            R"("double-threat-allowed":0,"loss-allowed":0,"engine-agrees":0,"engine-differs":0}}}})");
   for (int done = 1; done <= 7; ++done) {
     EXPECT_EQ(review.Step(), R"({"ok":true,"done":)" + std::to_string(done) + R"(,"steps":7})");
   }
@@ -103,7 +105,10 @@ TEST(AdviceRequests, AReviewGoesAStepAtATimeAndANewStartReplacesIt) {
   const std::string result = review.Result();
   EXPECT_NE(result.find(R"("number":6,"colour":"White","square":"c1")"), std::string::npos) << result;
   EXPECT_NE(result.find(R"("verdict":"open-three-not-blocked")"), std::string::npos) << result;
-  EXPECT_NE(result.find(R"("white":{"turning_point":6,"reason":"open-three-not-blocked"})"), std::string::npos)
+  EXPECT_NE(result.find(R"("white":{"turning_point":6,"reason":"open-three-not-blocked","lost_from":null})"),
+            std::string::npos)
+      << result;
+  EXPECT_NE(result.find(R"("line":["g10","f10","k10"],"saving_move":"g10","already_lost":false)"), std::string::npos)
       << result;
 
   EXPECT_EQ(review.Start("depth 1\nmoves " + Moves("k10")), R"({"ok":true,"steps":2})");
