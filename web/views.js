@@ -148,13 +148,13 @@ function hintLine(game, hint) {
 function overlayCaption({ overlay, heatShown, compact, game, line, hint }) {
   if (overlay === 'heat') return compact ? '' : heatCaption(heatShown, game);
   if (overlay === 'line') {
-    if (!line) return "The engine's line: no line from here. It shows from an engine move on, while the game follows it.";
+    if (!line) return 'No engine line that the game follows from here.';
     const count = counted(line.moves.length, 'move');
-    if (line.source === 'engine') return `The engine's line from its move ${line.number}: the next ${count} it expects, numbered.`;
+    if (line.source === 'engine') return `The engine's line from its move ${line.number}: ${count}, numbered.`;
     const verdict = verdictOf(line.source)?.label ?? 'The review';
-    return `${verdict} at move ${line.number}, the review's line: ${count}, numbered.`;
+    return `${verdict} at move ${line.number}: the review's line, ${count}.`;
   }
-  if (overlay === 'hint') return hint?.hint || hint?.pending ? '' : 'No hint in this position: press "Hint" to ask for one.';
+  if (overlay === 'hint') return hint?.hint || hint?.pending ? '' : 'No hint here: press "Hint" to ask for one.';
   return '';
 }
 
@@ -335,7 +335,7 @@ function renderMoveList(state, controller, { onStep }) {
       const standing = standingText(judgement, { numbers: state.scoreNumbers });
       note.textContent =
         `${turning.has(i + 1) ? '◆ Turning point. ' : ''}${verdict?.label ?? judgement.verdict}: ${judgement.note}` +
-        `${standing ? ` After it: ${standing}.` : ''}`;
+        `${standing ? `${/[.!?)]$/.test(judgement.note) ? '' : '.'} After it: ${standing}.` : ''}`;
       item.append(note);
       if (turning.has(i + 1)) item.classList.add('turning');
     }
@@ -443,9 +443,9 @@ export function fillChoices() {
 // The end of a game: who won and how, and the way to its review.
 function renderResult(state, controller) {
   const { game } = state;
-  const ended = game.verdict.result !== 'goes-on';
-  $('result-view').hidden = !ended;
-  if (!ended) return;
+  // At the game's end; stepping back through it, the status says the position shown.
+  $('result-view').hidden = !game.over;
+  if (!game.over) return;
   const { title, how } = resultWords(state);
   $('result-title').textContent = title;
   $('result-how').textContent = how;
