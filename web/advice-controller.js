@@ -95,7 +95,7 @@ export class AdviceController {
         this.owner.onChange();
       });
     }
-    const marksKey = this.owner.state.threats ? positionKey(game) : null;
+    const marksKey = this.owner.state.overlay === 'threats' ? positionKey(game) : null;
     if (marksKey !== null && marksKey !== this.marksAsked?.key) {
       const asked = { key: marksKey };
       this.marksAsked = asked;
@@ -130,7 +130,7 @@ export class AdviceController {
   /// The threat marks of the position shown, when the option is on and they have come.
   threatMarks() {
     const { marks, game } = this;
-    return this.owner.state.threats && marks.key === positionKey(game) ? marks.list : [];
+    return this.owner.state.overlay === 'threats' && marks.key === positionKey(game) ? marks.list : [];
   }
 
   /// Whether a hint can be asked for: the person is to move in the position shown.
@@ -146,6 +146,8 @@ export class AdviceController {
     const { depth, capped } = adviceDepthOf(owner.state.strength);
     const request = { key: positionKey(game), pending: true, hint: null, depth, capped };
     this.hintShown = request;
+    // The board shows one thing at a time: the hint asked for, now.
+    owner.state.overlay = 'hint';
     owner.say(null);
     owner.changed();
     const answer = await this.ask(() => this.advisor.hint({ moves: game.squares(game.shownMoves()), depth }));

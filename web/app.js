@@ -4,6 +4,7 @@
 import { listenForSquares } from './board-view.js';
 import { Controller } from './controller.js';
 import { downloadRecord, listenForRecordFiles } from './records.js';
+import { OVERLAYS } from './settings.js';
 import { movesText } from './words.js';
 import { fillChoices, onLayoutChange, renderPage } from './views.js';
 
@@ -81,8 +82,13 @@ function wire() {
   $('strength').addEventListener('change', (event) => controller.setStrength(event.target.value));
   $('pace').addEventListener('change', (event) => controller.setPace(Number(event.target.value)));
   $('show-numbers').addEventListener('change', (event) => controller.setOption('numbers', event.target.checked));
-  $('show-heat').addEventListener('change', (event) => controller.setOption('heat', event.target.checked));
-  $('show-threats').addEventListener('change', (event) => controller.setOption('threats', event.target.checked));
+  // One overlay at a time: checking one shows it in place of the others, unchecking it shows none.
+  for (const overlay of OVERLAYS) {
+    $(`show-${overlay}`).addEventListener('change', (event) => controller.setOverlay(event.target.checked ? overlay : 'none'));
+  }
+  $('show-score-numbers').addEventListener('change', (event) => controller.setOption('scoreNumbers', event.target.checked));
+  $('show-score-bar').addEventListener('change', (event) => controller.setOption('scoreBar', event.target.checked));
+  $('review-game').addEventListener('click', () => controller.advice.startReview());
   $('hint').addEventListener('click', () => controller.advice.hint());
   $('review').addEventListener('click', () => controller.advice.startReview());
   $('review-cancel').addEventListener('click', () => controller.advice.cancelReview());

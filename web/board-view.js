@@ -100,6 +100,27 @@ function heatLabels(heat, occupied, chosen, g) {
   return parts.join('');
 }
 
+// A line's moves to come: a faint stone of the side's colour a move, numbered in their order. A square
+// taken already, or twice in the line, is where the line stops making sense: it is not drawn from there.
+function lineLayer(line, occupied, g) {
+  if (line.length === 0) return '';
+  const parts = ['<g class="line">'];
+  const seen = new Set(occupied);
+  for (const [i, s] of line.entries()) {
+    const key = s.x * SIZE + s.y;
+    if (seen.has(key)) break;
+    seen.add(key);
+    const p = g.point(s);
+    parts.push(
+      `<g class="line-move line-${s.colour}" data-square="${squareName(s)}" data-step="${i + 1}">` +
+        `<circle class="line-stone" cx="${p.x}" cy="${p.y}" r="${CELL * 0.42}"/>` +
+        `<text class="line-number" x="${p.x}" y="${p.y}">${i + 1}</text></g>`,
+    );
+  }
+  parts.push('</g>');
+  return parts.join('');
+}
+
 /// The SVG text of the board for a state:
 ///   stones: [{x, y, colour: 'black'|'white'}] in the order played (numbered from 1),
 ///   last: the square of the last move or null, five: the squares of a winning line,
@@ -108,7 +129,8 @@ function heatLabels(heat, occupied, chosen, g) {
 ///   cursor: the keyboard cursor's square or null, ghost: {x, y, colour} a tapped square waiting for
 ///   a second tap, or null, threats: [{x, y, colour, kind: 'five'|'open-four'}] squares where a side
 ///   completes five or makes an open four, hint: {x, y, colour, title} the engine's choice, not played,
-///   or null, compact: the small-screen layout, label: the board's accessible name.
+///   or null, line: [{x, y, colour}] the moves a line expects from here, drawn as numbered stones-to-be,
+///   compact: the small-screen layout, label: the board's accessible name.
 export function renderBoard({
   stones = [],
   last = null,
@@ -120,6 +142,7 @@ export function renderBoard({
   ghost = null,
   threats = [],
   hint = null,
+  line = [],
   compact = false,
   label = 'Board',
 }) {
@@ -178,6 +201,7 @@ export function renderBoard({
         `<rect class="hint-frame" x="${p.x - CELL / 2 + 1}" y="${p.y - CELL / 2 + 1}" width="${CELL - 2}" height="${CELL - 2}" rx="6"/></g>`,
     );
   }
+  parts.push(lineLayer(line, occupied, g));
   if (cursor) {
     const p = g.point(cursor);
     // A light band under the dark one: the cursor shows over black and white stones alike.

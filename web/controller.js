@@ -70,8 +70,8 @@ export class Controller {
   // The game, the settings or the position shown changed: they are stored, the advice follows them,
   // and the page is drawn. What is only seen (the cursor, the ghost stone, a refusal) calls onChange() alone.
   changed() {
-    const { game, mode, strength, pace, numbers, heat, threats } = this.state;
-    const kept = store({ mode, strength, pace, numbers, heat, threats }, game.snapshot(), this.storage);
+    const { game, mode, strength, pace, numbers, overlay, scoreNumbers, scoreBar } = this.state;
+    const kept = store({ mode, strength, pace, numbers, overlay, scoreNumbers, scoreBar }, game.snapshot(), this.storage);
     // Said once, when the game stops fitting; the settings are kept all the same.
     if (kept === 'none' && this.gameKept !== 'none') {
       this.say('This game is too large to keep in the browser: a reload would start a new game. Save a .psq record to keep it.');
@@ -285,7 +285,13 @@ export class Controller {
   }
 
   setOption(name, on) {
-    if (['numbers', 'heat', 'threats'].includes(name)) this.state[name] = Boolean(on);
+    if (['numbers', 'scoreNumbers', 'scoreBar'].includes(name)) this.state[name] = Boolean(on);
+    this.changed();
+  }
+
+  /// What the board shows over the stones, one at a time: 'none', 'line', 'hint', 'threats' or 'heat'.
+  setOverlay(overlay) {
+    this.state.overlay = checkedSettings({ overlay }).overlay;
     this.changed();
   }
 

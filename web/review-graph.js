@@ -5,6 +5,7 @@
 // click on it goes to that move.
 
 import { escapeText } from './board-view.js';
+import { standingText } from './words.js';
 
 const WIDTH = 360;
 const HEIGHT = 150;
@@ -22,8 +23,6 @@ export function scoreY(score) {
   return middle - (Math.max(-MOST_SCORE, Math.min(MOST_SCORE, score)) / MOST_SCORE) * half;
 }
 
-const signed = (score) => (score > 0 ? `+${score}` : String(score).replace('-', '−'));
-
 /// Where a move's point lies: on its winner's edge when the position after it is decided, else at its
 /// evaluation; null where neither is known.
 export function pointY({ score, outcome }) {
@@ -32,17 +31,17 @@ export function pointY({ score, outcome }) {
   return scoreY(score);
 }
 
-/// The hover text of a move's point: the outcome in words, else the evaluation.
-function pointText({ score, outcome }) {
-  if (outcome) return outcome.moves === 0 ? `${outcome.winner} has won` : `${outcome.winner} wins in ${outcome.moves}`;
-  return score === null || score === undefined ? 'no search' : `evaluation ${signed(score)}`;
+/// The hover text of a move's point: the outcome in words, else the evaluation's band from Black's side,
+/// its number too when asked for.
+function pointText(move, numbers) {
+  return standingText(move, { numbers }) || 'no search';
 }
 
 /// The SVG text of the graph: moves [{number, square, score (null where no search ran), outcome (null unless
-/// decided: {winner: "Black" or "White", moves}), verdict}], the
+/// decided: {winner: "Black" or "White", moves, by}), verdict}], the
 /// number of moves the board shows, the turning points' move numbers, and the total of moves the game
 /// will have once reviewed (the columns keep their place while the review runs).
-export function renderReviewGraph({ moves, shown = 0, turning = [], total = moves.length }) {
+export function renderReviewGraph({ moves, shown = 0, turning = [], total = moves.length, numbers = false }) {
   const columns = Math.max(total, moves.length, 1);
   const step = (WIDTH - LEFT - RIGHT) / columns;
   const x = (number) => LEFT + (number - 0.5) * step;
@@ -97,7 +96,7 @@ export function renderReviewGraph({ moves, shown = 0, turning = [], total = move
   for (const move of moves) {
     parts.push(
       `<rect class="graph-hit" data-number="${move.number}" x="${(x(move.number) - step / 2).toFixed(1)}" y="0" width="${step.toFixed(1)}" height="${HEIGHT}">` +
-        `<title>${escapeText(`Move ${move.number}: ${move.square}, ${pointText(move)}`)}</title></rect>`,
+        `<title>${escapeText(`Move ${move.number}: ${move.square}, ${pointText(move, numbers)}`)}</title></rect>`,
     );
   }
   parts.push('</svg>');

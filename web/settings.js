@@ -39,9 +39,13 @@ export function strengthOf(key) {
 }
 
 const STORAGE_KEY = 'quintet-page';
-// Version 2 turned the heat map off by default: what version 1 kept is read with it off, once.
-const VERSION = 2;
-const READ_VERSIONS = [1, 2];
+// Version 2 turned the heat map off by default: what version 1 kept is read with it off, once. Version 3
+// shows one thing at a time on the board (`overlay`) where version 2 had a switch for each.
+const VERSION = 3;
+const READ_VERSIONS = [1, 2, 3];
+
+/// What the board can show over the stones, one at a time.
+export const OVERLAYS = ['none', 'line', 'hint', 'threats', 'heat'];
 const MOST_STORED_CHARS = 2_000_000;
 
 export const DEFAULT_SETTINGS = Object.freeze({
@@ -49,8 +53,9 @@ export const DEFAULT_SETTINGS = Object.freeze({
   strength: DEFAULT_STRENGTH,
   pace: DEFAULT_PACE,
   numbers: false,
-  heat: false,
-  threats: false,
+  overlay: 'none',
+  scoreNumbers: false,
+  scoreBar: false,
 });
 
 const isSquareNumber = (n) => Number.isInteger(n) && n >= 0 && n < 20;
@@ -63,8 +68,9 @@ export function checkedSettings(stored) {
     strength: STRENGTHS.some((x) => x.key === s.strength) ? s.strength : DEFAULT_SETTINGS.strength,
     pace: PACES.includes(s.pace) ? s.pace : DEFAULT_SETTINGS.pace,
     numbers: typeof s.numbers === 'boolean' ? s.numbers : DEFAULT_SETTINGS.numbers,
-    heat: typeof s.heat === 'boolean' ? s.heat : DEFAULT_SETTINGS.heat,
-    threats: typeof s.threats === 'boolean' ? s.threats : DEFAULT_SETTINGS.threats,
+    overlay: OVERLAYS.includes(s.overlay) ? s.overlay : DEFAULT_SETTINGS.overlay,
+    scoreNumbers: typeof s.scoreNumbers === 'boolean' ? s.scoreNumbers : DEFAULT_SETTINGS.scoreNumbers,
+    scoreBar: typeof s.scoreBar === 'boolean' ? s.scoreBar : DEFAULT_SETTINGS.scoreBar,
   };
 }
 
@@ -125,8 +131,11 @@ export function loadStored(storage = globalThis.localStorage) {
     stored = null;
   }
   if (!stored || !READ_VERSIONS.includes(stored.version)) return { settings: checkedSettings(null), game: null };
-  const settings = checkedSettings(stored.settings);
-  if (stored.version === 1) settings.heat = DEFAULT_SETTINGS.heat;
+  const older = stored.version < 3 && stored.settings && typeof stored.settings === 'object' ? stored.settings : null;
+  // Before version 3 each overlay had its switch; the heat map came first. Version 1's heat map, on by
+  // default then, is read as off.
+  const overlay = older && ((stored.version === 2 && older.heat === true && 'heat') || (older.threats === true && 'threats'));
+  const settings = checkedSettings(older ? { ...older, overlay: overlay || 'none' } : stored.settings);
   return { settings, game: checkedGame(stored.game) };
 }
 

@@ -12,6 +12,7 @@ import {
   SCORE_LEGEND,
   THREAT_LEGEND,
   VERDICTS,
+  candidateWords,
   counted,
   decisionText,
   hintText,
@@ -20,12 +21,16 @@ import {
   moveWords,
   movesFragment,
   playerName,
+  resultWords,
   reviewText,
   scoreText,
   squareName,
+  evaluationBand,
   squareOfName,
+  standingText,
   statusText,
   strengthText,
+  turningReasonWords,
   verdictOf,
 } from './words.js';
 
@@ -53,20 +58,25 @@ function renderBoardView(state, controller) {
   const shown = game.shownMoves();
   const lastMove = shown[shown.length - 1];
   const compact = Boolean(smallScreen?.matches);
+  // One thing at a time over the stones: the engine's line, the hint, the threats or the heat map.
+  const { overlay } = state;
   // The heat map scores the position the engine searched: it is drawn there only, before its move, never
   // after it. On a small screen its numbers would be too small to read: the panel's list has them.
   let heat = [];
   let chosen = null;
   const next = game.moves[game.shown];
   const decision = next?.by === 'engine' ? next.decision : null;
-  const heatShown = state.heat && !compact && Boolean(decision?.searched);
+  const heatShown = overlay === 'heat' && !compact && Boolean(decision?.searched);
   if (heatShown) {
     const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
     heat = decision.candidates.filter((c) => c.score !== null).map((c) => ({ ...c, best: best.has(c.x * SIZE + c.y) }));
     chosen = { x: next.x, y: next.y };
   }
-  $('heat-caption').hidden = !state.heat || compact;
-  $('heat-caption').textContent = heatCaption(heatShown, game);
+  const hint = overlay === 'hint' ? controller.advice.shownHint() : null;
+  const line = overlay === 'line' ? shownLine(game, controller.advice.shownReview()) : overlay === 'hint' ? hintLine(game, hint) : null;
+  const caption = overlayCaption({ overlay, heatShown, compact, game, line, hint });
+  $('heat-caption').hidden = caption === '';
+  $('heat-caption').textContent = caption;
   const cursor = state.keyboardOnBoard ? state.cursor : null;
   const drawing = renderBoard({
     stones: shown.map((m, i) => ({ x: m.x, y: m.y, colour: colourOfMove(i) })),
@@ -78,7 +88,8 @@ function renderBoardView(state, controller) {
     cursor,
     ghost: state.ghost,
     threats: controller.advice.threatMarks().map((m) => ({ ...squareOfName(m.square), colour: m.colour.toLowerCase(), kind: m.kind })),
-    hint: hintMark(controller.advice.shownHint()),
+    hint: hintMark(hint, state),
+    line: line?.moves ?? [],
     compact,
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
@@ -89,6 +100,62 @@ function renderBoardView(state, controller) {
     $('board').innerHTML = drawing;
   }
   $('board').dataset.moves = String(game.shown);
+  $('board').dataset.overlay = overlay;
+}
+
+// Board names as the moves of a line from the position after `start` moves, each in the colour of its turn.
+function lineMoves(names, start) {
+  return names.map((name, i) => ({ ...squareOfName(name), colour: colourOfMove(start + i) }));
+}
+
+const sameSquare = (a, b) => a.x === b.x && a.y === b.y;
+
+/// The line to draw on the position shown: { moves, from, source } or null. The review's line of the move
+/// judged here comes first (a win missed is drawn from the position the move was played in, a loss allowed
+/// from the one after it); else the line of the last engine decision the game has followed so far, its
+/// moves already played left out.
+export function shownLine(game, review) {
+  const at = game.shown;
+  for (const [n, start] of [
+    [at + 1, at],
+    [at, at],
+  ]) {
+    const judged = review?.result?.moves?.[n - 1];
+    if (!judged?.line?.length || n < 1) continue;
+    const played = judged.square;
+    const from = judged.line[0] === played || judged.verdict === 'win-missed' ? n - 1 : n;
+    if (from === start) return { moves: lineMoves(judged.line, start), from: start, source: judged.verdict, number: n };
+  }
+  for (let i = Math.min(at, game.moves.length - 1); i >= 0; --i) {
+    const move = game.moves[i];
+    const names = move.by === 'engine' ? move.decision?.line : null;
+    if (!names?.length) continue;
+    const followed = game.moves.slice(i, at).every((m, k) => k < names.length && sameSquare(m, squareOfName(names[k])));
+    if (!followed) return null;
+    const rest = names.slice(at - i);
+    return rest.length > 0 ? { moves: lineMoves(rest, at), from: at, source: 'engine', number: i + 1 } : null;
+  }
+  return null;
+}
+
+// The hint's own line, when it came from a proof: the hint's square first.
+function hintLine(game, hint) {
+  const names = hint?.hint?.line;
+  return names?.length ? { moves: lineMoves(names, game.shown), from: game.shown, source: 'hint' } : null;
+}
+
+// What the board shows over its stones, in a line under it; '' when nothing is on.
+function overlayCaption({ overlay, heatShown, compact, game, line, hint }) {
+  if (overlay === 'heat') return compact ? '' : heatCaption(heatShown, game);
+  if (overlay === 'line') {
+    if (!line) return 'No engine line that the game follows from here.';
+    const count = counted(line.moves.length, 'move');
+    if (line.source === 'engine') return `The engine's line from its move ${line.number}: ${count}, numbered.`;
+    const verdict = verdictOf(line.source)?.label ?? 'The review';
+    return `${verdict} at move ${line.number}: the review's line, ${count}.`;
+  }
+  if (overlay === 'hint') return hint?.hint || hint?.pending ? '' : 'No hint here: press "Hint" to ask for one.';
+  return '';
 }
 
 // The move shown and what it did, for the line under the board on a phone.
@@ -109,9 +176,9 @@ function heatCaption(shown, game) {
 const capitalColour = (colour) => (colour === BLACK ? 'Black' : 'White');
 
 // The hint's square on the board, once it has come.
-function hintMark(shown) {
+function hintMark(shown, state) {
   if (!shown?.hint) return null;
-  return { ...squareOfName(shown.hint.square), colour: shown.hint.colour.toLowerCase(), title: hintText(shown) };
+  return { ...squareOfName(shown.hint.square), colour: shown.hint.colour.toLowerCase(), title: hintText(shown, { numbers: state.scoreNumbers }) };
 }
 
 function renderControls(state, controller) {
@@ -122,9 +189,10 @@ function renderControls(state, controller) {
   $('pace').value = String(state.pace);
   $('pace-row').hidden = mode !== 'watch';
   $('show-numbers').checked = state.numbers;
-  $('show-heat').checked = state.heat;
-  $('show-threats').checked = state.threats;
-  $('threat-legend').hidden = !state.threats;
+  for (const overlay of ['none', 'line', 'hint', 'threats', 'heat']) $(`show-${overlay}`).checked = state.overlay === overlay;
+  $('show-score-numbers').checked = state.scoreNumbers;
+  $('show-score-bar').checked = state.scoreBar;
+  $('threat-legend').hidden = state.overlay !== 'threats';
   const hint = controller.advice.shownHint();
   $('hint').disabled = !controller.advice.hintable();
   $('hint').textContent = hint?.pending ? 'Hint…' : 'Hint';
@@ -139,7 +207,8 @@ function renderControls(state, controller) {
   $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
   $('link-confirm').hidden = !state.pendingLink;
   // A message comes first; else the hint's words, for as long as its square is marked.
-  const shown = state.message ?? (hint?.hint ? { text: hintText(hint), kind: 'hint' } : null);
+  const hintShown = hint?.hint && state.overlay === 'hint';
+  const shown = state.message ?? (hintShown ? { text: hintText(hint, { numbers: state.scoreNumbers }), kind: 'hint' } : null);
   const message = $('message');
   message.hidden = !shown;
   message.textContent = shown?.text ?? '';
@@ -181,7 +250,7 @@ function renderEngineView(state, controller) {
     rule.textContent = `The engine gave no account of this move${level}.`;
     return;
   }
-  rule.textContent = `${decisionText(decision, { mode: state.mode })}${found.move.level ? ` Played at ${strengthOf(found.move.level).name}.` : ''}`;
+  rule.textContent = `${decisionText(decision, { mode: state.mode, numbers: state.scoreNumbers })}${found.move.level ? ` Played at ${strengthOf(found.move.level).name}.` : ''}`;
   rule.dataset.rule = decision.rule;
   if (!searched) return;
   $('view-best').textContent = decision.best.map(squareName).join(' ') || '–';
@@ -189,7 +258,7 @@ function renderEngineView(state, controller) {
   $('view-nodes').textContent = decision.nodes.toLocaleString('en');
   $('view-time').textContent = `${decision.milliseconds} ms${decision.timeRanOut ? ' (time ran out)' : ''}`;
   const best = new Set(decision.best.map((b) => b.x * SIZE + b.y));
-  const roots = [...decision.candidates].sort((a, b) => b.score - a.score || a.x - b.x || a.y - b.y);
+  const roots = [...decision.candidates].sort((a, b) => rank(b) - rank(a) || a.x - b.x || a.y - b.y);
   for (const root of roots) {
     const item = document.createElement('li');
     item.dataset.square = squareName(root);
@@ -198,12 +267,24 @@ function renderEngineView(state, controller) {
     if (root.x === found.move.x && root.y === found.move.y) item.classList.add('played');
     const name = document.createElement('span');
     name.textContent = squareName(root);
+    // In words from the engine's side; the number only for those who asked for numbers.
+    const words = document.createElement('span');
+    words.className = 'standing';
+    words.textContent = candidateWords(root);
+    if (root.outcome) item.dataset.outcome = root.outcome.winner;
     const score = document.createElement('span');
     score.className = 'score';
     score.textContent = scoreText(root);
-    item.append(name, score);
+    item.append(name, words, score);
     list.append(item);
   }
+}
+
+// A candidate's place in the list: its own wins first, the sooner the higher; then the evaluations; then
+// its losses, the later the higher; a root with neither last.
+function rank({ outcome, score }) {
+  if (outcome) return outcome.winner === 'own' ? 1000 - outcome.moves : -1000 + outcome.moves;
+  return score ?? -2000;
 }
 
 // Scrolls a box (never the page) so that one of its items shows.
@@ -247,9 +328,14 @@ function renderMoveList(state, controller, { onStep }) {
     if (judgement) {
       const verdict = verdictOf(judgement.verdict);
       item.dataset.verdict = judgement.verdict;
+      // A move that lost the game or let a win go stands out: its own colour and a mark on its square.
+      if (verdict?.decisive) item.dataset.decisive = ['five-missed', 'win-missed'].includes(verdict.key) ? 'win-missed' : 'lost';
       const note = document.createElement('span');
       note.className = 'move-verdict';
-      note.textContent = `${turning.has(i + 1) ? '◆ Turning point. ' : ''}${verdict?.label ?? judgement.verdict}: ${judgement.note}`;
+      const standing = standingText(judgement, { numbers: state.scoreNumbers });
+      note.textContent =
+        `${turning.has(i + 1) ? '◆ Turning point. ' : ''}${verdict?.label ?? judgement.verdict}: ${judgement.note}` +
+        `${standing ? `${/[.!?)]$/.test(judgement.note) ? '' : '.'} After it: ${standing}.` : ''}`;
       item.append(note);
       if (turning.has(i + 1)) item.classList.add('turning');
     }
@@ -290,6 +376,22 @@ function renderReview(state, controller, { onStep }) {
   $('review-progress').hidden = !review.running;
   $('review-cancel').hidden = !review.running;
   $('review-text').textContent = reviewText(review);
+  // Each side's turning point, one tap away.
+  const summary = review.running ? null : review.result?.summary;
+  $('review-turning').replaceChildren(
+    ...[BLACK, WHITE].flatMap((colour) => {
+      const point = summary?.[colour];
+      if (!point || point.turning_point === null) return [];
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'turning-go';
+      button.dataset.move = String(point.turning_point);
+      button.textContent = `◆ ${capitalColour(colour)}'s turning point: move ${point.turning_point}`;
+      button.title = `Go to move ${point.turning_point}: ${turningReasonWords(point.reason)}`;
+      button.addEventListener('click', () => onStep(point.turning_point));
+      return [button];
+    }),
+  );
   const moves = (review.result?.moves ?? []).map(({ number, square, score, outcome, verdict }) => ({
     number,
     square,
@@ -303,6 +405,7 @@ function renderReview(state, controller, { onStep }) {
     shown: state.game.shown,
     turning: review.running ? [] : turningPoints(review),
     total: review.moves.length,
+    numbers: state.scoreNumbers,
   });
   graph.onclick = (event) => {
     const column = event.target.closest?.('[data-number]');
@@ -319,6 +422,7 @@ export function fillChoices() {
     ...VERDICTS.map((v) => {
       const item = document.createElement('li');
       item.dataset.verdict = v.key;
+      if (v.decisive) item.dataset.decisive = ['five-missed', 'win-missed'].includes(v.key) ? 'win-missed' : 'lost';
       const name = document.createElement('strong');
       name.textContent = v.label;
       item.append(name, `: ${v.words}`);
@@ -336,10 +440,68 @@ export function fillChoices() {
   $('pace').replaceChildren(...PACES.map((ms) => new Option(ms === 0 ? 'none' : `${ms / 1000} s`, String(ms))));
 }
 
+// The end of a game: who won and how, and the way to its review.
+function renderResult(state, controller) {
+  const { game } = state;
+  // At the game's end; stepping back through it, the status says the position shown.
+  $('result-view').hidden = !game.over;
+  if (!game.over) return;
+  const { title, how } = resultWords(state);
+  $('result-title').textContent = title;
+  $('result-how').textContent = how;
+  $('result-view').dataset.result = game.verdict.result;
+  const review = controller.advice.shownReview();
+  $('review-game').hidden = Boolean(review);
+  $('review-game').disabled = !controller.advice.reviewable();
+}
+
+/// Where the game stands by the engine's last judgement up to the position shown, for the score bar:
+/// { black: Black's share of the bar from 0 to 1, text, decided }. A five on the board decides it; else the
+/// engine's last decision, its outcome first, else its evaluation's band, seen from the engine's side.
+export function barStanding(game, { numbers = false } = {}) {
+  if (game.over && game.verdict.result !== 'draw') {
+    const winner = game.verdict.result === 'black-wins' ? 'Black' : 'White';
+    return { black: winner === 'Black' ? 1 : 0, text: `${winner} has won`, decided: true };
+  }
+  const moves = game.shownMoves();
+  for (let i = moves.length - 1; i >= 0; --i) {
+    const decision = moves[i].by === 'engine' ? moves[i].decision : null;
+    if (!decision) continue;
+    const own = capitalColour(colourOfMove(i));
+    const other = own === 'Black' ? 'White' : 'Black';
+    const played = decision.candidates.find((c) => sameSquare(c, moves[i]));
+    const judged = { outcome: decision.outcome ?? played?.outcome ?? null, score: played?.score ?? null, exact: played?.exact ?? true };
+    const text = standingText(judged, { side: own, other, numbers });
+    if (!text) continue;
+    if (judged.outcome) {
+      const blackWins = (judged.outcome.winner === 'own') === (own === 'Black');
+      return { black: blackWins ? 1 : 0, text, decided: true };
+    }
+    const band = evaluationBand(judged.score);
+    const lead = { even: 0, better: 0.2, 'much-better': 0.36 }[band.key] * band.sign * (own === 'Black' ? 1 : -1);
+    return { black: 0.5 + lead, text, decided: false };
+  }
+  return { black: 0.5, text: 'No judgement yet', decided: false };
+}
+
+function renderScoreBar(state) {
+  $('score-bar').hidden = !state.scoreBar;
+  document.querySelector('.board-area').classList.toggle('with-bar', state.scoreBar);
+  if (!state.scoreBar) return;
+  const { black, text, decided } = barStanding(state.game, { numbers: state.scoreNumbers });
+  $('score-bar-black').style.width = `${(black * 100).toFixed(1)}%`;
+  $('score-bar-text').textContent = text;
+  $('score-bar').dataset.decided = String(decided);
+  $('score-bar').title = `Where the game stands by the engine's last judgement: ${text}`;
+}
+
 /// Redraws every part of the page from the controller's state.
 export function renderPage(controller, handlers) {
   const { state } = controller;
+  document.body.dataset.scoreNumbers = String(state.scoreNumbers);
   renderBoardView(state, controller);
+  renderScoreBar(state);
+  renderResult(state, controller);
   $('status').textContent = statusText({ ...state, engine: controller.engine });
   document.body.dataset.state = state.thinking
     ? 'thinking'

@@ -44,17 +44,77 @@ export function scoreText({ score, exact = true }) {
   return exact ? String(score) : `≤${score}`;
 }
 
-/// A candidate's or a decision's outcome in words, from the engine's side ("own" or "opponent"), or ''.
+/// An outcome in words, its winner named: "Black has won" (a five stands), "Black wins in 1" (its next
+/// stone makes five), "Black wins by force in 7" (a proven line). Only an outcome ever says "wins".
+export function outcomeWords({ moves, by }, winner) {
+  if (moves === 0) return `${winner} has won`;
+  return by === 'proof' ? `${winner} wins by force in ${moves}` : `${winner} wins in ${moves}`;
+}
+
+/// A candidate's or a decision's outcome from the engine's side ("own" or "opponent"), or ''.
 export function outcomeText(outcome) {
   if (!outcome) return '';
   const who = outcome.winner === 'own' ? 'wins' : 'loses';
-  return outcome.moves === 0 ? `${who}` : `${who} in ${outcome.moves}`;
+  if (outcome.moves === 0) return outcome.winner === 'own' ? 'has won' : 'has lost';
+  return `${who}${outcome.by === 'proof' ? ' by force' : ''} in ${outcome.moves}`;
+}
+
+/// The bands an evaluation is read in: up to 1 either way the game is even, 2 to 4 a side is better, 5 or
+/// more it is much better. An evaluation never wins: only an outcome does.
+export const EVALUATION_BANDS = [
+  { most: 1, key: 'even' },
+  { most: 4, key: 'better' },
+  { most: Infinity, key: 'much-better' },
+];
+
+/// The band of an evaluation: { key, sign } (sign 1 for the side it is seen from, -1 for its
+/// opponent, 0 when even), or null for none.
+export function evaluationBand(score) {
+  if (score === null || score === undefined) return null;
+  const { key } = EVALUATION_BANDS.find((band) => Math.abs(score) <= band.most);
+  return { key, sign: key === 'even' ? 0 : Math.sign(score) };
+}
+
+/// An evaluation in words, seen from `side` ("Black is better", "White is much better", "even"); '' for none.
+export function evaluationWords(score, side, other) {
+  const band = evaluationBand(score);
+  if (!band) return '';
+  if (band.sign === 0) return 'even';
+  return `${band.sign > 0 ? side : other} is ${band.key === 'better' ? 'better' : 'much better'}`;
+}
+
+const signedNumber = (score) => (score > 0 ? `+${score}` : String(score).replace('-', '−'));
+
+/// Where a game stands, in words: its outcome first ("Black wins by force in 7"), else its evaluation's
+/// band ("White is better", "Even"); '' when neither is known. `outcome.winner` is "Black"/"White", or
+/// "own"/"opponent" with `side` and `other` the names of the two. The evaluation is seen from `side`,
+/// and with `numbers` it follows in brackets.
+export function standingText({ outcome = null, score = null, exact = true }, { side = 'Black', other = 'White', numbers = false } = {}) {
+  if (outcome) {
+    const winner = outcome.winner === 'own' ? side : outcome.winner === 'opponent' ? other : outcome.winner;
+    return outcomeWords(outcome, winner);
+  }
+  const words = evaluationWords(score, side, other);
+  if (!words) return '';
+  const number = numbers ? ` (${exact ? '' : '≤'}${signedNumber(score)})` : '';
+  return `${capital(words)}${number}`;
+}
+
+/// A candidate of the engine's, in a few words from its side: "wins by force in 3", "much worse", "even".
+export function candidateWords(candidate) {
+  if (candidate.outcome) return outcomeText(candidate.outcome);
+  const band = evaluationBand(candidate.score);
+  if (!band) return '';
+  const words = band.sign === 0 ? 'even' : `${band.key === 'better' ? '' : 'much '}${band.sign > 0 ? 'better' : 'worse'}`;
+  return candidate.exact === false ? `at best ${words}` : words;
 }
 
 export const SCORE_LEGEND =
-  "Scores are the engine's evaluations from its side: its threats' rating minus its opponent's (−11 to +11), " +
-  'never a promise of a win; a win is only said when it is certain (a five, or a four that cannot be stopped). ' +
-  '"≤n": the search proved the evaluation is at most n, without its exact value.';
+  "The engine's judgement of each move, from its side. It says \"wins\" only when the win is certain: a five, " +
+  'or a line of fours and threats that nothing stops ("wins by force in 3"). Anything else is one of its ' +
+  "evaluations, its threats against its opponent's, read as \"even\" (within 1), \"better\" (2 to 4) or \"much " +
+  'better" (5 or more), never a promise of a win; "at best" where the search only showed a bound. "Show the ' +
+  'numbers" adds the evaluations, −11 to +11 ("≤n": at most n).';
 
 const capital = (text) => text.charAt(0).toUpperCase() + text.slice(1);
 
@@ -104,6 +164,19 @@ function resultText({ game, mode }) {
   return mode === winner ? `You win with five in a row${after}` : `You lose: ${capital(colourWord(winner))} has five in a row${after}`;
 }
 
+/// The result view's words once a game has ended: { title, how }. "You win", "Black wins", "Draw", and
+/// how: the five and the move that made it, or the full board.
+export function resultWords({ game, mode }) {
+  const { result, five } = game.verdict;
+  if (result === 'draw') return { title: 'Draw', how: `The board is full after ${game.moves.length} moves, and no one has five.` };
+  const winner = result === 'black-wins' ? BLACK : WHITE;
+  const named = mode === 'watch' || game.names[BLACK] || game.names[WHITE];
+  const title = named ? `${capital(colourWord(winner))} wins` : mode === winner ? 'You win' : 'You lose';
+  const ends = [...five].sort((a, b) => a.x - b.x || a.y - b.y);
+  const line = ends.length > 0 ? ` from ${squareName(ends[0])} to ${squareName(ends[ends.length - 1])}` : '';
+  return { title, how: `${capital(colourWord(winner))} made five in a row${line} with move ${game.moves.length}.` };
+}
+
 /// The status line: the position shown, whose move it is, and what a click on the board does now.
 /// `touch` is true while the board is played with a finger, where a first tap only shows the stone.
 export function statusText(state) {
@@ -141,13 +214,16 @@ const WHY_FIRST_CHOICE = {
 };
 
 /// A sentence on why the engine played its move, from its decision (engine.js): the rule or the search.
-export function decisionText(decision, { mode } = {}) {
+/// With `numbers` the evaluation's number follows its words.
+export function decisionText(decision, { mode, numbers = false } = {}) {
   const at = squareName(decision.move);
   const opponent = mode === 'black' || mode === 'white' ? 'your' : "its opponent's";
   const searched = () => {
     const played = decision.candidates.find((c) => c.x === decision.move.x && c.y === decision.move.y);
     const decided = outcomeText(played?.outcome);
-    const score = !played ? '' : decided ? ` (it ${decided})` : ` (evaluation ${scoreText(played)})`;
+    const judged = played && !decided ? candidateWords(played) : '';
+    const number = numbers && judged ? `, evaluation ${scoreText(played)}` : '';
+    const score = decided ? ` (it ${decided})` : judged ? ` (it stands ${judged} after it${number})` : '';
     const among = decision.best.length > 1 ? `, one of ${decision.best.length} equally good` : '';
     return `It weighed ${counted(decision.candidates.length, 'move')}, looking ${counted(decision.depth, 'move')} ahead, and chose ${at}${score}${among}.`;
   };
@@ -185,8 +261,15 @@ export function moveTitle(move, index, { mode, strengthName } = {}) {
 
 /// The review's verdicts, worst first, as the move list's colours and the legend name and explain them.
 export const VERDICTS = [
-  { key: 'five-missed', label: 'Missed five', words: 'a five could be completed, and was not' },
-  { key: 'four-not-blocked', label: 'Four not blocked', words: "the opponent's four was left, to become five" },
+  { key: 'five-missed', label: 'Missed five', words: 'a five could be completed, and was not', decisive: true },
+  { key: 'four-not-blocked', label: 'Four not blocked', words: "the opponent's four was left, to become five", decisive: true },
+  { key: 'win-missed', label: 'Win missed', words: 'a win by force was there, and this move let it go', decisive: true },
+  {
+    key: 'loss-allowed',
+    label: 'Loss allowed',
+    words: 'after it the opponent wins by force, and another move would have held',
+    decisive: true,
+  },
   {
     key: 'open-three-not-blocked',
     label: 'Open three not blocked',
@@ -200,6 +283,17 @@ export const VERDICTS = [
   { key: 'engine-differs', label: 'Engine differs', words: 'the engine would play elsewhere' },
   { key: 'engine-agrees', label: 'Engine agrees', words: "the engine's own move, or one as good" },
 ];
+
+// Why a side's turning point is where it is, beyond the verdicts.
+const TURNING_REASONS = {
+  'lost-by-search': 'after it the search scored its side as lost',
+  'lost-by-proof': 'after it the opponent wins by force',
+};
+
+/// Why a move is a turning point, in words: its verdict's, or the reason's own.
+export function turningReasonWords(reason) {
+  return verdictOf(reason)?.words ?? TURNING_REASONS[reason] ?? String(reason ?? '').replaceAll('-', ' ');
+}
 
 /// The verdict of a key, or null.
 export function verdictOf(key) {
@@ -216,9 +310,13 @@ const CAPPED_DEPTH = 'Deep searches further only against a clock; advice has non
 
 /// The hint's line: the square and what it would do, and how deep it was searched. What the move does
 /// can hold brackets of its own, so it follows a dash rather than going in brackets.
-export function hintText({ hint, depth, capped }) {
+export function hintText({ hint, depth, capped }, { numbers = false } = {}) {
+  const other = hint.colour === 'Black' ? 'White' : 'Black';
+  const standing = standingText(hint, { side: hint.colour, other, numbers });
+  // A hint from a proof says its win in its own words already.
+  const said = standing && !hint.words.includes(standing) ? ` After it: ${standing}.` : '';
   return (
-    `Hint for ${hint.colour}: ${hint.square} – ${hint.words}. Searched ${counted(depth, 'move')} deep.` +
+    `Hint for ${hint.colour}: ${hint.square} – ${hint.words}.${said} Searched ${counted(depth, 'move')} deep.` +
     `${capped ? ` ${CAPPED_DEPTH}` : ''} It is marked on the board, not played.`
   );
 }
@@ -232,7 +330,7 @@ export function reviewText(review) {
   const turning = (colour) => {
     const point = result.summary[colour];
     if (point.turning_point === null) return `${capital(colour)}: no turning point.`;
-    const why = verdictOf(point.reason)?.words ?? point.reason;
+    const why = turningReasonWords(point.reason);
     return `${capital(colour)}'s turning point: move ${point.turning_point} (${why}).`;
   };
   return `Reviewed ${result.moves.length} moves, ${deep}. ${turning(BLACK)} ${turning(WHITE)}`;

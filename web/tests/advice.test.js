@@ -142,7 +142,7 @@ describe('the review of a game', () => {
     assert.deepEqual(await page.$$eval('#move-list li.turning', (items) => items.map((li) => li.querySelector('.move').dataset.index)), ['6']);
     assert.match(await page.textContent('#move-list li.turning .move-verdict'), /^◆ Turning point\. Open three not blocked: Black's open three at h10–j10 was not blocked/);
     assert.match(await page.textContent('#review-text'), /White's turning point: move 6 \(/);
-    assert.equal(await page.locator('#verdict-legend li').count(), 6);
+    assert.equal(await page.locator('#verdict-legend li').count(), 8);
 
     // The graph: a point a move where a search ran, Black's five on the top edge, the turning point marked.
     assert.equal(await page.locator('.graph-hit').count(), 9);

@@ -262,7 +262,7 @@ describe('the dark theme', () => {
     ['a message', '#message[data-kind="info"]', 'text'],
     ['a hint', '#message[data-kind="hint"]', 'text'],
     ['the current move', '#move-list .current', 'text'],
-    ...['five-missed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees'].map((v) => [
+    ...['five-missed', 'win-missed', 'loss-allowed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees'].map((v) => [
       `a move judged ${v}`,
       `#move-list li[data-verdict="${v}"] .move-words`,
       'text',
@@ -280,7 +280,7 @@ describe('the dark theme', () => {
     await page.evaluate(() => {
       const list = document.querySelector('#move-list');
       const row = list.querySelector('li');
-      for (const verdict of ['five-missed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees']) {
+      for (const verdict of ['five-missed', 'win-missed', 'loss-allowed', 'open-three-not-blocked', 'double-threat-allowed', 'engine-differs', 'engine-agrees']) {
         const copy = row.cloneNode(true);
         copy.dataset.verdict = verdict;
         copy.querySelector('.move-words').textContent = 'words';

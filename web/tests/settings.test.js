@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { DEFAULT_PACE, DEFAULT_SETTINGS, loadStored, store } from '../settings.js';
 
 // None of these is a default, so a setting that fell back shows.
-const SETTINGS = { mode: 'white', strength: 'easy', pace: 0, numbers: true, heat: false, threats: true };
+const SETTINGS = { mode: 'white', strength: 'easy', pace: 0, numbers: true, overlay: 'threats', scoreNumbers: true, scoreBar: true };
 
 const DECISION = {
   rule: 'search',
@@ -86,6 +86,24 @@ const cases = [
     edit: editJson((s) => (s.settings.pace = 750)),
     expected: { settings: { ...SETTINGS, pace: DEFAULT_PACE }, game: GAME },
   },
+  {
+    name: 'an overlay the board does not have falls back to none',
+    edit: editJson((s) => (s.settings.overlay = 'everything')),
+    expected: { settings: { ...SETTINGS, overlay: 'none' }, game: GAME },
+  },
+  // Version 2 had a switch for the heat map and one for the threats; the board now shows one of them.
+  ...[
+    [{ heat: true, threats: true }, 'heat'],
+    [{ heat: false, threats: true }, 'threats'],
+    [{ heat: false, threats: false }, 'none'],
+  ].map(([switches, overlay]) => ({
+    name: `version 2's switches ${JSON.stringify(switches)} show ${overlay}`,
+    edit: editJson((s) => {
+      s.version = 2;
+      s.settings = { mode: 'white', strength: 'easy', pace: 0, numbers: true, ...switches };
+    }),
+    expected: { settings: { ...SETTINGS, overlay, scoreNumbers: false, scoreBar: false }, game: GAME },
+  })),
   {
     name: 'settings that are not an object',
     edit: editJson((s) => (s.settings = 'white')),
@@ -195,7 +213,7 @@ test('what the page kept before this version is read back', () => {
   storage.setItem('quintet-page', text.trim());
   const { settings, game } = loadStored(storage);
   // The heat map, on then by default, starts off once.
-  assert.deepEqual(settings, { mode: 'white', strength: 'easy', pace: 0, numbers: true, heat: false, threats: false });
+  assert.deepEqual(settings, { mode: 'white', strength: 'easy', pace: 0, numbers: true, overlay: 'none', scoreNumbers: false, scoreBar: false });
   assert.deepEqual(game.moves.map(({ x, y, by }) => `${x},${y},${by}`), ['9,9,human', '10,10,engine', '3,3,human']);
   assert.equal(game.shown, 2);
   assert.equal(game.moves[1].decision.rule, 'search');
