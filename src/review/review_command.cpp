@@ -22,8 +22,9 @@ constexpr size_t kBarWidth = 30;
 constexpr std::string_view kSynopsis = "usage: quintet-review [--json] [--depth N] FILE.psq|FILE.sgf\n";
 constexpr std::string_view kDescription =
     "Reviews a game: for every move, the engine's choice in the position before it, what both moves do, and\n"
-    "a verdict (five-missed, four-not-blocked, open-three-not-blocked, double-threat-allowed, engine-agrees,\n"
-    "engine-differs); then each side's turning point and the count of each verdict. A match manager's SGF\n"
+    "a verdict (five-missed, four-not-blocked, win-missed, open-three-not-blocked, double-threat-allowed,\n"
+    "loss-allowed, engine-agrees, engine-differs), wins and losses only where a five or a proof shows them;\n"
+    "then each side's turning point and the count of each verdict. A match manager's SGF\n"
     "file of several games gives one summary line per game (with --json, an array of the reviews); the\n"
     "opening the manager placed before play is shown but not judged.\n";
 
