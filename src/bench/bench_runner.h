@@ -53,9 +53,9 @@ struct BenchResult {
   int64_t search_microseconds = 0;
   std::string move;  // the reply, as the engine writes it
   bool time_ran_out = false;
-  CandidateList best_list;  // the search's best list, in candidate order (empty when no search ran)
-  int32_t depth = 0;        // plies of the search whose choice was played (0 when no search ran)
-  std::string rule;         // what decided the move (DecisionRuleName)
+  CandidateList best_list;   // the search's best list, in candidate order (empty when no search ran)
+  int32_t depth = 0;         // plies of the search whose choice was played (0 when no search ran)
+  std::string rule;          // what decided the move (DecisionRuleName)
   int64_t solver_nodes = 0;  // the deep level's solver, before its search
   int64_t solver_milliseconds = 0;
 };

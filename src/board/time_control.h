@@ -20,7 +20,7 @@ class TimeControl {
   static constexpr int64_t kDeeperGrowth = 3;
   /// The deep level's threat-space solver runs before its searches and may use at most this fraction of the
   /// deep level's turn (less the margin): one part in kSolverShare, the rest left to the searches.
-  static constexpr int32_t kSolverShare = 4;
+  static constexpr int32_t kSolverShare = 8;
 
   int32_t TimeoutTurn = 0;    // milliseconds a turn may take, from INFO timeout_turn
   int32_t TurnStartTick = 0;  // tick count when the current decision began

@@ -48,7 +48,8 @@ RootProofs ProveRoots(const Board& board, std::vector<SearchTask>& tasks, Threat
 
   for (SolverMode mode : {SolverMode::kFours, SolverMode::kThreats}) {
     if (!asker.TimeLeft()) return proofs;
-    SolverResult own = asker.Ask(board, BLACK, mode, budget.own_win);
+    SolverResult own =
+        asker.Ask(board, BLACK, mode, mode == SolverMode::kFours ? budget.own_fours : budget.own_threats);
     log(ProofText(mode == SolverMode::kFours ? "Solver own fours:" : "Solver own threats:", own));
     if (own.proven_win) {
       proofs.own_win = std::move(own);

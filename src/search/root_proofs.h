@@ -16,10 +16,11 @@ namespace quintet {
 /// Stones the solver may place in each question the deep level asks it, before its search. The clock
 /// (TimeControl::SolverDeadline) bounds them all together as well.
 struct RootProofBudget {
-  int64_t own_win = 200'000;      // does the engine win, by fours, then by threats (each)
-  int64_t passed = 200'000;       // would the opponent win if the engine passed, by fours, then by threats (each)
-  int64_t root_fours = 20'000;    // after one root, does the opponent win by fours
-  int64_t root_threats = 40'000;  // after one root, does the opponent win by threats
+  int64_t own_fours = 100'000;    // does the engine win by fours
+  int64_t own_threats = 50'000;   // does the engine win by threats
+  int64_t passed = 50'000;        // would the opponent win if the engine passed, by fours, then by threats (each)
+  int64_t root_fours = 10'000;    // after one root, does the opponent win by fours
+  int64_t root_threats = 20'000;  // after one root, does the opponent win by threats
 };
 
 /// A root after which the opponent has a proven win.
