@@ -195,6 +195,9 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
 
   result.nodes = state.counters.MinMaxCount.load();
   if (state.last_decision.searched) result.depth = state.last_decision.depth;
+  result.rule = DecisionRuleName(state.last_decision.rule);
+  result.solver_nodes = state.last_decision.solver_nodes;
+  result.solver_milliseconds = state.last_decision.solver_milliseconds;
   result.move = output.last;
   result.time_ran_out = state.settings.TimeUpFlag.load() != 0;
   return result;
@@ -204,6 +207,7 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
                      SearchMode search, const BenchLevel& level) {
   const bool threaded = mode == BenchMode::kThreads;
   const bool show_depth = !level.IsDefault();
+  const bool show_solver = level.max_depth > kSearchDepth;  // only the deep levels ask the solver
   out << "Quintet bench: " << positions.size() << " positions, " << ModeText(mode, search) << ", "
       << (search == SearchMode::kPruned ? "pruned search" : "node-exact search");
   if (show_depth) {
@@ -213,7 +217,9 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
   out << "\n";
   out << (threaded ? "   #  position              roots       nodes  decision ms  search ms  "
                    : "   #  position              roots       nodes       ms  ")
-      << (show_depth ? "depth  move\n" : "move\n");
+      << (show_solver  ? "depth  solver nodes  solver ms  move  rule\n"
+          : show_depth ? "depth  move\n"
+                       : "move\n");
 
   BenchTotals totals;
   const uint32_t start = clock.TickCount();
@@ -229,7 +235,12 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
       out << std::setw(9) << result.milliseconds;
     }
     if (show_depth) out << std::setw(7) << result.depth;
-    out << "  " << result.move << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
+    if (show_solver) out << std::setw(14) << result.solver_nodes << std::setw(11) << result.solver_milliseconds;
+    out << "  " << result.move << (show_solver ? "  " + result.rule : "")
+        << (result.time_ran_out ? "  TIME RAN OUT" : "") << "\n";
+    if (result.rule == "proven-win" || result.rule == "longest-loss") ++totals.solver_decided;
+    totals.solver_nodes += result.solver_nodes;
+    totals.solver_milliseconds += result.solver_milliseconds;
     if (result.depth > 0) {
       ++totals.searched;
       totals.depth_sum += result.depth;
@@ -247,6 +258,10 @@ BenchTotals RunBench(const std::vector<BenchPosition>& positions, BenchMode mode
       show_depth ? "Total nodes (level " + std::to_string(level.max_depth) + "):" : "Total nodes (signature):";
   out << "\n" << std::left << std::setw(25) << nodes_label << std::right << totals.nodes << "\n";
   out << "Total time (ms):         " << totals.milliseconds << "\n";
+  if (show_solver) {
+    out << "Solver decided:          " << totals.solver_decided << " of " << positions.size() << " decisions\n";
+    out << "Solver nodes, ms:        " << totals.solver_nodes << ", " << totals.solver_milliseconds << "\n";
+  }
   out << "Nodes per second:        " << totals.nodes_per_second << "\n";
   if (threaded) {
     // What a manager waits for against what the search itself takes: the difference is the driver's waiting

@@ -55,8 +55,11 @@ struct BenchResult {
   int64_t search_microseconds = 0;
   std::string move;  // the reply, as the engine writes it
   bool time_ran_out = false;
-  CandidateList best_list;  // the search's best list, in candidate order (empty when no search ran)
-  int32_t depth = 0;        // plies of the search whose choice was played (0 when no search ran)
+  CandidateList best_list;   // the search's best list, in candidate order (empty when no search ran)
+  int32_t depth = 0;         // plies of the search whose choice was played (0 when no search ran)
+  std::string rule;          // what decided the move (DecisionRuleName)
+  int64_t solver_nodes = 0;  // the deep level's solver, before its search
+  int64_t solver_milliseconds = 0;
 };
 
 /// Sums of a whole run; nodes is the bench signature.
@@ -72,6 +75,9 @@ struct BenchTotals {
   std::optional<int32_t> threads_alive;  // the process's threads after the threaded run, where the system tells
   int32_t searched = 0;                  // decisions that ran a search
   int64_t depth_sum = 0;                 // the depths they played, summed
+  int32_t solver_decided = 0;            // decisions the deep level's solver made (proven-win, longest-loss)
+  int64_t solver_nodes = 0;
+  int64_t solver_milliseconds = 0;
 };
 
 /// Totals of a run that benches every position with both searches.

@@ -40,4 +40,10 @@ bool TimeControl::MayBeginDeeper(uint32_t now, int64_t last_milliseconds) const 
   return static_cast<int64_t>(Elapsed(now)) + last_milliseconds * kDeeperGrowth < spent_at;
 }
 
+uint32_t TimeControl::SolverDeadline() const {
+  const int64_t share =
+      std::max<int64_t>(static_cast<int64_t>(DeepTimeout()) - kTurnMarginMilliseconds, 0) / kSolverShare;
+  return static_cast<uint32_t>(TurnStartTick) + static_cast<uint32_t>(share);
+}
+
 }  // namespace quintet

@@ -20,6 +20,9 @@ class TimeControl {
   /// How many times the last search's time a search two plies deeper is expected to take, at most: a deeper
   /// search begins only when that much time is left.
   static constexpr int64_t kDeeperGrowth = 3;
+  /// The deep level's threat-space solver runs before its searches and may use at most this fraction of the
+  /// deep level's turn (less the margin): one part in kSolverShare, the rest left to the searches.
+  static constexpr int32_t kSolverShare = 8;
 
   int32_t TimeoutTurn = 0;    // milliseconds a turn may take, from INFO timeout_turn
   int32_t TurnStartTick = 0;  // tick count when the current decision began
@@ -55,6 +58,11 @@ class TimeControl {
   /// taken last_milliseconds: only when now + kDeeperGrowth times that is still short of the point where
   /// the deep level's turn is spent.
   bool MayBeginDeeper(uint32_t now, int64_t last_milliseconds) const;
+  /// The tick at which the deep level's solver must stop: TurnStartTick plus the deep level's turn less the
+  /// margin, divided by kSolverShare (TurnStartTick itself when that is not positive: no time for it).
+  uint32_t SolverDeadline() const;
+  /// Whether the solver may still work at the tick now: now is short of SolverDeadline (the ticks wrap).
+  bool SolverMayRun(uint32_t now) const { return static_cast<int32_t>(now - SolverDeadline()) < 0; }
 
  private:
   std::optional<int32_t> timeout_match_;  // as sent

@@ -19,10 +19,12 @@ enum class DecisionRule {
   kBlockFour,     // the engine blocks the opponent's four
   kThreatSquare,  // the search found the threat rules' square among the best and kept it
   kSearch,        // the search chose from its best list
+  kProvenWin,     // the deep level's solver proved a win: the move is its line's first
+  kLongestLoss,   // the deep level's solver proved every root lost: the move is the one whose loss is longest
 };
 
 /// The rule's name in data, as every face hands it out: "opening", "own-five", "block-four",
-/// "threat-square", "search", or "none" before any decision.
+/// "threat-square", "search", "proven-win", "longest-loss", or "none" before any decision.
 constexpr std::string_view DecisionRuleName(DecisionRule rule) {
   switch (rule) {
     case DecisionRule::kNone: return "none";
@@ -31,6 +33,8 @@ constexpr std::string_view DecisionRuleName(DecisionRule rule) {
     case DecisionRule::kBlockFour: return "block-four";
     case DecisionRule::kThreatSquare: return "threat-square";
     case DecisionRule::kSearch: return "search";
+    case DecisionRule::kProvenWin: return "proven-win";
+    case DecisionRule::kLongestLoss: return "longest-loss";
   }
   return "none";
 }
@@ -38,7 +42,8 @@ constexpr std::string_view DecisionRuleName(DecisionRule rule) {
 /// One root move of a search and its score from the engine's side: an evaluation (+5 or -5 where a line of
 /// the search ends in a five, otherwise the difference of the two sides' best runs), never a proof; exact is
 /// false when the search proved only an upper bound. outcome is set only when the move decides the game by
-/// the board alone (ImmediateOutcome after it, counted from before it), in the engine's colours.
+/// the board alone (ImmediateOutcome after it, counted from before it), or by the deep level's solver's proof
+/// that the opponent wins after it, in the engine's colours.
 struct CandidateScore {
   ProtocolSquare square;
   int32_t score = 0;
@@ -61,14 +66,20 @@ struct DecisionRecord {
   std::vector<CandidateScore> candidates;  // every root, in the order the search listed them
   std::vector<ProtocolSquare> best;        // the roots with the best score
   // The line the search expects: the move played, then the best replies as far as the search followed
-  // them (a table's answer or the time's end may cut it short); empty when no search ran.
+  // them (a table's answer or the time's end may cut it short); empty when no search ran. Under the rules
+  // proven-win and longest-loss, the solver's proven line: the engine's, or the opponent's after the move.
   std::vector<ProtocolSquare> line;
   int32_t depth = 0;  // plies of the search whose choice was played
   int64_t nodes = 0;
   int64_t milliseconds = 0;
   bool time_ran_out = false;
+  // The deep level's threat-space solver, before its search: stones it placed and the milliseconds it took
+  // (0 when it did not run, as at levels 1 to 7).
+  int64_t solver_nodes = 0;
+  int64_t solver_milliseconds = 0;
   // What the board decides before the move, in the engine's colours (BLACK the engine): a five square of the
-  // engine's, or the opponent's two. The scores above are evaluations; only this says "wins".
+  // engine's, or the opponent's two; else the deep level's solver's proof (the engine's win, or, when every
+  // root loses, the opponent's). The scores above are evaluations; only this says "wins".
   std::optional<Outcome> outcome;
 };
 
@@ -81,7 +92,7 @@ constexpr std::optional<int32_t> AsEvaluation(int32_t score) {
 }
 
 /// Fills the decision's outcome and each candidate's from the board the decision was made on (BLACK the
-/// engine, to move).
+/// engine, to move); where the board decides nothing, an outcome a proof gave is kept.
 void RecordOutcomes(const Board& before, DecisionRecord& decision);
 
 }  // namespace quintet

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "board/game_state.h"
@@ -12,6 +13,7 @@
 #include "search/search_pool.h"
 #include "search/search_settings.h"
 #include "search/transposition_table.h"
+#include "solver/threat_solver.h"
 
 namespace quintet {
 
@@ -44,6 +46,8 @@ struct EngineState : GameState {
   SearchPool pool;           // the pruned search's threads, started at START and kept
   // The last decision as data: the move decision fills it when handed it, and the search driver always.
   DecisionRecord last_decision;
+  // The deep levels' threat-space solver, taken at their first decision and kept (levels 1 to 7 never use it).
+  std::unique_ptr<ThreatSolver> solver;
 };
 
 }  // namespace quintet

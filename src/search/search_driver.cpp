@@ -8,6 +8,7 @@
 #include "search/candidates.h"
 #include "search/minimax.h"
 #include "search/pruned_search.h"
+#include "search/root_proofs.h"
 #include "threats/search_position.h"
 
 namespace quintet {
@@ -105,10 +106,53 @@ std::string PlayBest(EngineState& state, int32_t x, int32_t y, const std::vector
   record.nodes = end_nodes - start.nodes;
   record.milliseconds = state.clock.TickCount() - start.tick;
   record.time_ran_out = time_ran_out;
+  record.outcome.reset();
 
   // A recommended square off the play area (none could be picked) is answered but never written.
   if (InPlayArea(play_x, play_y)) state.board.at(play_x, play_y) = BLACK;
   return MoveText(play_x, play_y);
+}
+
+/// Plays what the solver decided with no search: the first move of the engine's proven win, or, when every
+/// root loses, the root whose loss is longest (the most opponent stones in its line; the first in root order
+/// on a tie). Fills the record and returns the reply text.
+std::string PlayProof(EngineState& state, const RootProofs& proofs, SearchStart start) {
+  DecisionRecord& record = state.last_decision;
+  record.searched = false;
+  record.candidates.clear();
+  record.best.clear();
+  record.line.clear();
+  record.depth = 0;
+  record.nodes = 0;
+  record.time_ran_out = false;
+  const SolverResult* line = nullptr;
+  BoardSquare play;
+  if (proofs.own_win) {
+    line = &*proofs.own_win;
+    play = line->first_move();
+    record.rule = DecisionRule::kProvenWin;
+    record.outcome = Outcome{BLACK, line->winner_stones, OutcomeBy::kProof};
+    state.log("Proven win: " + SquareText(play.x, play.y) + " " + std::to_string(line->winner_stones));
+  } else {
+    const LostRoot* longest = &proofs.lost.front();
+    for (const LostRoot& root : proofs.lost) {
+      if (root.proof.winner_stones > longest->proof.winner_stones) longest = &root;
+      record.candidates.push_back(
+          {{root.x - 1, root.y - 1}, kNoScore, false, Outcome{WHITE, root.proof.winner_stones, OutcomeBy::kProof}});
+    }
+    line = &longest->proof;
+    play = {longest->x, longest->y};
+    record.rule = DecisionRule::kLongestLoss;
+    record.outcome = Outcome{WHITE, longest->proof.winner_stones, OutcomeBy::kProof};
+    record.line.push_back({play.x - 1, play.y - 1});
+    state.log("Longest loss: " + SquareText(play.x, play.y) + " " + std::to_string(longest->proof.winner_stones));
+  }
+  for (const BoardSquare& square : line->line) record.line.push_back({square.x - 1, square.y - 1});
+  record.move = {play.x - 1, play.y - 1};
+  record.best.push_back(record.move);
+  record.milliseconds = state.clock.TickCount() - start.tick;
+  state.board.at(play.x, play.y) = BLACK;
+  return MoveText(play.x, play.y);
 }
 
 /// Scores every task at settings.DepthLimit against settings' turn time, and returns whether the time ran out
@@ -165,7 +209,10 @@ int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const S
     }
     state.log("Deeper: " + std::to_string(next) + " begun");
     Settings deeper(deep_time, next);
+    // The best of the last finished depth first: the deeper search's floor rises at once.
     std::vector<SearchTask> deeper_tasks = tasks;
+    std::stable_sort(deeper_tasks.begin(), deeper_tasks.end(),
+                     [](const SearchTask& a, const SearchTask& b) { return a.score > b.score; });
     for (SearchTask& task : deeper_tasks) {
       task.score = task.bound = 0;
       task.line.clear();
@@ -204,6 +251,16 @@ std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best
   }
   // The deep level's turn may be shorter than TimeoutTurn (a game's time running low), for its first search too.
   const TimeControl deep_time = state.settings.ForDeepLevel();
+  if (!state.solver) state.solver = std::make_unique<ThreatSolver>();
+  const uint32_t solver_start = state.clock.TickCount();
+  RootProofs proofs = ProveRoots(state.board, tasks, *state.solver, state.clock, deep_time, state.log);
+  const auto solver_milliseconds = static_cast<int64_t>(state.clock.TickCount() - solver_start);
+  if (proofs.own_win || (tasks.empty() && !proofs.lost.empty())) {
+    std::string reply = PlayProof(state, proofs, start);
+    state.last_decision.solver_nodes = proofs.nodes;
+    state.last_decision.solver_milliseconds = solver_milliseconds;
+    return reply;
+  }
   Settings first(deep_time, first_depth);
   const bool time_ran_out = ScoreRoots(state, tasks, first, root_position, nullptr);
   int32_t depth = first_depth;
@@ -212,7 +269,10 @@ std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best
   } else {
     depth = SearchDeeper(state, tasks, root_position, deep_time, level, state.clock.TickCount() - start.tick);
   }
-  return PlayBest(state, x, y, tasks, start, depth, time_ran_out, best_list_out);
+  std::string reply = PlayBest(state, x, y, tasks, start, depth, time_ran_out, best_list_out);
+  state.last_decision.solver_nodes = proofs.nodes;
+  state.last_decision.solver_milliseconds = solver_milliseconds;
+  return reply;
 }
 
 }  // namespace

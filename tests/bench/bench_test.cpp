@@ -242,12 +242,22 @@ TEST(BenchRun, ALevelSearchesItsDepthAndPrintsEachDecisionsDepth) {
             "Nodes per second:        0\n"
             "Mean depth played:       3.00 over 2 searches\n");
 
-  // A deep level with no time limit searches at 7 and then at 9: 12494 nodes of the first and the rest.
-  const BenchResult result = RunBenchPosition(BenchSuitePositions({"rand17/8"})[0], BenchMode::kSingle, clock,
+  // A deep level with no time limit searches at 7 and then at 9 where its solver proves nothing: 21587 nodes of
+  // the first and the rest, the roots of depth 9 in depth 7's order.
+  const BenchResult result = RunBenchPosition(BenchSuitePositions({"self1/1"})[0], BenchMode::kSingle, clock,
                                               SearchMode::kPruned, BenchEvaluation::kIncremental, {9, std::nullopt});
   EXPECT_EQ(result.depth, 9);
-  EXPECT_EQ(result.nodes, 74941);
-  EXPECT_EQ(result.move, "11,12");
+  EXPECT_EQ(result.nodes, 170719);
+  EXPECT_EQ(result.move, "6,11");
+  EXPECT_EQ(result.rule, "threat-square");
+  EXPECT_EQ(result.solver_nodes, 0);  // nothing here for the solver to place a stone on
+  // Where it proves a win (rand17/8), the deep level plays it without a search.
+  const BenchResult proven = RunBenchPosition(BenchSuitePositions({"rand17/8"})[0], BenchMode::kSingle, clock,
+                                              SearchMode::kPruned, BenchEvaluation::kIncremental, {9, std::nullopt});
+  EXPECT_EQ(proven.rule, "proven-win");
+  EXPECT_EQ(proven.depth, 0);
+  EXPECT_EQ(proven.nodes, 0);
+  EXPECT_EQ(proven.move, "7,8");
 }
 
 TEST(BenchRun, AThreadedRunGivesEachDecisionsTimeBesideItsSearchsAndTheThreadsAliveAfterIt) {

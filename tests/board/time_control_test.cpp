@@ -147,5 +147,34 @@ TEST(TimeControl, ADeeperSearchBeginsOnlyWhenThreeTimesTheLastSearchFitsBeforeTh
   }
 }
 
+TEST(TimeControl, TheDeepLevelsSolverStopsAtAnEighthOfItsTurnLessTheMargin) {
+  struct SolverCase {
+    const char* name;
+    int32_t timeout_turn;
+    std::optional<int32_t> time_left;
+    uint32_t start;
+    uint32_t deadline;  // the first tick at which the solver may no longer run
+  };
+  const SolverCase cases[] = {
+      {"a 2 s turn: 1700 / 8", 2000, std::nullopt, kStart, kStart + 212},
+      {"a game clock running low: the deep turn is 1000", 2000, 20000, kStart, kStart + 87},
+      {"a turn no longer than the margin: no time at all", 300, std::nullopt, kStart, kStart},
+      {"no timeout_turn: no time at all", 0, std::nullopt, kStart, kStart},
+      {"the tick count wraps during the share", 2000, std::nullopt, std::numeric_limits<uint32_t>::max() - 100, 111},
+  };
+  for (const SolverCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeControl time;
+    time.TimeoutTurn = c.timeout_turn;
+    if (c.time_left) time.SetTimeLeft(*c.time_left);
+    time.BeginTurn(c.start);
+    EXPECT_EQ(time.SolverDeadline(), c.deadline);
+    EXPECT_EQ(time.SolverMayRun(c.start), c.deadline != c.start);
+    EXPECT_TRUE(time.SolverMayRun(c.deadline - 1) || c.deadline == c.start);
+    EXPECT_FALSE(time.SolverMayRun(c.deadline));
+    EXPECT_FALSE(time.SolverMayRun(c.deadline + 1000));
+  }
+}
+
 }  // namespace
 }  // namespace quintet

@@ -131,7 +131,9 @@ TEST(DeepLevel, ADeeperSearchBeginsOnlyWhenThreeTimesTheLastSearchsTimeIsLeft) {
   // The rule is the driver's, whichever search scores the roots: the pruned one, which is quicker, shows it.
   {
     const SearchMode mode = SearchMode::kPruned;
-    const DeeperChoice first = ChooseDepthEleven(mode, kTurnStart, kTurn);
+    // The turn began long enough ago that the solver's share of it is spent, as in the runs below: the roots
+    // it would add or drop would change what depth 9 searches.
+    const DeeperChoice first = ChooseDepthEleven(mode, kTurnStart - kTurn / 2, kTurn);
     ASSERT_TRUE(first.began);
     const int64_t last = first.depth9_milliseconds;
     ASSERT_GT(last, 10);  // enough for the growth to tell
@@ -157,18 +159,19 @@ TEST(DeepLevel, AGameClockRunningLowShortensTheDeepLevelsTurnAndTheDecisionEndsW
     bool time_ran_out;
   };
   // The turn's time is 3000 in every case; the clock moves a millisecond at every reading, so a search deeper
-  // than 7 always runs into its limit or is not begun.
+  // than 7 always runs into its limit or is not begun. The solver comes first and takes up to its share of the
+  // deep level's turn (it reads the clock every 1,024 stones), which leaves a shortened turn no room for depth 9.
   const GameClockCase cases[] = {
       {"the turn alone", 15, [](TimeControl&) {}, 3000, 11, false},
       {"a game clock with no limit", 15, [](TimeControl& t) { t.SetMatchTimeout(0); }, 3000, 11, false},
-      {"a game clock running low", 15, [](TimeControl& t) { t.SetTimeLeft(20000); }, 1000, 9, false},
+      {"a game clock running low", 15, [](TimeControl& t) { t.SetTimeLeft(20000); }, 1000, 7, false},
       {"a game time mostly used", 15,
        [](TimeControl& t) {
          t.SetMatchTimeout(60000);
          t.BeginTurn(0);
          t.EndTurn(40000);
        },
-       1000, 9, false},
+       1000, 7, false},
       {"less left than the turn: every root rated at once", 15, [](TimeControl& t) { t.SetTimeLeft(2000); }, 100, 7,
        true},
       {"level 7 goes by the turn alone", 7, [](TimeControl& t) { t.SetTimeLeft(2000); }, 3000, 7, false},
