@@ -242,6 +242,10 @@ export function decisionText(decision, { mode, numbers = false } = {}) {
       return `It blocks ${opponent} four at ${at}.`;
     case 'threat-square':
       return decision.searched ? `${searched()}${rules}, and the search kept it.${time}` : `${rules.trim()}.${time}`;
+    case 'proven-win':
+      return `It found a forced win and plays its first move, ${at}: it ${outcomeText(decision.outcome) || 'wins by force'}.`;
+    case 'longest-loss':
+      return `Every move loses by force; ${at} holds out longest${decision.outcome ? `: it ${outcomeText(decision.outcome)}` : ''}.`;
     default:
       return decision.searched ? `${searched()}${rules}.${time}` : `It played ${at}.`;
   }

@@ -75,6 +75,16 @@ test('the account of a move says "wins" from an outcome and only then', () => {
     for (const numbers of [false, true]) assert.doesNotMatch(decisionText(judged, { numbers }), WINNING, `evaluation ${score}`);
   }
   assert.match(decisionText(decision({ score: 6, outcome: null }), { numbers: true }), /\(it stands much better after it, evaluation 6\)/);
+  // The deep level's rules that a proof decides, without a search.
+  const unsearched = (rule, outcome) => ({ ...decision({}), rule, outcome, searched: false, candidates: [] });
+  assert.equal(
+    decisionText(unsearched('proven-win', { winner: 'own', moves: 3, by: 'proof' })),
+    'It found a forced win and plays its first move, j12: it wins by force in 3.',
+  );
+  assert.equal(
+    decisionText(unsearched('longest-loss', { winner: 'opponent', moves: 3, by: 'proof' })),
+    'Every move loses by force; j12 holds out longest: it loses by force in 3.',
+  );
 });
 
 test('a hint from a proof says its win once; one from an evaluation never says it', () => {
