@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,20 @@ struct VerdictCase {
   Verdict verdict;
   const char* note;
 };
+
+/// Judges each case's last move against the engine's advice before it.
+void ExpectVerdicts(std::span<const VerdictCase> cases) {
+  Advisor advisor;
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ProtocolSquare> moves = GameNamed(c.moves);
+    const size_t last = moves.size() - 1;
+    const MoveReview review = JudgeMove(moves, last, advisor.Advise(moves, last));
+    EXPECT_EQ(VerdictName(review.verdict), VerdictName(c.verdict));
+    EXPECT_EQ(review.note, c.note);
+    EXPECT_EQ(review.number, moves.size());
+  }
+}
 
 TEST(JudgeMove, GivesEachVerdictOnAGameOfItsOwn) {
   // White's stones in the corners and on the edges stay far apart and make nothing.
@@ -48,16 +63,7 @@ TEST(JudgeMove, GivesEachVerdictOnAGameOfItsOwn) {
        "blocks as the engine does; the position was already lost: Black wins by force in 1: g8"},
       {"Black opens away from the centre", "j11", Verdict::kEngineDiffers, "the engine plays k10"},
   };
-  Advisor advisor;
-  for (const VerdictCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::vector<ProtocolSquare> moves = GameNamed(c.moves);
-    const size_t last = moves.size() - 1;
-    const MoveReview review = JudgeMove(moves, last, advisor.Advise(moves, last));
-    EXPECT_EQ(VerdictName(review.verdict), VerdictName(c.verdict));
-    EXPECT_EQ(review.note, c.note);
-    EXPECT_EQ(review.number, moves.size());
-  }
+  ExpectVerdicts(cases);
 }
 
 // The shape verdicts stand only on a proven loss: with no nodes the solver cannot prove the win of the
@@ -85,15 +91,7 @@ TEST(JudgeMove, TheFirstVerdictInOrderNamesAMove) {
       {"Black misses its five and leaves a four", "h8 a1 i8 a2 j8 a3 k8 a4 t20", Verdict::kFiveMissed,
        "Black could complete five at g8, l8"},
   };
-  Advisor advisor;
-  for (const VerdictCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::vector<ProtocolSquare> moves = GameNamed(c.moves);
-    const size_t last = moves.size() - 1;
-    const MoveReview review = JudgeMove(moves, last, advisor.Advise(moves, last));
-    EXPECT_EQ(VerdictName(review.verdict), VerdictName(c.verdict));
-    EXPECT_EQ(review.note, c.note);
-  }
+  ExpectVerdicts(cases);
 }
 
 }  // namespace
