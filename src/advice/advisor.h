@@ -1,5 +1,7 @@
 #pragma once
 
+// The engine's advice in process: its decision for any position, the same every time, with proofs.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What a move does, in a player's words: fives, fours, threes, double threats, blocks and what it leaves.
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

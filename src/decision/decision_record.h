@@ -1,5 +1,7 @@
 #pragma once
 
+// Decisions as data: the rule that decided, the move, the search's evaluations, outcomes and line.
+
 #include <cstdint>
 #include <optional>
 #include <string_view>

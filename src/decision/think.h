@@ -1,5 +1,7 @@
 #pragma once
 
+// The move decision: fixed rules for fives and fours, otherwise the search from the threat rules' square.
+
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The threat square picker: which square of a threat list the rules recommend.
+
 #include <cstdint>
 
 #include "platform/random_source.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// quintet-play's advice: the line under the board after a move, and the hint at a person's turn.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The deep levels' proofs at the root: a proven win played, defences added, roots proven lost dropped.
+
 #include <cstdint>
 #include <optional>
 #include <vector>

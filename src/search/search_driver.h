@@ -1,5 +1,7 @@
 #pragma once
 
+// The search driver: lists the roots, scores them at the level's depth under the time control, plays the best.
+
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The threat-space solver: proven wins by continuous fours or threats, with the line, or none within a budget.
+
 #include <cstdint>
 #include <memory>
 #include <vector>

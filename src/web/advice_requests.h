@@ -1,5 +1,7 @@
 #pragma once
 
+// The page's advice requests (words, threat marks, hints, the review) as text, and their JSON answers.
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
