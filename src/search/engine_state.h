@@ -46,6 +46,8 @@ struct EngineState : GameState {
   SearchPool pool;           // the pruned search's threads, started at START and kept
   // The last decision as data: the move decision fills it when handed it, and the search driver always.
   DecisionRecord last_decision;
+  // The manager's memory limit in bytes (INFO max_memory; 0: none). Only Strong sizes itself by it.
+  size_t memory_limit_bytes = 0;
   // The deep levels' threat-space solver, taken at their first decision and kept (levels 1 to 7 never use it).
   std::unique_ptr<ThreatSolver> solver;
 };
