@@ -148,6 +148,26 @@ std::string ReviewJson(const GameReviewResult& review) {
     } else {
       json.Null();
     }
+    json.Key("claim");
+    if (move.claim) {
+      json.String(ClaimName(*move.claim));
+    } else {
+      json.Null();
+    }
+    json.Key("saving_claim");
+    if (move.saving_claim) {
+      json.String(ClaimName(*move.saving_claim));
+    } else {
+      json.Null();
+    }
+    json.Key("forced_block");
+    if (move.forced_block) {
+      json.String(SquareName(*move.forced_block));
+    } else {
+      json.Null();
+    }
+    json.Key("no_defence_found").Bool(move.no_defence_found);
+    json.Key("defences_tried").Number(move.defences_tried);
     json.Key("already_lost").Bool(move.already_lost);
     if (opening) json.Key("opening").Bool(true);
     json.EndObject();
@@ -166,14 +186,16 @@ std::string ReviewJson(const GameReviewResult& review) {
     } else {
       json.Null().Key("reason").Null();
     }
-    json.Key("lost_from");
+    json.Key("no_decisive_move").Bool(point.no_decisive_move).Key("lost_from");
     if (point.lost_from) {
       json.Number(static_cast<int64_t>(*point.lost_from));
     } else {
       json.Null();
     }
+    json.Key("lost_before_first_move").Bool(point.lost_before_first_move);
     json.EndObject();
   }
+  json.Key("reading").String(TurningPointReading());
   json.Key("solver_nodes").Number(summary.solver_nodes);
   json.Key("counts").BeginObject();
   for (size_t i = 0; i < kVerdictCount; ++i) json.Key(VerdictName(static_cast<Verdict>(i))).Number(summary.counts[i]);

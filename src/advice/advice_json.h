@@ -34,9 +34,11 @@ std::string GameWordsJson(const std::vector<ProtocolSquare>& moves);
 
 /// The review as JSON: {"moves": [{"number", "colour", "square", "words", "engine", "engine_words",
 /// "engine_rule", "verdict", "note", "engine_score", "engine_outcome", "move_score", "move_score_exact",
-/// "move_outcome", "score", "outcome", "line", "saving_move", "already_lost"}, and "opening": true on a move
-/// placed before play, whose verdict is "opening"], "summary": {"depth", "result", "black": {"turning_point",
-/// "reason", "lost_from"}, "white": {...}, "solver_nodes", "counts": {verdict: n}}}.
+/// "move_outcome", "score", "outcome", "line", "saving_move", "claim", "saving_claim", "forced_block",
+/// "no_defence_found", "defences_tried", "already_lost"}, and "opening": true on a move placed before play,
+/// whose verdict is "opening"], "summary": {"depth", "result", "black": {"turning_point", "reason",
+/// "no_decisive_move", "lost_from", "lost_before_first_move"}, "white": {...}, "reading", "solver_nodes",
+/// "counts": {verdict: n}}}. A claim is "proven", "no-proof-within-budget" or "searched-to-end".
 std::string ReviewJson(const GameReviewResult& review);
 
 }  // namespace quintet

@@ -22,6 +22,11 @@ std::string ReviewResultName(GameResult result) {
   return "unfinished";
 }
 
+std::string TurningPointReading() {
+  return "Read from the review's proofs: a side's turning point is its last move that turned a position it held "
+         "into one lost for good";
+}
+
 GameReview::GameReview(std::vector<ProtocolSquare> moves, AdviceSettings settings, size_t opening_moves)
     : advisor_(settings) {
   Referee referee;
@@ -79,20 +84,31 @@ GameReviewResult GameReview::Result() const {
                          : summary.result == GameResult::kWhiteWins ? WHITE
                                                                     : EMPTY;
   for (const MoveReview& move : moves) {
-    if (move.number <= opening_moves_) continue;  // placed before play: not judged
-    ++summary.counts[static_cast<size_t>(move.verdict)];
-    TurningPoint& point = move.colour == BLACK ? summary.black : summary.white;
-    if (point.number || point.lost_from || move.colour == winner) continue;
-    if (move.already_lost) {
-      point.lost_from = move.number;
+    if (move.number > opening_moves_) ++summary.counts[static_cast<size_t>(move.verdict)];  // the opening: not judged
+  }
+  for (const int32_t colour : {BLACK, WHITE}) {
+    if (colour == winner) continue;
+    std::vector<const MoveReview*> turns;
+    for (const MoveReview& move : moves) {
+      if (move.number > opening_moves_ && move.colour == colour) turns.push_back(&move);
+    }
+    // The side's turns from `lost` on all found no defence.
+    size_t lost = turns.size();
+    while (lost > 0 && turns[lost - 1]->no_defence_found) --lost;
+    TurningPoint& point = colour == BLACK ? summary.black : summary.white;
+    const MoveReview* last_held = lost > 0 ? turns[lost - 1] : nullptr;
+    const bool lost_after =
+        last_held != nullptr && ((last_held->outcome_after && last_held->outcome_after->winner != colour) ||
+                                 last_held->forced_block.has_value());
+    if (lost_after && last_held->held_before) {
+      point.number = last_held->number;
+      point.reason = IsMistake(last_held->verdict) ? VerdictName(last_held->verdict) : "loss-proven";
       continue;
     }
-    const bool loss_proven = move.outcome_after && move.outcome_after->winner != move.colour;
-    if (IsMistake(move.verdict)) {
-      point = {move.number, VerdictName(move.verdict), std::nullopt};
-    } else if (loss_proven) {
-      point = {move.number, "loss-proven", std::nullopt};
-    }
+    const bool game_lost = winner != EMPTY;  // and not this side's win
+    if (lost < turns.size()) point.lost_from = turns[lost]->number;
+    point.no_decisive_move = game_lost || point.lost_from.has_value();
+    point.lost_before_first_move = lost == 0 && !turns.empty() && turns.front()->already_lost;
   }
   summary.solver_nodes = advisor_.Proofs().NodesSpent();
   return review;

@@ -17,17 +17,23 @@
 
 namespace quintet {
 
-/// One side's turning point: its first five-missed, four-not-blocked, win-missed or loss-allowed (or other
-/// mistake, each of which the solver confirms), or its first move after which its loss is proven, never a move
-/// made in a position already lost. The side that won has none. A search's score is an evaluation and never
-/// makes one.
+/// One side's turning point, read from the review's proofs: its last move that turned a position it held (it
+/// had a proven win, or a move it could have played left the opponent none) into one lost for good (after it
+/// the opponent's win is proven, and at each of the side's later turns no defence was found). Earlier mistakes
+/// keep their verdicts. The side that won has none. A search's score is an evaluation and never makes one.
 struct TurningPoint {
   std::optional<size_t> number;
   std::string reason;  // the verdict's name, or "loss-proven"
-  // The side's first move in a position already lost, when no turning point of its own came before it: the
-  // game was decided before the side's own mistake.
+  // No such move, and the side lost: "no decisive move found". `lost_from` is then the first of its turns
+  // from which it was lost for good, when there is one.
+  bool no_decisive_move = false;
   std::optional<size_t> lost_from;
+  // That turn was the side's first, and the rules prove it lost: an opening lost before a mistake of its own.
+  bool lost_before_first_move = false;
 };
+
+/// The rule above in a player's words, as the summary says it.
+std::string TurningPointReading();
 
 struct ReviewSummary {
   int32_t depth = 0;

@@ -9,8 +9,6 @@
 namespace quintet {
 namespace {
 
-constexpr int32_t kMostForcingFours = 2;  // the mover's fours a saving move may start with
-
 BoardSquare OnBoard(ProtocolSquare square) { return {square.x + 1, square.y + 1}; }
 
 bool IsEmpty(const Board& board, ProtocolSquare square) {
@@ -51,10 +49,30 @@ std::string ProvenWinText(const ProvenWin& win) {
          ProvenLineText(win.line);
 }
 
+std::string ForcedWinWords(const ProvenWin& win) {
+  std::string text = ColourName(win.winner) + " wins by force: ";
+  for (size_t i = 0; i < win.line.size(); i += 2) {
+    if (i > 0) text += ", then ";
+    text += SquareName(win.line[i]);
+    if (i > 0) text += " after " + ColourName(OtherColour(win.winner)) + "'s " + SquareName(win.line[i - 1]);
+  }
+  return text;
+}
+
+std::string ClaimName(Claim claim) {
+  switch (claim) {
+    case Claim::kProven: return "proven";
+    case Claim::kWithinBudget: return "no-proof-within-budget";
+    case Claim::kSearchedToEnd: return "searched-to-end";
+  }
+  return "";
+}
+
 Prover::Prover(ProofBudget budget) : budget_(budget) {}
 
-std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t attacker) {
+std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t attacker, bool* ran_out) {
   nodes_spent_ += result.nodes;
+  if (ran_out != nullptr && result.budget_ran_out) *ran_out = true;
   if (!result.proven_win) return std::nullopt;
   ProvenWin win;
   win.winner = attacker;
@@ -64,16 +82,28 @@ std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t atta
   return win;
 }
 
-std::optional<ProvenWin> Prover::Win(const Board& board, int32_t attacker) {
+WinSearch Prover::Search(const Board& board, int32_t attacker) {
   const uint64_t key = PositionKey(board, attacker);
   for (const Known& known : known_) {
-    if (known.key == key && key != 0) return known.win;
+    if (known.key == key && key != 0) return {known.win, known.ran_out};
   }
+  bool ran_out = false;
   std::optional<ProvenWin> win =
-      Answer(solver_.Solve(board, attacker, SolverMode::kFours, {budget_.four_nodes}), attacker);
-  if (!win) win = Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker);
-  known_[next_known_] = {key, win};
+      Answer(solver_.Solve(board, attacker, SolverMode::kFours, {budget_.four_nodes}), attacker, &ran_out);
+  if (!win) {
+    win = Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker, &ran_out);
+  }
+  known_[next_known_] = {key, win, ran_out && !win};
   next_known_ = (next_known_ + 1) % known_.size();
+  return {win, ran_out && !win};
+}
+
+std::optional<ProvenWin> Prover::ShortestWin(const Board& board, int32_t attacker) {
+  std::optional<ProvenWin> win = Win(board, attacker);
+  if (!win || win->winner_stones <= 2) return win;
+  std::optional<ProvenWin> threats =
+      Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker);
+  if (threats && threats->winner_stones < win->winner_stones) return threats;
   return win;
 }
 
@@ -88,32 +118,31 @@ std::optional<ProvenWin> Prover::WinStartingWith(const Board& board, int32_t att
   return win;
 }
 
-bool Prover::Saves(const Board& board, int32_t mover, ProtocolSquare move) {
-  return Saves(board, mover, move, kMostForcingFours);
-}
-
-bool Prover::Saves(const Board& board, int32_t mover, ProtocolSquare move, int32_t fours_left) {
-  if (!IsEmpty(board, move)) return false;
+SaveCheck Prover::Saves(const Board& board, int32_t mover, ProtocolSquare move, int32_t fours) {
+  if (!IsEmpty(board, move)) return {};
   const int32_t opponent = OtherColour(mover);
-  if (CompletesFive(board, mover, move.x + 1, move.y + 1)) return true;
+  if (CompletesFive(board, mover, move.x + 1, move.y + 1)) return {true, false};
   const Board after = WithStone(board, mover, move);
-  if (!FindThreats(after, opponent).five_squares.empty()) return false;  // the opponent completes five
+  if (!FindThreats(after, opponent).five_squares.empty()) return {};  // the opponent completes five
   const std::vector<ProtocolSquare> fives = FindThreats(after, mover).five_squares;
-  if (fives.size() >= 2) return true;
-  if (fives.empty()) return !Win(after, opponent);
+  if (fives.size() >= 2) return {true, false};
+  if (fives.empty()) {
+    const WinSearch search = Search(after, opponent);
+    return {!search.win, search.ran_out};
+  }
   // A four: the opponent must take its five square, and the mover is to play again.
-  if (fours_left == 0) return false;
+  if (fours == 0) return {};
   const Board blocked = WithStone(after, opponent, fives.front());
-  const std::optional<ProvenWin> threat = Win(blocked, opponent);
-  return !threat || SavingMove(blocked, mover, *threat, std::nullopt, std::nullopt, fours_left - 1).has_value();
+  const Defence defence = FindDefence(blocked, mover, std::nullopt, std::nullopt, fours - 1);
+  if (!defence.threat) return {true, Search(blocked, opponent).ran_out};
+  return {defence.saving_move.has_value(), defence.saving_ran_out};
 }
 
-std::optional<ProtocolSquare> Prover::SavingMove(const Board& board, int32_t mover, const ProvenWin& threat,
-                                                 std::optional<ProtocolSquare> first,
-                                                 std::optional<ProtocolSquare> except, int32_t fours_left) {
+void Prover::FindSavingMove(const Board& board, int32_t mover, std::optional<ProtocolSquare> first,
+                            std::optional<ProtocolSquare> except, int32_t fours_left, Defence& defence) {
   std::vector<ProtocolSquare> candidates;
   if (first) candidates.push_back(*first);
-  candidates.insert(candidates.end(), threat.defence_squares.begin(), threat.defence_squares.end());
+  candidates.insert(candidates.end(), defence.threat->defence_squares.begin(), defence.threat->defence_squares.end());
   const std::vector<ProtocolSquare> fours = FourSquares(board, mover);
   candidates.insert(candidates.end(), fours.begin(), fours.end());
   std::vector<ProtocolSquare> tried;
@@ -121,16 +150,31 @@ std::optional<ProtocolSquare> Prover::SavingMove(const Board& board, int32_t mov
     if (except && candidate == *except) continue;
     if (std::find(tried.begin(), tried.end(), candidate) != tried.end()) continue;
     tried.push_back(candidate);
-    if (Saves(board, mover, candidate, fours_left)) return candidate;
+    const SaveCheck check = Saves(board, mover, candidate, fours_left);
+    if (!check.saves) continue;
+    defence.saving_move = candidate;
+    defence.saving_ran_out = check.ran_out;
+    break;
   }
-  return std::nullopt;
+  // The move kept out is one the caller knows to lose (the move played): it counts as tried.
+  if (except && std::find(tried.begin(), tried.end(), *except) == tried.end()) tried.push_back(*except);
+  defence.tried = static_cast<int32_t>(tried.size());
+  if (defence.saving_move) return;
+  // The opponent holds a five square and the mover none: every move but one on that square lets the five be
+  // made, and with two such squares one stone cannot take both.
+  const std::vector<ProtocolSquare> opponent_fives = FindThreats(board, OtherColour(mover)).five_squares;
+  defence.lost_by_rules = !opponent_fives.empty() && FindThreats(board, mover).five_squares.empty() &&
+                          (opponent_fives.size() >= 2 ||
+                           std::all_of(opponent_fives.begin(), opponent_fives.end(), [&tried](ProtocolSquare square) {
+                             return std::find(tried.begin(), tried.end(), square) != tried.end();
+                           }));
 }
 
 Defence Prover::FindDefence(const Board& board, int32_t mover, std::optional<ProtocolSquare> first,
-                            std::optional<ProtocolSquare> except) {
+                            std::optional<ProtocolSquare> except, int32_t fours) {
   Defence defence;
   defence.threat = Win(board, OtherColour(mover));
-  if (defence.threat) defence.saving_move = SavingMove(board, mover, *defence.threat, first, except, kMostForcingFours);
+  if (defence.threat) FindSavingMove(board, mover, first, except, fours, defence);
   return defence;
 }
 

@@ -1,17 +1,15 @@
 #include "advice/review_text.h"
 
 namespace quintet {
-namespace {
 
 std::string TurningPointText(const TurningPoint& point) {
-  if (point.lost_from) {
-    return "none; already lost at move " + std::to_string(*point.lost_from) + ", before a mistake of its own";
-  }
-  if (!point.number) return "none";
-  return "move " + std::to_string(*point.number) + " (" + point.reason + ")";
+  if (point.number) return "move " + std::to_string(*point.number) + " (" + point.reason + ")";
+  if (!point.no_decisive_move) return "none";
+  std::string text = "no decisive move found";
+  if (point.lost_from) text += "; lost by move " + std::to_string(*point.lost_from) + " at the latest";
+  if (point.lost_before_first_move) text += ", its first, before a mistake of its own";
+  return text;
 }
-
-}  // namespace
 
 std::string ReviewText(const GameReviewResult& review) {
   std::string text;
@@ -31,6 +29,7 @@ std::string ReviewText(const GameReviewResult& review) {
   text += "Result: " + ReviewResultName(summary.result) + " (depth " + std::to_string(summary.depth) + ")\n";
   text += "Black's turning point: " + TurningPointText(summary.black) + "\n";
   text += "White's turning point: " + TurningPointText(summary.white) + "\n";
+  text += TurningPointReading() + ".\n";
   text += "Verdicts:";
   for (size_t i = 0; i < kVerdictCount; ++i) {
     text += std::string(i == 0 ? " " : ", ") + VerdictName(static_cast<Verdict>(i)) + " " +

@@ -8,6 +8,10 @@
 
 namespace quintet {
 
+/// A side's turning point in words: "move 13 (win-missed)", "none", or "no decisive move found; lost by move
+/// 21 at the latest".
+std::string TurningPointText(const TurningPoint& point);
+
 /// The review as text: one line per move, then the turning points and the counts.
 std::string ReviewText(const GameReviewResult& review);
 

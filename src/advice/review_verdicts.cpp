@@ -35,11 +35,16 @@ bool AllowsDoubleThreat(const Board& after, int32_t mover, std::vector<ProtocolS
   return !squares.empty();
 }
 
+/// A move that stops the opponent's threat, and how far the search behind its "no win" went.
+struct Prevention {
+  ProtocolSquare square;
+  bool ran_out = false;
+};
+
 /// A move the mover had, other than `played`, after which the opponent has no double threat and the prover
 /// finds it no win: one on a line near the opponent's double-threat squares or its fours, else one that
 /// makes a four of the mover's own.
-std::optional<ProtocolSquare> PreventingMove(const Board& before, int32_t mover, ProtocolSquare played,
-                                             Prover& prover) {
+std::optional<Prevention> PreventingMove(const Board& before, int32_t mover, ProtocolSquare played, Prover& prover) {
   const int32_t opponent = OtherColour(mover);
   std::vector<ProtocolSquare> targets = DoubleThreatSquares(before, opponent);
   const ThreatFacts opponent_facts = FindThreats(before, opponent);
@@ -64,9 +69,10 @@ std::optional<ProtocolSquare> PreventingMove(const Board& before, int32_t mover,
     bool& seen = tried[static_cast<size_t>(square.x * kBoardSide + square.y)];
     if (seen || square == played || before.at(square.x + 1, square.y + 1) != EMPTY) continue;
     seen = true;
-    if (CompletesFive(before, mover, square.x + 1, square.y + 1)) return square;
-    if (!AllowsDoubleThreat(WithStone(before, mover, square), mover) && prover.Saves(before, mover, square))
-      return square;
+    if (CompletesFive(before, mover, square.x + 1, square.y + 1)) return Prevention{square};
+    if (AllowsDoubleThreat(WithStone(before, mover, square), mover)) continue;
+    const SaveCheck check = prover.Saves(before, mover, square);
+    if (check.saves) return Prevention{square, check.ran_out};
   }
   return std::nullopt;
 }
@@ -83,6 +89,31 @@ std::string DoubleThreatWords(const Board& after, int32_t colour, ProtocolSquare
     if (shape.kind == ShapeKind::kOpenFour) return "an open four at " + SquareName(square);
   }
   return "a four with an open three at " + SquareName(square);
+}
+
+/// 40000 as "40,000".
+std::string NodesText(int64_t nodes) {
+  std::string digits = std::to_string(nodes);
+  for (int64_t at = static_cast<int64_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+/// What a saving move is said to do, no more than its search showed: "l12 would have left Black no forced
+/// win" when the search finished, else "after l12 the review found no forced win for Black (within 40,000
+/// nodes)".
+std::string SavingWords(ProtocolSquare move, int32_t opponent, bool ran_out, int64_t nodes) {
+  if (!ran_out) return SquareName(move) + " would have left " + ColourName(opponent) + " no forced win";
+  return "after " + SquareName(move) + " the review found no forced win for " + ColourName(opponent) + " (within " +
+         NodesText(nodes) + " nodes)";
+}
+
+/// "no defence found among the 12 moves tried", or when the rules show the other moves lose too, "the
+/// position was already lost".
+std::string NoDefenceWords(bool proven, int32_t tried) {
+  if (proven) return "the position was already lost";
+  return "no defence found among the " + std::to_string(tried) + (tried == 1 ? " move" : " moves") + " tried";
 }
 
 /// An evaluation as a player reads one: signed, "≤" before a bound.
@@ -140,20 +171,51 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   if (mover_win && !five) kept = prover.WinStartingWith(before, mover, review.square);
   std::optional<ProvenWin> opponent_win;
   if (!five && !kept) opponent_win = prover.Win(after, opponent);
+  // After a four of the mover's no proof starts while it holds its five square: the opponent's block is
+  // played, and the opponent's win is asked for from there, the mover looking for a defence (with fours of
+  // its own, to the depth a saving move has).
+  std::string opponent_words = opponent_win ? ProvenWinText(*opponent_win) : "";
+  const std::vector<ProtocolSquare> fives_after = FindThreats(after, mover).five_squares;
+  if (!five && !kept && !opponent_win && fives_after.size() == 1 && FindThreats(after, opponent).five_squares.empty()) {
+    const ProtocolSquare block = fives_after.front();
+    opponent_win = prover.WinStartingWith(after, opponent, block);
+    if (opponent_win) {
+      opponent_words = ProvenWinText(*opponent_win);
+    } else {
+      const Defence later = prover.FindDefence(WithStone(after, opponent, block), mover, std::nullopt, std::nullopt,
+                                               kMostForcingFours - 1);
+      if (later.Lost()) {
+        opponent_win = later.threat;
+        review.forced_block = block;
+        opponent_words = "after the block at " + SquareName(block) + ", " + ProvenWinText(*later.threat) + " (" +
+                         NoDefenceWords(later.ProvenLost(), later.tried) + ")";
+      }
+    }
+  }
   Defence defence;
   if (opponent_win && !mover_win) {
     const std::optional<ProtocolSquare> engine_move =
         engine.available ? std::optional<ProtocolSquare>(engine.move) : std::nullopt;
     defence = prover.FindDefence(before, mover, engine_move, review.square);
-    if (!defence.threat && engine_move && *engine_move != review.square && prover.Saves(before, mover, *engine_move))
-      defence.saving_move = engine_move;
-    review.already_lost = defence.Lost();
+    if (!defence.threat && engine_move && *engine_move != review.square) {
+      const SaveCheck check = prover.Saves(before, mover, *engine_move);
+      if (check.saves) {
+        defence.saving_move = engine_move;
+        defence.saving_ran_out = check.ran_out;
+      }
+    }
+    review.no_defence_found = defence.Lost();
+    review.already_lost = defence.ProvenLost();
+    review.defences_tried = defence.tried;
     review.saving_move = defence.saving_move;
+    if (defence.saving_move) review.saving_claim = defence.SavingClaim();
   }
+  // The move played leaves no proven win, or another would have, or the mover had its own.
+  review.held_before = !opponent_win || mover_win || defence.saving_move;
 
   review.outcome_after = ImmediateOutcome(after, opponent);
   if (!review.outcome_after && kept) review.outcome_after = Outcome{mover, kept->winner_stones - 1, OutcomeBy::kProof};
-  if (!review.outcome_after && opponent_win) review.outcome_after = opponent_win->AsOutcome();
+  if (!review.outcome_after && opponent_win && !review.forced_block) review.outcome_after = opponent_win->AsOutcome();
   review.move_outcome = CountedFromBefore(review.outcome_after, mover);
   if (five) {
     review.move_score = 5;
@@ -170,41 +232,50 @@ MoveReview JudgeMove(const std::vector<ProtocolSquare>& moves, size_t index, con
   const bool made_four = std::any_of(words.made.begin(), words.made.end(),
                                      [](const Shape& shape) { return shape.kind != ShapeKind::kOpenThree; });
   std::vector<ProtocolSquare> threats;
+  const int64_t nodes = prover.QuestionNodes();
   if (!mover_facts.five_squares.empty() && !five) {
     review.verdict = Verdict::kFiveMissed;
     review.note = ColourName(mover) + " could complete five at " + SquareNames(mover_facts.five_squares);
+    review.claim = Claim::kProven;
   } else if (!opponent_facts.five_squares.empty() && !five && !Contains(opponent_facts.five_squares, review.square)) {
     review.verdict = Verdict::kFourNotBlocked;
     review.note = OwnedShapeWords(opponent_facts.fours.front()) + " was not blocked";
+    review.claim = Claim::kProven;
   } else if (mover_win && !five && !kept) {
     review.verdict = Verdict::kWinMissed;
     review.note = ColourName(mover) + " had a win by force in " + std::to_string(mover_win->winner_stones) + ": " +
                   ProvenLineText(mover_win->line) + "; " + SquareName(review.square) + " keeps no proven win";
     review.line = mover_win->line;
-  } else if (review.already_lost || !opponent_win) {
-    // A position already lost blames no move, and a shape left open is no mistake until the loss is proven.
+    review.claim = Claim::kProven;
+  } else if (review.no_defence_found || !opponent_win) {
+    // A position where no defence was found blames no move, and a shape left open is no mistake until the
+    // loss is proven.
   } else if (opponent_facts.fours.empty() && !opponent_facts.open_threes.empty() && !made_four &&
              words.open_threes_blocked.empty()) {
     review.verdict = Verdict::kOpenThreeNotBlocked;
-    review.note =
-        OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked; " + ProvenWinText(*opponent_win);
-  } else if (const std::optional<ProtocolSquare> prevention =
-                 AllowsDoubleThreat(after, mover, &threats) && !threats.empty()
-                     ? PreventingMove(before, mover, review.square, prover)
-                     : std::nullopt) {
+    review.note = OwnedShapeWords(opponent_facts.open_threes.front()) + " was not blocked; " + opponent_words;
+    review.claim = Claim::kProven;
+  } else if (const std::optional<Prevention> prevention = AllowsDoubleThreat(after, mover, &threats) && !threats.empty()
+                                                              ? PreventingMove(before, mover, review.square, prover)
+                                                              : std::nullopt) {
     review.verdict = Verdict::kDoubleThreatAllowed;
+    const std::string stopped = prevention->ran_out ? SavingWords(prevention->square, opponent, true, nodes)
+                                                    : SquareName(prevention->square) + " would have stopped it";
     review.note = ColourName(opponent) + " can answer with " + DoubleThreatWords(after, opponent, threats.front()) +
-                  "; " + SquareName(*prevention) + " would have stopped it; " + ProvenWinText(*opponent_win);
-    review.saving_move = prevention;
+                  "; " + stopped + "; " + opponent_words;
+    review.saving_move = prevention->square;
+    review.saving_claim = prevention->ran_out ? Claim::kWithinBudget : Claim::kSearchedToEnd;
+    review.claim = review.saving_claim;
   } else if (defence.saving_move) {
     review.verdict = Verdict::kLossAllowed;
-    review.note = ProvenWinText(*opponent_win) + "; " + SquareName(*defence.saving_move) + " would have left " +
-                  ColourName(opponent) + " none";
+    review.note = opponent_words + "; " + SavingWords(*defence.saving_move, opponent, defence.saving_ran_out, nodes);
+    review.claim = review.saving_claim;
   }
   if (opponent_win && review.line.empty()) review.line = opponent_win->line;
   if (kept) review.line = kept->line;
+  if (!review.claim && !review.line.empty()) review.claim = Claim::kProven;
   const std::string lost_note =
-      review.already_lost ? "the position was already lost: " + ProvenWinText(*opponent_win) : "";
+      review.no_defence_found ? NoDefenceWords(review.already_lost, review.defences_tried) + ": " + opponent_words : "";
   if (IsMistake(review.verdict)) {
     if (!lost_note.empty()) review.note += "; " + lost_note;
     return review;

@@ -58,8 +58,20 @@ struct MoveReview {
   // The proven line the verdict speaks of: the mover's missed win, the opponent's win after the move (or
   // in a position already lost), else the mover's win that the move keeps; empty when there is none.
   std::vector<ProtocolSquare> line;
-  std::optional<ProtocolSquare> saving_move;  // a move the solver shows leaves the opponent no win
-  bool already_lost = false;                  // every move the review tried in the position loses by proof
+  std::optional<ProtocolSquare> saving_move;  // a move after which the solver found the opponent no win
+  // What the verdict claims: a proven line, or for a verdict that names a saving move, how far the search
+  // behind that move went; nothing for a note that claims no win.
+  std::optional<Claim> claim;
+  std::optional<Claim> saving_claim;           // how far the search behind `saving_move` went
+  std::optional<ProtocolSquare> forced_block;  // after the mover's four: the block, and `line` starts after it
+  // Before the move: the opponent's win if the mover passed was proven, and no move tried (`defences_tried`)
+  // leaves it none.
+  bool no_defence_found = false;
+  int32_t defences_tried = 0;
+  bool already_lost = false;  // no defence found, and the rules show the moves not tried lose too
+  // Before the move the mover held the game: it had a proven win, or a move it could have played left the
+  // opponent no proven win.
+  bool held_before = false;
 };
 
 /// Judges move `index` of the game from the engine's advice in the position before it, asking the prover

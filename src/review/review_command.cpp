@@ -42,10 +42,6 @@ void DrawProgress(std::ostream& err, const std::string& game, size_t done, size_
 
 std::string NameOrMark(const std::string& name) { return name.empty() ? "?" : name; }
 
-std::string TurningPointWords(const TurningPoint& point) {
-  return point.number ? "move " + std::to_string(*point.number) + " (" + point.reason + ")" : "none";
-}
-
 /// One game of a file of several, on one line: "Game 1 (line 1): quintet vs rival, black-wins (B+1, Black
 /// win by five connection); Black's turning point: none; White's: move 6 (open-three-not-blocked)".
 std::string GameSummaryLine(const FileGame& game, size_t number, const GameReviewResult& review) {
@@ -55,8 +51,8 @@ std::string GameSummaryLine(const FileGame& game, size_t number, const GameRevie
   if (!game.result.empty() || !game.ending.empty()) {
     line += " (" + game.result + (!game.result.empty() && !game.ending.empty() ? ", " : "") + game.ending + ")";
   }
-  line += "; Black's turning point: " + TurningPointWords(review.summary.black);
-  line += "; White's: " + TurningPointWords(review.summary.white) + "\n";
+  line += "; Black's turning point: " + TurningPointText(review.summary.black);
+  line += "; White's: " + TurningPointText(review.summary.white) + "\n";
   return line;
 }
 

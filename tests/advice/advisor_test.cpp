@@ -60,8 +60,8 @@ TEST(Hint, GivesTheProvenLineTheDefenceOrTheLoss) {
   EXPECT_EQ(defence.move, *defence.defence.saving_move);
   Prover prover;
   const Board board = BoardOfMoves(before, before.size());
-  EXPECT_TRUE(prover.Saves(board, WHITE, defence.move));
-  EXPECT_FALSE(prover.Saves(board, WHITE, game.back()));  // k7, the game's move, lets Black win
+  EXPECT_TRUE(prover.Saves(board, WHITE, defence.move).saves);
+  EXPECT_FALSE(prover.Saves(board, WHITE, game.back()).saves);  // k7, the game's move, lets Black win
   EXPECT_EQ(defence.outcome, std::nullopt);
 
   const Advice lost = Hint(GameNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15"));
@@ -70,10 +70,12 @@ TEST(Hint, GivesTheProvenLineTheDefenceOrTheLoss) {
   EXPECT_EQ(lost.outcome->winner, BLACK);
   EXPECT_EQ(lost.outcome->by, OutcomeBy::kProof);
   // White's four f4 only puts the loss off: Black blocks at g4 and still has its four-three.
-  EXPECT_FALSE(prover.Saves(BoardOfMoves(GameNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 "
-                                                   "t11 k15"),
-                                         21),
-                            WHITE, GameNamed("f4").front()));
+  EXPECT_FALSE(prover
+                   .Saves(BoardOfMoves(GameNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 "
+                                                 "t11 k15"),
+                                       21),
+                          WHITE, GameNamed("f4").front())
+                   .saves);
 }
 
 }  // namespace

@@ -87,42 +87,66 @@ TEST(GameReview, JudgesARealGameByProofs) {
   EXPECT_EQ(SquareName(*result.moves[13].saving_move), "k8");
   EXPECT_EQ(result.moves[14].outcome_after, (Outcome{BLACK, 3, OutcomeBy::kProof}));
   EXPECT_EQ(result.moves[18].engine_outcome, (Outcome{BLACK, 3, OutcomeBy::kProof}));
-  EXPECT_TRUE(result.moves[15].already_lost);  // White's j11 stood in a lost position: no mistake of its own
-  EXPECT_EQ(result.summary.white.number, std::optional<size_t>(14));
-  EXPECT_EQ(result.summary.white.reason, "loss-allowed");
-  EXPECT_EQ(result.summary.black.number, std::optional<size_t>(19));
-  EXPECT_EQ(result.summary.black.reason, "win-missed");
+  // White's j11 stood where no defence was found: no mistake of its own, though the rules do not show it lost.
+  EXPECT_TRUE(result.moves[15].no_defence_found);
+  EXPECT_FALSE(result.moves[15].already_lost);
+  EXPECT_TRUE(result.moves[17].already_lost);  // j6 blocks Black's four: the only move, and it loses
+  // White's k7 let Black win and Black's k10 gave the win back: nothing was decided for good.
+  EXPECT_EQ(result.summary.white.number, std::nullopt);
+  EXPECT_EQ(result.summary.black.number, std::nullopt);
+  EXPECT_FALSE(result.summary.white.no_decisive_move);
   EXPECT_EQ(result.summary.counts[static_cast<size_t>(Verdict::kWinMissed)], 1);
 }
 
-// Turning points: the side that won has none, though its missed win is counted; a side lost before any
-// mistake of its own has none either, and the summary says from which move it was lost.
-TEST(GameReview, TurningPointsLeaveOutTheWinnerAndPositionsAlreadyLost) {
-  const GameReviewResult won = ReviewGame(GameNamed("h8 a1 i8 t1 j8 a20 c15 t20 k8 b1 l8"));
-  EXPECT_EQ(won.summary.result, GameResult::kBlackWins);
-  EXPECT_EQ(VerdictName(won.moves[6].verdict), "win-missed");
-  EXPECT_EQ(won.summary.counts[static_cast<size_t>(Verdict::kWinMissed)], 1);
-  EXPECT_EQ(won.summary.black.number, std::nullopt);
-  EXPECT_EQ(won.summary.white.number, std::optional<size_t>(6));
+// Turning points: a side's last move that turned a position it held into one lost for good. The side that won
+// has none, though its missed win is counted; a side lost with no such move gets "no decisive move found", and
+// "before a mistake of its own" only when the rules show it lost from its first move.
+TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
+  struct Case {
+    const char* what;
+    const char* moves;
+    size_t opening_moves;
+    const char* black;  // the summary's words
+    const char* white;
+  };
+  const Case cases[] = {
+      // White leaves Black's open three at move 6, Black plays away from it at 7, and White leaves it again.
+      {"a game that swung twice", "h8 a1 i8 t1 j8 a20 c15 t20 k8 b1 l8", 0, "none", "move 8 (open-three-not-blocked)"},
+      // Black's four is blocked at g15, which gives White two open threes; g10 would have blocked the first.
+      {"a four whose block wins", "c15 h10 d15 i10 e15 b15 a1 g13 t1 g14 t20 j10 f15", 0, "move 13 (loss-allowed)",
+       "none"},
+      // Record A: from move 12 no defence was found against Black's four-three k10, but no move of White's is
+      // shown to have lost a position it held (its move 10 left no win the solver proves).
+      {"record A", "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15 k10", 0, "none",
+       "no decisive move found; lost by move 12 at the latest"},
+      // The opening leaves Black an open four: White is lost before it plays.
+      {"an opening lost by force", "h8 a1 i8 t1 j8 a20 k8 b1 l8", 7, "none",
+       "no decisive move found; lost by move 8 at the latest, its first, before a mistake of its own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameReviewResult review = ReviewGame(GameNamed(c.moves), {}, nullptr, c.opening_moves);
+    EXPECT_EQ(TurningPointText(review.summary.black), c.black);
+    EXPECT_EQ(TurningPointText(review.summary.white), c.white);
+    const std::string text = ReviewText(review);
+    EXPECT_NE(text.find("White's turning point: " + std::string(c.white) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Read from the review's proofs"), std::string::npos);
+  }
 
-  // Record A: from move 12 White is lost to Black's four-three k10; at move 22 its four f4 would only force
-  // g4, and Black would still have k17. No move is named as a fix.
-  const GameReviewResult record_a =
-      ReviewGame(GameNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15 k10"));
+  // In record A White's four f4 at move 22 would only force g4, and Black would still have k17: no move is
+  // named as a fix.
+  const GameReviewResult record_a = ReviewGame(GameNamed(cases[2].moves));
   const MoveReview& last = record_a.moves.back();
   EXPECT_EQ(VerdictName(last.verdict), "engine-differs");
-  EXPECT_TRUE(last.already_lost);
+  EXPECT_TRUE(last.no_defence_found);
   EXPECT_EQ(last.saving_move, std::nullopt);
-  EXPECT_NE(last.note.find("the position was already lost: Black wins by force in 3: k17"), std::string::npos)
+  EXPECT_NE(last.note.find("no defence found among the 8 moves tried: Black wins by force in 3: k17"),
+            std::string::npos)
       << last.note;
   EXPECT_EQ(last.note.find("would have"), std::string::npos) << last.note;
-  EXPECT_EQ(record_a.summary.white.number, std::nullopt);
-  EXPECT_EQ(record_a.summary.white.lost_from, std::optional<size_t>(12));
-  EXPECT_EQ(record_a.summary.black.number, std::optional<size_t>(13));
-  EXPECT_EQ(record_a.summary.black.reason, "win-missed");
-  EXPECT_NE(ReviewText(record_a).find("White's turning point: none; already lost at move 12, before a mistake of its "
-                                      "own\n"),
-            std::string::npos);
+  const GameReviewResult won = ReviewGame(GameNamed(cases[0].moves));
+  EXPECT_EQ(VerdictName(won.moves[6].verdict), "win-missed");
+  EXPECT_EQ(won.summary.counts[static_cast<size_t>(Verdict::kWinMissed)], 1);
 }
 
 }  // namespace

@@ -94,8 +94,12 @@ TEST(AdviceRequests, AReviewGoesAStepAtATimeAndANewStartReplacesIt) {
   EXPECT_EQ(review.Result(),
             R"({"ok":true,"done":0,"steps":7,"review":{"moves":[],)"
             R"("summary":{"depth":7,"result":"unfinished",)"
-            R"("black":{"turning_point":null,"reason":null,"lost_from":null},)"
-            R"("white":{"turning_point":null,"reason":null,"lost_from":null},"solver_nodes":0,)"
+            R"("black":{"turning_point":null,"reason":null,"no_decisive_move":false,"lost_from":null,)"
+            R"("lost_before_first_move":false},)"
+            R"("white":{"turning_point":null,"reason":null,"no_decisive_move":false,"lost_from":null,)"
+            R"("lost_before_first_move":false},)"
+            R"("reading":"Read from the review's proofs: a side's turning point is its last move that turned a )"
+            R"(position it held into one lost for good","solver_nodes":0,)"
             R"("counts":{"five-missed":0,"four-not-blocked":0,"win-missed":0,"open-three-not-blocked":0,)"
             R"("double-threat-allowed":0,"loss-allowed":0,"engine-agrees":0,"engine-differs":0}}}})");
   for (int done = 1; done <= 7; ++done) {
@@ -105,10 +109,14 @@ TEST(AdviceRequests, AReviewGoesAStepAtATimeAndANewStartReplacesIt) {
   const std::string result = review.Result();
   EXPECT_NE(result.find(R"("number":6,"colour":"White","square":"c1")"), std::string::npos) << result;
   EXPECT_NE(result.find(R"("verdict":"open-three-not-blocked")"), std::string::npos) << result;
-  EXPECT_NE(result.find(R"("white":{"turning_point":6,"reason":"open-three-not-blocked","lost_from":null})"),
+  EXPECT_NE(result.find(R"("white":{"turning_point":6,"reason":"open-three-not-blocked","no_decisive_move":false,)"
+                        R"("lost_from":null,"lost_before_first_move":false})"),
             std::string::npos)
       << result;
-  EXPECT_NE(result.find(R"("line":["g10","f10","k10"],"saving_move":"g10","already_lost":false)"), std::string::npos)
+  EXPECT_NE(result.find(R"("line":["g10","f10","k10"],"saving_move":"g10","claim":"proven",)"
+                        R"("saving_claim":"searched-to-end","forced_block":null,"no_defence_found":false,)"
+                        R"("defences_tried":2,"already_lost":false)"),
+            std::string::npos)
       << result;
 
   EXPECT_EQ(review.Start("depth 1\nmoves " + Moves("k10")), R"({"ok":true,"steps":2})");
