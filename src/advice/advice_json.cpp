@@ -98,6 +98,8 @@ std::string AdviceJson(const Advice& advice) {
       json.Null();
     }
     json.Key("lost").Bool(advice.defence.Lost());
+    json.Key("proven_lost").Bool(advice.defence.ProvenLost());
+    json.Key("proof_words").String(advice.proof_words);
     json.Key("candidates").BeginArray();
     for (const CandidateScore& c : d.candidates) {
       json.BeginObject().Key("square").String(SquareName(c.square)).Key("score").NumberOrNull(AsEvaluation(c.score));

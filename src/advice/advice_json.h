@@ -15,12 +15,14 @@
 namespace quintet {
 
 /// The advice as JSON: {"available", "colour", "square", "words", "rule", "score", "outcome", "line",
-/// "threat_line", "defence", "lost", "candidates": [{"square", "score", "exact", "outcome"}], "best": [...],
-/// "depth", "nodes"}; squares by name. Scores are the search's evaluations (null outside -11..11); an outcome
-/// is null or {"winner": colour, "moves": the winner's stones to its five, "by": "five" or "proof"}, and only
-/// it says a game is won. "line" is the side to move's proven win (empty without one); for a hint,
+/// "threat_line", "defence", "lost", "proven_lost", "proof_words", "candidates": [{"square", "score", "exact",
+/// "outcome"}], "best": [...], "depth", "nodes"}; squares by name. Scores are the search's evaluations (null outside
+/// -11..11); an outcome is null or {"winner": colour, "moves": the winner's stones to its five, "by": "five" or
+/// "proof"}, and only it says a game is won. "line" is the side to move's proven win (empty without one); for a hint,
 /// "threat_line" is the opponent's proven win if the side to move passed, "defence" a move after which the
-/// solver finds it none (or null), and "lost" true when every move tried loses.
+/// solver finds it none (or null), "lost" true when every move tried loses ("proven_lost" when the rules show
+/// the others lose too) and "proof_words" a hint's proof in words, each move named. "depth" is the
+/// depth the search ran at (0 when a rule decided without one).
 std::string AdviceJson(const Advice& advice);
 
 /// [{"square": "j10", "colour": "Black", "kind": "five" or "open-four"}, ...].

@@ -8,6 +8,30 @@
 #include "game/referee.h"
 
 namespace quintet {
+namespace {
+
+std::string HintProofWords(const Advice& advice, int64_t question_nodes) {
+  const Defence& defence = advice.defence;
+  if (advice.proof) return ForcedWinWords(*advice.proof);
+  if (defence.Lost()) {
+    const std::string lost = defence.ProvenLost()
+                                 ? "The position is lost"
+                                 : "No defence found among the " + std::to_string(defence.tried) + " moves tried";
+    return lost + ": " + ForcedWinWords(*defence.threat);
+  }
+  if (!defence.threat || !defence.saving_move) return "";
+  const std::string winner = ColourName(defence.threat->winner);
+  std::string words = ForcedWinWords(*defence.threat);
+  words.replace(0, winner.size() + std::string(" wins").size(), winner + " threatens to win");
+  const std::string move = SquareName(*defence.saving_move);
+  if (defence.saving_ran_out) {
+    return words + "; after " + move + " the solver finds no forced win for " + winner + " (within " +
+           NodesText(question_nodes) + " nodes)";
+  }
+  return words + "; " + move + " leaves " + winner + " no forced win";
+}
+
+}  // namespace
 
 std::optional<int32_t> DecisionScore(const DecisionRecord& decision) {
   if (decision.rule == DecisionRule::kOwnFive) return 5;
@@ -75,6 +99,9 @@ Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {
   const Board board = BoardOfMoves(moves, moves.size());
   std::optional<ProtocolSquare> hinted;
   if (advice.proof) {
+    // The shorter win of the two searches, so the count after the defender's reply is never the larger.
+    advice.proof = advisor.Proofs().ShortestWin(board, advice.colour);
+    advice.outcome = advice.proof->AsOutcome();
     hinted = advice.proof->line.front();
   } else {
     advice.defence = advisor.Proofs().FindDefence(board, advice.colour, advice.move);
@@ -85,6 +112,7 @@ Advice Hint(const std::vector<ProtocolSquare>& moves, AdviceSettings settings) {
     advice.move = *hinted;
     advice.words = DescribeMove(board, advice.colour, advice.move);
   }
+  advice.proof_words = HintProofWords(advice, advisor.Proofs().QuestionNodes());
   return advice;
 }
 

@@ -49,6 +49,11 @@ struct Advice {
   MoveDescription words;           // what the move would do
   std::optional<ProvenWin> proof;  // the side to move's proven win, when the solver finds one
   Defence defence;                 // a hint's: the opponent's win if the side to move passed, and a saving move
+  // A hint's proof in a player's words, each move named: "Black wins by force: j8, then l10 after White's j11,
+  // ...", "White threatens to win by force: ...; k8 leaves White no forced win" (or, when the search behind k8
+  // ran out, "after k8 the solver finds no forced win for White (within 40,000 nodes)"), "The position is
+  // lost: ..." or "No defence found among the 6 moves tried: ..."; empty without a proof.
+  std::string proof_words;
 };
 
 /// The engine's best score of a decision from the side to move, an evaluation: +5 when it completes five, the

@@ -59,6 +59,14 @@ std::string ForcedWinWords(const ProvenWin& win) {
   return text;
 }
 
+std::string NodesText(int64_t nodes) {
+  std::string digits = std::to_string(nodes);
+  for (int64_t at = static_cast<int64_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
 std::string ClaimName(Claim claim) {
   switch (claim) {
     case Claim::kProven: return "proven";

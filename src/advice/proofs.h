@@ -32,6 +32,9 @@ enum class Claim {
 /// "proven", "no-proof-within-budget" or "searched-to-end", as the JSON writes it.
 std::string ClaimName(Claim claim);
 
+/// A count of nodes as a player reads it: 40000 as "40,000".
+std::string NodesText(int64_t nodes);
+
 /// The mover's fours a saving move may start with, each answered on its five square.
 inline constexpr int32_t kMostForcingFours = 2;
 

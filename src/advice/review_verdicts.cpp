@@ -91,15 +91,6 @@ std::string DoubleThreatWords(const Board& after, int32_t colour, ProtocolSquare
   return "a four with an open three at " + SquareName(square);
 }
 
-/// 40000 as "40,000".
-std::string NodesText(int64_t nodes) {
-  std::string digits = std::to_string(nodes);
-  for (int64_t at = static_cast<int64_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
-  }
-  return digits;
-}
-
 /// What a saving move is said to do, no more than its search showed: "l12 would have left Black no forced
 /// win" when the search finished, else "after l12 the review found no forced win for Black (within 40,000
 /// nodes)".

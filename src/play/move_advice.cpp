@@ -17,21 +17,15 @@ std::optional<PlayHint> HintForSideToMove(const std::vector<ProtocolSquare>& mov
   if (!advice.available) return std::nullopt;
   std::string text =
       "Hint for " + ColourName(advice.colour) + ": " + SquareName(advice.move) + " (" + advice.words.words + ")\n";
-  const Defence& defence = advice.defence;
-  if (advice.proof) {
-    text += ProvenWinText(*advice.proof) + "\n";
-  } else if (defence.Lost()) {
-    text += "The position is lost: " + ProvenWinText(*defence.threat) + "\n";
-  } else if (defence.threat && defence.saving_move) {
-    text += ColourName(defence.threat->winner) + " threatens to win by force in " +
-            std::to_string(defence.threat->winner_stones) + ": " + ProvenLineText(defence.threat->line) + "; " +
-            SquareName(*defence.saving_move) + " leaves no proven win\n";
+  if (!advice.proof_words.empty()) {
+    text += advice.proof_words + "\n";
   } else if (advice.decision.line.size() > 1) {
     // What the search expects to follow, both sides' moves in turn from the hint's own.
     text += "Line it expects:";
     for (const ProtocolSquare& square : advice.decision.line) text.append(" ").append(SquareName(square));
     text += "\n";
   }
+  if (advice.decision.searched) text += "Searched " + std::to_string(advice.decision.depth) + " moves deep\n";
   return PlayHint{advice.move, text};
 }
 

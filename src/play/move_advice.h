@@ -19,9 +19,10 @@ std::string LastMoveLine(const std::vector<ProtocolSquare>& moves);
 /// The engine's choice for the side to move, shown on the board and not played.
 struct PlayHint {
   ProtocolSquare square;
-  // "Hint for Black: k10 (makes an open three at j10–l10)\n"; then a line for a proven win: "Black wins by
-  // force in 3: ...", "White threatens to win by force in 3: ...; k10 leaves no proven win" or "The position is
-  // lost: White wins by force in 3: ..."; else, when the search looked further, "Line it expects: k10 l11 l12\n".
+  // "Hint for Black: k10 (makes an open three at j10–l10)\n"; then a line for a proof, each move named
+  // ("Black wins by force: k10, then l10 after White's k9, then m10 after White's j9", "White threatens to win
+  // by force: ...; k10 leaves White no forced win", "The position is lost: ..."); else, when the search looked
+  // further, "Line it expects: k10 l11 l12\n"; then, when a search ran, "Searched 7 moves deep\n".
   std::string text;
 };
 

@@ -48,7 +48,9 @@ TEST(Hint, GivesTheProvenLineTheDefenceOrTheLoss) {
   EXPECT_EQ(win.outcome, (Outcome{BLACK, 4, OutcomeBy::kProof}));
   const std::string json = AdviceJson(win);
   EXPECT_NE(json.find(R"("outcome":{"winner":"Black","moves":4,"by":"proof"},"line":["j8","j11","l10","i7","k10",)"
-                      R"("h10","m10"],"threat_line":[],"defence":null,"lost":false)"),
+                      R"("h10","m10"],"threat_line":[],"defence":null,"lost":false,"proven_lost":false,)"
+                      R"("proof_words":"Black wins by force: j8, then l10 after White's j11, then k10 after White's )"
+                      R"(i7, then m10 after White's h10")"),
             std::string::npos)
       << json;
 
@@ -76,6 +78,39 @@ TEST(Hint, GivesTheProvenLineTheDefenceOrTheLoss) {
                                        21),
                           WHITE, GameNamed("f4").front())
                    .saves);
+}
+
+// A hint's win, followed: after the hinted move and the defender's reply from the line, the next hint's win is
+// at least one stone shorter, and both say "wins by force" with each move of the line named.
+TEST(Hint, KeepsItsCountAfterTheDefendersReply) {
+  const char* const games[] = {
+      "j10 k12 k11 l9 k9 i8 l12 i9 j9 i11 m13 n14 i10 k7",  // Black's threat win of a real game
+      "h8 a1 i8 t1 j8 a20",                                 // an open three left open
+      "b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20",          // record A's four-three k10
+      "h8 g8 i8 a1 j8 t1 k11 a20",                          // a win by threats in 6
+  };
+  for (const char* const names : games) {
+    SCOPED_TRACE(names);
+    std::vector<ProtocolSquare> moves = GameNamed(names);
+    const Advice first = Hint(moves);
+    ASSERT_TRUE(first.proof);
+    ASSERT_GE(first.proof->line.size(), 3u);
+    EXPECT_EQ(first.outcome, first.proof->AsOutcome());
+    for (size_t i = 0; i < first.proof->line.size(); i += 2) {
+      EXPECT_NE(first.proof_words.find(SquareName(first.proof->line[i])), std::string::npos) << first.proof_words;
+    }
+    EXPECT_EQ(first.proof_words.rfind(ColourName(first.colour) + " wins by force: ", 0), 0u) << first.proof_words;
+    moves.push_back(first.proof->line[0]);
+    moves.push_back(first.proof->line[1]);
+    const Advice next = Hint(moves);
+    ASSERT_TRUE(next.proof);
+    EXPECT_LE(next.proof->winner_stones, first.proof->winner_stones - 1);
+    EXPECT_EQ(next.proof_words.rfind(ColourName(first.colour) + " wins by force: ", 0), 0u) << next.proof_words;
+  }
+  // A five one stone away is a win by force too: the hint says so, not "wins in 1".
+  const Advice five = Hint(GameNamed("h8 a1 i8 t1 j8 a20 k8 t20"));
+  EXPECT_EQ(five.outcome, (Outcome{BLACK, 1, OutcomeBy::kProof}));
+  EXPECT_EQ(five.proof_words, "Black wins by force: " + SquareName(five.move));
 }
 
 }  // namespace

@@ -192,17 +192,21 @@ TEST(HintForSideToMove, SaysAProvenWinWithItsLineOrADefence) {
   ASSERT_TRUE(win);
   EXPECT_EQ(win->text,
             "Hint for Black: j8 (makes an open three at j8\u2013j10)\n"
-            "Black wins by force in 4: j8 (j11) l10 (i7) k10 (h10) m10\n");
+            "Black wins by force: j8, then l10 after White's j11, then k10 after White's i7, then m10 after White's "
+            "h10\n"
+            "Searched 7 moves deep\n");
   const std::vector<ProtocolSquare> before(game.begin(), game.end() - 1);
   const std::optional<PlayHint> defence = HintForSideToMove(before, 1);  // at full strength whatever is asked
   ASSERT_TRUE(defence);
-  EXPECT_NE(defence->text.find("\nBlack threatens to win by force in "), std::string::npos) << defence->text;
-  EXPECT_NE(defence->text.find("; " + SquareName(defence->square) + " leaves no proven win\n"), std::string::npos)
+  EXPECT_NE(defence->text.find("\nBlack threatens to win by force: "), std::string::npos) << defence->text;
+  EXPECT_NE(defence->text.find("after " + SquareName(defence->square) + " the solver finds no forced win for Black"),
+            std::string::npos)
       << defence->text;
   const std::optional<PlayHint> lost = HintForSideToMove(
       testing::SquaresNamed("b4 c4 h10 g10 i10 d4 j10 g17 k9 e4 k8 s20 h17 a1 i17 t1 j17 q2 k16 t11 k15"));
   ASSERT_TRUE(lost);
-  EXPECT_NE(lost->text.find("\nThe position is lost: Black wins by force in "), std::string::npos) << lost->text;
+  EXPECT_NE(lost->text.find("\nNo defence found among the "), std::string::npos) << lost->text;
+  EXPECT_NE(lost->text.find(" moves tried: Black wins by force: "), std::string::npos) << lost->text;
 }
 
 TEST(PlayGames, ColoursChangeSidesAndEachGameHasItsOwnRecord) {
