@@ -112,18 +112,20 @@ const sameSquare = (a, b) => a.x === b.x && a.y === b.y;
 
 /// The line to draw on the position shown: { moves, from, source } or null. The review's line of the move
 /// judged here comes first (a win missed is drawn from the position the move was played in, a loss allowed
-/// from the one after it); else the line of the last engine decision the game has followed so far, its
-/// moves already played left out.
+/// from the one after it, or after the block of the move's four); else the line of the last engine decision
+/// the game has followed so far, its moves already played left out.
 export function shownLine(game, review) {
   const at = game.shown;
   for (const [n, start] of [
     [at + 1, at],
     [at, at],
+    [at - 1, at],
   ]) {
     const judged = review?.result?.moves?.[n - 1];
     if (!judged?.line?.length || n < 1) continue;
     const played = judged.square;
-    const from = judged.line[0] === played || judged.verdict === 'win-missed' ? n - 1 : n;
+    // After a four the line starts once its block is played.
+    const from = judged.line[0] === played || judged.verdict === 'win-missed' ? n - 1 : judged.forced_block ? n + 1 : n;
     if (from === start) return { moves: lineMoves(judged.line, start), from: start, source: judged.verdict, number: n };
   }
   for (let i = Math.min(at, game.moves.length - 1); i >= 0; --i) {

@@ -271,7 +271,7 @@ export const VERDICTS = [
   {
     key: 'loss-allowed',
     label: 'Loss allowed',
-    words: 'after it the opponent wins by force, and another move would have held',
+    words: 'after it the opponent wins by force, and the review found another move after which it has no forced win',
     decisive: true,
   },
   {
@@ -290,8 +290,7 @@ export const VERDICTS = [
 
 // Why a side's turning point is where it is, beyond the verdicts.
 const TURNING_REASONS = {
-  'lost-by-search': 'after it the search scored its side as lost',
-  'lost-by-proof': 'after it the opponent wins by force',
+  'loss-proven': 'after it the opponent wins by force, and no defence was found at its later turns',
 };
 
 /// Why a move is a turning point, in words: its verdict's, or the reason's own.
@@ -312,17 +311,30 @@ export function moveWords(description) {
 /// Why a hint searched less deep than the strength, when it did.
 const CAPPED_DEPTH = 'Deep searches further only against a clock; advice has none, so it searches as deep as Full does.';
 
-/// The hint's line: the square and what it would do, and how deep it was searched. What the move does
-/// can hold brackets of its own, so it follows a dash rather than going in brackets.
+/// The hint's line: the square and what it would do, its proof with every move named when it has one, and
+/// how deep its search really went (the advisor searches at Full's depth at least, whatever the strength).
+/// What the move does can hold brackets of its own, so it follows a dash rather than going in brackets.
 export function hintText({ hint, depth, capped }, { numbers = false } = {}) {
   const other = hint.colour === 'Black' ? 'White' : 'Black';
   const standing = standingText(hint, { side: hint.colour, other, numbers });
-  // A hint from a proof says its win in its own words already.
-  const said = standing && !hint.words.includes(standing) ? ` After it: ${standing}.` : '';
+  // A proof says its win in its own words, each move named; else the standing, when there is one.
+  const proof = hint.proof_words ? ` ${hint.proof_words}.` : '';
+  const said = proof || (standing && !hint.words.includes(standing) ? ` After it: ${standing}.` : '');
+  const searched = hint.depth ?? depth;
+  const deep = searched > 0 ? ` Searched ${counted(searched, 'move')} deep.` : '';
   return (
-    `Hint for ${hint.colour}: ${hint.square} – ${hint.words}.${said} Searched ${counted(depth, 'move')} deep.` +
+    `Hint for ${hint.colour}: ${hint.square} – ${hint.words}.${said}${deep}` +
     `${capped ? ` ${CAPPED_DEPTH}` : ''} It is marked on the board, not played.`
   );
+}
+
+/// A side's turning point in the review's words: "move 13 (why)", or when no move turned a position it held
+/// into one lost for good, "no decisive move found" and from when it was lost; '' when it has none.
+export function turningPointWords(point) {
+  if (point.turning_point !== null) return `move ${point.turning_point} (${turningReasonWords(point.reason)})`;
+  if (!point.no_decisive_move) return '';
+  const lost = point.lost_from !== null && point.lost_from !== undefined ? `; lost by move ${point.lost_from} at the latest` : '';
+  return `no decisive move found${lost}${point.lost_before_first_move ? ', its first, before a mistake of its own' : ''}`;
 }
 
 /// The review's line while it runs, and once it is done: its turning points in a player's words.
@@ -332,12 +344,11 @@ export function reviewText(review) {
   if (running) return `Reviewing the game, ${deep}: position ${done} of ${steps}…`;
   if (!result) return '';
   const turning = (colour) => {
-    const point = result.summary[colour];
-    if (point.turning_point === null) return `${capital(colour)}: no turning point.`;
-    const why = turningReasonWords(point.reason);
-    return `${capital(colour)}'s turning point: move ${point.turning_point} (${why}).`;
+    const words = turningPointWords(result.summary[colour]);
+    return words ? `${capital(colour)}'s turning point: ${words}.` : `${capital(colour)}: no turning point.`;
   };
-  return `Reviewed ${result.moves.length} moves, ${deep}. ${turning(BLACK)} ${turning(WHITE)}`;
+  const reading = result.summary.reading ? ` ${result.summary.reading}.` : '';
+  return `Reviewed ${result.moves.length} moves, ${deep}. ${turning(BLACK)} ${turning(WHITE)}${reading}`;
 }
 
 export const GRAPH_LEGEND =

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Game } from '../game.js';
 import { barStanding, shownLine } from '../views.js';
-import { candidateWords, decisionText, hintText, resultWords, squareOfName, standingText } from '../words.js';
+import { candidateWords, decisionText, hintText, resultWords, reviewText, squareOfName, standingText } from '../words.js';
 
 const WINNING = /\bwins?\b|\bwon\b|\blos(e|es|t)\b/;
 
@@ -101,6 +101,44 @@ test('a hint from a proof says its win once; one from an evaluation never says i
   const judged = { colour: 'White', square: 'k10', words: 'a quiet move', score: 11, outcome: null };
   assert.match(hintText({ hint: judged, depth: 7, capped: false }), /After it: White is much better\./);
   assert.doesNotMatch(hintText({ hint: judged, depth: 7, capped: false }), WINNING);
+});
+
+test("a hint names each move of its proof and says the depth it searched, not the strength's", () => {
+  const proof = {
+    colour: 'Black',
+    square: 'j8',
+    words: 'makes an open three at j8–j10',
+    score: null,
+    outcome: { winner: 'Black', moves: 4, by: 'proof' },
+    proof_words: "Black wins by force: j8, then l10 after White's j11, then k10 after White's i7, then m10 after White's h10",
+    depth: 7,
+  };
+  const text = hintText({ hint: proof, depth: 1, capped: false });
+  assert.match(text, /Black wins by force: j8, then l10 after White's j11, then k10 after White's i7, then m10 after White's h10\./);
+  assert.match(text, /Searched 7 moves deep\./);
+  assert.doesNotMatch(text, /1 move deep/);
+  assert.equal(text.match(/wins by force/g).length, 1, text);
+  // A rule that decided without a search says no depth.
+  assert.doesNotMatch(hintText({ hint: { ...proof, depth: 0 }, depth: 1, capped: false }), /Searched/);
+});
+
+test("the review's turning points: the move that decided, no decisive move, and an opening lost by force", () => {
+  const summary = (black, white) => ({
+    running: false,
+    depth: 7,
+    capped: false,
+    result: { moves: [], summary: { black, white, reading: "Read from the review's proofs: a side's turning point is …" } },
+  });
+  const none = { turning_point: null, reason: null, no_decisive_move: false, lost_from: null, lost_before_first_move: false };
+  const decided = { ...none, turning_point: 13, reason: 'win-missed' };
+  const undecided = { ...none, no_decisive_move: true, lost_from: 12 };
+  const opening = { ...none, no_decisive_move: true, lost_from: 8, lost_before_first_move: true };
+  const text = reviewText(summary(decided, undecided));
+  assert.match(text, /Black's turning point: move 13 \(a win by force was there, and this move let it go\)\./);
+  assert.match(text, /White's turning point: no decisive move found; lost by move 12 at the latest\./);
+  assert.match(text, /Read from the review's proofs/);
+  assert.doesNotMatch(text, /before a mistake of its own/);
+  assert.match(reviewText(summary(none, opening)), /Black: no turning point\. White's turning point: no decisive move found; lost by move 8 at the latest, its first, before a mistake of its own\./);
 });
 
 test('the end of a game: who won, the five, or the full board', () => {
