@@ -123,9 +123,10 @@ TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
       {"an opening lost by force", "h8 a1 i8 t1 j8 a20 k8 b1 l8", 7, "none",
        "no decisive move found; lost by move 8 at the latest, its first, before a mistake of its own"},
   };
+  std::vector<GameReviewResult> reviews;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const GameReviewResult review = ReviewGame(GameNamed(c.moves), {}, nullptr, c.opening_moves);
+    const GameReviewResult& review = reviews.emplace_back(ReviewGame(GameNamed(c.moves), {}, nullptr, c.opening_moves));
     EXPECT_EQ(TurningPointText(review.summary.black), c.black);
     EXPECT_EQ(TurningPointText(review.summary.white), c.white);
     const std::string text = ReviewText(review);
@@ -135,8 +136,7 @@ TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
 
   // In record A White's four f4 at move 22 would only force g4, and Black would still have k17: no move is
   // named as a fix.
-  const GameReviewResult record_a = ReviewGame(GameNamed(cases[2].moves));
-  const MoveReview& last = record_a.moves.back();
+  const MoveReview& last = reviews[2].moves.back();
   EXPECT_EQ(VerdictName(last.verdict), "engine-differs");
   EXPECT_TRUE(last.no_defence_found);
   EXPECT_EQ(last.saving_move, std::nullopt);
@@ -144,9 +144,8 @@ TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
             std::string::npos)
       << last.note;
   EXPECT_EQ(last.note.find("would have"), std::string::npos) << last.note;
-  const GameReviewResult won = ReviewGame(GameNamed(cases[0].moves));
-  EXPECT_EQ(VerdictName(won.moves[6].verdict), "win-missed");
-  EXPECT_EQ(won.summary.counts[static_cast<size_t>(Verdict::kWinMissed)], 1);
+  EXPECT_EQ(VerdictName(reviews[0].moves[6].verdict), "win-missed");
+  EXPECT_EQ(reviews[0].summary.counts[static_cast<size_t>(Verdict::kWinMissed)], 1);
 }
 
 }  // namespace
