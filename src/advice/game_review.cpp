@@ -57,6 +57,10 @@ void GameReview::Step() {
     reviews_.push_back(JudgeMove(moves_, done_, advice, advisor_.Proofs()));
   } else if (advice.available) {
     final_score_ = DecisionScore(advice.decision);
+    final_decided_ = true;
+    if (!advice.proof) {
+      final_no_defence_ = advisor_.Proofs().FindDefence(BoardOfMoves(moves_, done_), advice.colour, advice.move).Lost();
+    }
   }
   ++done_;
 }
@@ -92,6 +96,9 @@ GameReviewResult GameReview::Result() const {
     for (const MoveReview& move : moves) {
       if (move.number > opening_moves_ && move.colour == colour) turns.push_back(&move);
     }
+    // The last position is a turn of its side to move too: lost when no defence was found there.
+    const bool final_turn = final_decided_ && ColourOfMove(moves_.size()) == colour;
+    if (final_turn && !final_no_defence_) continue;
     // The side's turns from `lost` on all found no defence.
     size_t lost = turns.size();
     while (lost > 0 && turns[lost - 1]->no_defence_found) --lost;
@@ -106,7 +113,11 @@ GameReviewResult GameReview::Result() const {
       continue;
     }
     const bool game_lost = winner != EMPTY;  // and not this side's win
-    if (lost < turns.size()) point.lost_from = turns[lost]->number;
+    if (lost < turns.size()) {
+      point.lost_from = turns[lost]->number;
+    } else if (final_turn) {
+      point.lost_from = moves_.size() + 1;
+    }
     point.no_decisive_move = game_lost || point.lost_from.has_value();
     point.lost_before_first_move = lost == 0 && !turns.empty() && turns.front()->already_lost;
   }

@@ -81,6 +81,10 @@ class GameReview {
   GameResult result_ = GameResult::kGoesOn;
   std::vector<MoveReview> reviews_;
   std::optional<int32_t> final_score_;  // the last position's score from its mover's side
+  // The last position, when the game goes on after the last move, is a turn of its side to move as those of
+  // the moves judged are: whether no defence was found there against the opponent's proven win.
+  bool final_decided_ = false;
+  bool final_no_defence_ = false;
 };
 
 /// Reviews the whole game, its first `opening_moves` unjudged; `progress`, when given, hears (positions done,

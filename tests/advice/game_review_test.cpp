@@ -112,6 +112,8 @@ TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
   const Case cases[] = {
       // White leaves Black's open three at move 6, Black plays away from it at 7, and White leaves it again.
       {"a game that swung twice", "h8 a1 i8 t1 j8 a20 c15 t20 k8 b1 l8", 0, "none", "move 8 (open-three-not-blocked)"},
+      // The same game stopped after Black's c15: White, to move, can still block the three, so nothing is decided.
+      {"a game that stops where the loser could still defend", "h8 a1 i8 t1 j8 a20 c15", 0, "none", "none"},
       // Black's four is blocked at g15, which gives White two open threes; g10 would have blocked the first.
       {"a four whose block wins", "c15 h10 d15 i10 e15 b15 a1 g13 t1 g14 t20 j10 f15", 0, "move 13 (loss-allowed)",
        "none"},
@@ -136,7 +138,7 @@ TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
 
   // In record A White's four f4 at move 22 would only force g4, and Black would still have k17: no move is
   // named as a fix.
-  const MoveReview& last = reviews[2].moves.back();
+  const MoveReview& last = reviews[3].moves.back();
   EXPECT_EQ(VerdictName(last.verdict), "engine-differs");
   EXPECT_TRUE(last.no_defence_found);
   EXPECT_EQ(last.saving_move, std::nullopt);
@@ -145,6 +147,7 @@ TEST(GameReview, TurningPointsAreWhereTheGameWasDecided) {
       << last.note;
   EXPECT_EQ(last.note.find("would have"), std::string::npos) << last.note;
   EXPECT_EQ(VerdictName(reviews[0].moves[6].verdict), "win-missed");
+  EXPECT_EQ(VerdictName(reviews[1].moves[5].verdict), "open-three-not-blocked");
   EXPECT_EQ(reviews[0].summary.counts[static_cast<size_t>(Verdict::kWinMissed)], 1);
 }
 
