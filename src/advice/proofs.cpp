@@ -60,11 +60,14 @@ std::string ForcedWinWords(const ProvenWin& win) {
 }
 
 std::string NodesText(int64_t nodes) {
-  std::string digits = std::to_string(nodes);
-  for (int64_t at = static_cast<int64_t>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<size_t>(at), ",");
+  const std::string digits = std::to_string(nodes);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    const size_t left = digits.size() - i;
+    if (i > 0 && digits[i - 1] != '-' && left % 3 == 0) text += ',';
+    text += digits[i];
   }
-  return digits;
+  return text;
 }
 
 std::string ClaimName(Claim claim) {
