@@ -99,6 +99,7 @@ std::array<uint8_t, kSpan> CellsOf(int32_t side, uint32_t key) {
 struct LineTables {
   std::array<std::array<LineShape, kLineKeys>, 2> shapes{};
   std::array<std::array<uint8_t, kLineKeys>, 2> three_window_empties{};
+  std::array<uint8_t, kLineKeys> pairs{};
 };
 
 const LineTables& Lines() {
@@ -124,6 +125,10 @@ const LineTables& Lines() {
         }
         built->three_window_empties[static_cast<size_t>(side)][key] = empties;
       }
+    }
+    for (size_t key = 0; key < static_cast<size_t>(kLineKeys); ++key) {
+      built->pairs[key] = static_cast<uint8_t>(static_cast<uint32_t>(built->shapes[0][key]) |
+                                               static_cast<uint32_t>(built->shapes[1][key]) << 4);
     }
     return built;
   }();
@@ -189,6 +194,8 @@ const PatternTables& Patterns() {
 LineShape ShapeOfLine(int32_t side, uint32_t key) { return Lines().shapes[static_cast<size_t>(side)][key]; }
 
 const LineShape* LineShapeTable(int32_t side) { return Lines().shapes[static_cast<size_t>(side)].data(); }
+
+const uint8_t* LineShapePairTable() { return Lines().pairs.data(); }
 
 uint8_t ThreeWindowEmpties(int32_t side, uint32_t key) {
   return Lines().three_window_empties[static_cast<size_t>(side)][key];

@@ -54,6 +54,9 @@ LineShape ShapeOfLine(int32_t side, uint32_t key);
 /// The whole table behind ShapeOfLine for a side (kLineKeys entries), for loops that look up many keys.
 const LineShape* LineShapeTable(int32_t side);
 
+/// Both sides' shapes of every key in one table: Black's in the low four bits, White's in the high four.
+const uint8_t* LineShapePairTable();
+
 /// The side's stone on the square with that line key: the slots of the empty cells that lie in a window
 /// through the square holding three of the side's stones and nothing else (bit n for slot n). With the
 /// square, such a window is one stone from five; a stone of the other side on one of these cells takes

@@ -86,9 +86,9 @@ class ShapeBoard {
     int32_t size = 0;
   };
 
-  void Refresh(int32_t cell, int32_t direction);
   void SetPattern(int32_t cell, int32_t side, SquarePattern pattern);
-  void Change(int32_t cell, int32_t code);
+  void ChangeSets(int32_t cell, int32_t side, SquarePattern pattern);
+  void Change(int32_t cell, uint32_t code);
 
   std::array<uint8_t, kCells> cells_{};
   std::array<std::array<uint16_t, kCells>, 4> keys_{};
@@ -96,7 +96,10 @@ class ShapeBoard {
   std::array<std::array<uint8_t, kCells>, 2> sets_{};
   std::array<std::array<SquareList, kSquareSets>, 2> lists_{};
   std::array<std::array<std::array<int16_t, kCells>, kSquareSets>, 2> places_{};
+  // Per direction and cell, the squares of the play area within reach back (low four bits) and ahead.
+  std::array<std::array<uint8_t, kCells>, 4> reach_{};
   std::array<const LineShape*, 2> shape_tables_{};
+  const uint8_t* pair_table_ = nullptr;
   const uint8_t* set_table_ = nullptr;
   uint64_t key_ = 0;
   int32_t stones_ = 0;
