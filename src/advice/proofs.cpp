@@ -22,8 +22,19 @@ Board WithStone(Board board, int32_t colour, ProtocolSquare square) {
   return board;
 }
 
+bool SamePlayArea(const Board& a, const Board& b) {
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+      if (a.at(x, y) != b.at(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 /// The stones of the play area and who is to attack, as one number (FNV-1a).
-uint64_t PositionKey(const Board& board, int32_t attacker) {
+uint64_t Prover::PositionKey(const Board& board, int32_t attacker) {
   uint64_t key = 14695981039346656037ULL ^ static_cast<uint64_t>(attacker);
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
@@ -33,7 +44,10 @@ uint64_t PositionKey(const Board& board, int32_t attacker) {
   return key;
 }
 
-}  // namespace
+void Prover::KeepAnswerForTest(uint64_t key, const Board& board, int32_t attacker, std::optional<ProvenWin> win) {
+  known_[next_known_] = {key, board, attacker, std::move(win)};
+  next_known_ = (next_known_ + 1) % known_.size();
+}
 
 std::string ProvenLineText(const std::vector<ProtocolSquare>& line) {
   std::string text;
@@ -67,21 +81,27 @@ std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t atta
 std::optional<ProvenWin> Prover::Win(const Board& board, int32_t attacker) {
   const uint64_t key = PositionKey(board, attacker);
   for (const Known& known : known_) {
-    if (known.key == key && key != 0) return known.win;
+    if (known.key == key && key != 0 && known.attacker == attacker && SamePlayArea(known.board, board))
+      return known.win;
   }
+  // Each question on a table of its own: an answer never depends on the questions asked before it.
+  solver_.NewTable();
   std::optional<ProvenWin> win =
       Answer(solver_.Solve(board, attacker, SolverMode::kFours, {budget_.four_nodes}), attacker);
+  solver_.NewTable();
   if (!win) win = Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker);
-  known_[next_known_] = {key, win};
+  known_[next_known_] = {key, board, attacker, win};
   next_known_ = (next_known_ + 1) % known_.size();
   return win;
 }
 
 std::optional<ProvenWin> Prover::WinStartingWith(const Board& board, int32_t attacker, ProtocolSquare move) {
   if (!IsEmpty(board, move)) return std::nullopt;
+  solver_.NewTable();
   std::optional<ProvenWin> win =
       Answer(solver_.SolveAfter(board, attacker, OnBoard(move), SolverMode::kFours, {budget_.four_nodes}), attacker);
   if (!win) {
+    solver_.NewTable();
     win = Answer(solver_.SolveAfter(board, attacker, OnBoard(move), SolverMode::kThreats, {budget_.threat_nodes}),
                  attacker);
   }

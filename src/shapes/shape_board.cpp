@@ -6,10 +6,7 @@
 
 namespace quintet {
 
-ShapeBoard::ShapeBoard()
-    : shape_tables_{LineShapeTable(0), LineShapeTable(1)},
-      pair_table_(LineShapePairTable()),
-      set_table_(SquareSetsTable()) {
+ShapeBoard::ShapeBoard() : pair_table_(LineShapePairTable()), set_table_(SquareSetsTable()) {
   constexpr std::array<std::array<int32_t, 2>, 4> kSteps{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
   for (int32_t cell = 0; cell < kCells; ++cell) {
     const int32_t x = cell / kGridSize;
@@ -30,16 +27,15 @@ ShapeBoard::ShapeBoard()
 void ShapeBoard::Clear() {
   key_ = 0;
   stones_ = 0;
-  for (auto& side_lists : lists_) {
-    for (SquareList& list : side_lists) list.size = 0;
+  for (auto& side_sets : squares_) {
+    for (CellSet& set : side_sets) set.Clear();
   }
+  for (auto& side_counts : counts_) side_counts = {};
   for (int32_t cell = 0; cell < kCells; ++cell) {
     const auto c = static_cast<size_t>(cell);
     cells_[c] = InPlayArea(cell / kGridSize, cell % kGridSize) ? kLineEmpty : kLineWall;
-    for (int32_t side = 0; side < 2; ++side) {
-      patterns_[static_cast<size_t>(side)][c] = 0;
-      sets_[static_cast<size_t>(side)][c] = 0;
-    }
+    patterns_[c] = 0;
+    sets_[c] = 0;
   }
   // Every key of an empty play area: the cells beyond the edge are walls.
   for (int32_t cell = 0; cell < kCells; ++cell) {
@@ -58,15 +54,7 @@ void ShapeBoard::Clear() {
     }
   }
   for (int32_t cell = 0; cell < kCells; ++cell) {
-    if (cells_[static_cast<size_t>(cell)] != kLineEmpty) continue;
-    for (int32_t side = 0; side < 2; ++side) {
-      SquarePattern pattern = 0;
-      for (int32_t direction = 0; direction < 4; ++direction) {
-        const LineShape shape = shape_tables_[static_cast<size_t>(side)][LineKey(cell, direction)];
-        pattern = static_cast<SquarePattern>(pattern | static_cast<uint32_t>(shape) << (4 * direction));
-      }
-      SetPattern(cell, side, pattern);
-    }
+    if (cells_[static_cast<size_t>(cell)] == kLineEmpty) SetPatterns(cell, PatternsFromKeys(cell));
   }
 }
 
@@ -80,31 +68,30 @@ void ShapeBoard::Load(const Board& board) {
   }
 }
 
-void ShapeBoard::SetPattern(int32_t cell, int32_t side, SquarePattern pattern) {
-  patterns_[static_cast<size_t>(side)][static_cast<size_t>(cell)] = pattern;
-  if (sets_[static_cast<size_t>(side)][static_cast<size_t>(cell)] != set_table_[pattern])
-    ChangeSets(cell, side, pattern);
+uint32_t ShapeBoard::PatternsFromKeys(int32_t cell) const {
+  uint32_t patterns = 0;
+  for (int32_t direction = 0; direction < 4; ++direction) {
+    const uint32_t pair = pair_table_[LineKey(cell, direction)];
+    patterns |= ((pair & 15u) | (pair >> 4) << 16) << (4 * direction);
+  }
+  return patterns;
 }
 
-void ShapeBoard::ChangeSets(int32_t cell, int32_t side, SquarePattern pattern) {
-  const auto s = static_cast<size_t>(side);
-  const auto c = static_cast<size_t>(cell);
-  const uint8_t before = sets_[s][c];
-  const uint8_t after = set_table_[pattern];
-  sets_[s][c] = after;
-  for (uint32_t changed = before ^ after; changed != 0; changed &= changed - 1) {
-    const int32_t set = std::countr_zero(changed);
-    SquareList& list = lists_[s][static_cast<size_t>(set)];
-    auto& places = places_[s][static_cast<size_t>(set)];
-    if ((after >> set & 1u) != 0) {
-      places[c] = static_cast<int16_t>(list.size);
-      list.squares[static_cast<size_t>(list.size++)] = static_cast<uint16_t>(cell);
-    } else {
-      const int16_t place = places[c];
-      const uint16_t moved = list.squares[static_cast<size_t>(--list.size)];
-      list.squares[static_cast<size_t>(place)] = moved;
-      places[moved] = place;
-    }
+void ShapeBoard::SetPatterns(int32_t cell, uint32_t patterns) {
+  patterns_[static_cast<size_t>(cell)] = patterns;
+  const auto sets = static_cast<uint32_t>(set_table_[patterns & 0xFFFFu] | set_table_[patterns >> 16] << 8);
+  if (sets != sets_[static_cast<size_t>(cell)]) ChangeSets(cell, sets);
+}
+
+void ShapeBoard::ChangeSets(int32_t cell, uint32_t sets) {
+  const uint32_t before = sets_[static_cast<size_t>(cell)];
+  sets_[static_cast<size_t>(cell)] = static_cast<uint16_t>(sets);
+  for (uint32_t changed = before ^ sets; changed != 0; changed &= changed - 1) {
+    const int32_t bit = std::countr_zero(changed);
+    const auto side = static_cast<size_t>(bit >> 3);
+    const auto set = static_cast<size_t>(bit & 7);
+    squares_[side][set].Flip(cell);
+    counts_[side][set] += (sets >> bit & 1u) != 0 ? 1 : -1;
   }
 }
 
@@ -116,17 +103,16 @@ void ShapeBoard::Change(int32_t cell, uint32_t code) {
     const uint32_t reach = reach_[static_cast<size_t>(direction)][static_cast<size_t>(cell)];
     auto& keys = keys_[static_cast<size_t>(direction)];
     const int32_t shift = 4 * direction;
-    const uint32_t keep = ~(15u << shift);
+    const uint32_t keep = ~(0x000F'000Fu << shift);
     auto update = [&](int32_t other, int32_t offset) {
       const auto o = static_cast<size_t>(other);
       const auto key = static_cast<uint16_t>(keys[o] ^ code << (2 * LineSlot(offset)));
       keys[o] = key;
       if (cells_[o] != kLineEmpty) return;
       const uint32_t pair = pair_table_[key];
-      const auto black = static_cast<SquarePattern>((patterns_[0][o] & keep) | (pair & 15u) << shift);
-      const auto white = static_cast<SquarePattern>((patterns_[1][o] & keep) | (pair >> 4) << shift);
-      SetPattern(other, 0, black);
-      SetPattern(other, 1, white);
+      const uint32_t before = patterns_[o];
+      const uint32_t after = (before & keep) | ((pair & 15u) | (pair >> 4) << 16) << shift;
+      if (after != before) SetPatterns(other, after);
     };
     const int32_t back = static_cast<int32_t>(reach & 15u);
     const int32_t ahead = static_cast<int32_t>(reach >> 4);
@@ -138,8 +124,7 @@ void ShapeBoard::Change(int32_t cell, uint32_t code) {
 void ShapeBoard::Place(int32_t cell, int32_t side) {
   const uint32_t code = side == 0 ? kLineBlack : kLineWhite;
   cells_[static_cast<size_t>(cell)] = static_cast<uint8_t>(code);
-  SetPattern(cell, 0, 0);
-  SetPattern(cell, 1, 0);
+  SetPatterns(cell, 0);
   Change(cell, code);
   key_ ^= ZobristKeys::OfStone(side == 0 ? BLACK : WHITE, cell);
   ++stones_;
@@ -149,15 +134,7 @@ void ShapeBoard::TakeBack(int32_t cell) {
   const uint32_t code = cells_[static_cast<size_t>(cell)];
   cells_[static_cast<size_t>(cell)] = kLineEmpty;
   Change(cell, code);
-  SquarePattern black = 0;
-  SquarePattern white = 0;
-  for (int32_t direction = 0; direction < 4; ++direction) {
-    const uint32_t pair = pair_table_[LineKey(cell, direction)];
-    black = static_cast<SquarePattern>(black | (pair & 15u) << (4 * direction));
-    white = static_cast<SquarePattern>(white | (pair >> 4) << (4 * direction));
-  }
-  SetPattern(cell, 0, black);
-  SetPattern(cell, 1, white);
+  SetPatterns(cell, PatternsFromKeys(cell));
   key_ ^= ZobristKeys::OfStone(code == kLineBlack ? BLACK : WHITE, cell);
   --stones_;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <span>
 
 #include "board/zobrist.h"
+#include "shapes/shape_board.h"
 
 namespace quintet {
 namespace {
@@ -25,7 +28,10 @@ constexpr int32_t kMostCounterFours = 10;  // the defender's fours that may refu
 // Attacker nodes on one path, with room for the last and for a search of the defender's fours below it.
 constexpr int32_t kMostPlies = kMostFourMoves + kMostCounterFours + 3;
 constexpr int32_t kMostLine = 2 * kMostPlies + 4;
-constexpr uint64_t kDefenderSearchKey = 0x9E37'79B9'7F4A'7C15ULL;  // marks the table entries of such a search
+// Marks on a table entry's key: the side searching, the mode, and a search of the defender's fours.
+constexpr uint64_t kWhiteSearchesKey = 0xD1B5'4A32'D192'ED03ULL;
+constexpr uint64_t kThreatsModeKey = 0x8CB9'2BA7'2F3D'8DD7ULL;
+constexpr uint64_t kCounterSearchKey = 0x9E37'79B9'7F4A'7C15ULL;
 constexpr int32_t kMostSquares = kBoardSide * kBoardSide;
 constexpr size_t kTableEntries = size_t{1} << 16;
 constexpr int16_t kAnyDepth = 1000;  // a failure that no deeper search would turn into a win
@@ -98,22 +104,30 @@ struct ThreatSolver::State {
     int32_t move = -1;  // the attacker move being tried
   };
 
-  /// A position, the side to move searching for its win: none within depth attacker moves (kAnyDepth: at
-  /// any depth), or in a search of the defender's fours, a win within depth.
+  /// A position, the side to move searching for its win by a mode, in an attack or a search of the
+  /// defender's fours: none within depth attacker moves (kAnyDepth: at any depth), or a win within depth
+  /// with its first move. An attack's win was found with `near` the attacker's last stone: only a search
+  /// at the same depth from the same last stone tries its move first, so the line is the one that search
+  /// would find anyway, and the move is searched, never trusted.
   struct TableEntry {
     uint64_t key = 0;
     uint32_t generation = 0;
     int16_t depth = 0;
     bool win = false;
+    uint16_t move = 0;
+    int16_t near = -1;
   };
 
   const Geometry& geometry = Windows();
   std::array<uint8_t, kCells> cell{};
   std::vector<std::array<uint8_t, 2>> counts;  // per window, stones of each side
-  // Per side and level (the side's stones in a window that holds none of the other's: 2, 3 or 4) the
-  // windows at that level, and where each window stands in its list.
-  std::array<std::array<std::vector<uint16_t>, 3>, 2> level_windows;
-  std::array<std::array<int32_t, 3>, 2> level_sizes{};
+  // Per side and level (the side's stones in a window that holds none of the other's: 3 or 4) the
+  // windows at that level, and where each window stands in its list. They give the order in which a
+  // side's five squares and double fours are named in a line; the shapes answer every other question.
+  std::array<std::array<std::vector<uint16_t>, 2>, 2> level_windows;
+  std::array<std::array<int32_t, 2>, 2> level_sizes{};
+  ShapeBoard shapes;
+  std::array<int32_t, 2> shape_side{};  // the shape layer's side of the attacker and the defender
   std::array<std::vector<int16_t>, 2> place_in_level;
   std::array<int32_t, 2> colour{};
   uint64_t key = 0;
@@ -132,8 +146,11 @@ struct ThreatSolver::State {
   uint32_t stamp = 0;
   std::vector<Ply> plies;
   std::vector<TableEntry> table;
-  uint32_t generation = 0;
+  uint32_t generation = 1;
   std::vector<uint16_t> defence;  // the squares of the proof so far, with repeats
+  // A search of the defender's fours ended by a stored failure: the attacker's proof leans on the table.
+  bool leaned_on_table = false;
+  bool trust_counter_failures = true;
 
   State() : counts(Windows().windows.size()), plies(static_cast<size_t>(kMostPlies + 1)), table(kTableEntries) {
     for (auto& levels : level_windows) {
@@ -149,17 +166,17 @@ struct ThreatSolver::State {
   void Relevel(uint16_t window, uint8_t side, int32_t before, int32_t after) {
     if (before == after) return;
     const auto s = static_cast<size_t>(side);
-    if (before >= 2 && before <= 4) {
-      auto& list = level_windows[s][static_cast<size_t>(before - 2)];
-      int32_t& size = level_sizes[s][static_cast<size_t>(before - 2)];
+    if (before >= 3 && before <= 4) {
+      auto& list = level_windows[s][static_cast<size_t>(before - 3)];
+      int32_t& size = level_sizes[s][static_cast<size_t>(before - 3)];
       const int16_t place = place_in_level[s][window];
       const uint16_t moved = list[static_cast<size_t>(--size)];
       list[static_cast<size_t>(place)] = moved;
       place_in_level[s][moved] = place;
     }
-    if (after >= 2 && after <= 4) {
-      auto& list = level_windows[s][static_cast<size_t>(after - 2)];
-      int32_t& size = level_sizes[s][static_cast<size_t>(after - 2)];
+    if (after >= 3 && after <= 4) {
+      auto& list = level_windows[s][static_cast<size_t>(after - 3)];
+      int32_t& size = level_sizes[s][static_cast<size_t>(after - 3)];
       place_in_level[s][window] = static_cast<int16_t>(size);
       list[static_cast<size_t>(size++)] = window;
     }
@@ -167,11 +184,12 @@ struct ThreatSolver::State {
 
   /// The windows at a level for a side.
   std::pair<const uint16_t*, const uint16_t*> AtLevel(uint8_t side, int32_t level) const {
-    const auto& list = level_windows[side][static_cast<size_t>(level - 2)];
-    return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 2)]};
+    const auto& list = level_windows[side][static_cast<size_t>(level - 3)];
+    return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 3)]};
   }
 
-  void Put(int32_t at, uint8_t side) {
+  /// Counts the stone on a square in its windows: done for the loaded stones only.
+  void CountInWindows(int32_t at, uint8_t side) {
     const auto c = static_cast<size_t>(at);
     for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
       const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
@@ -181,7 +199,11 @@ struct ThreatSolver::State {
       Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
       Relevel(window, kDefender, before_defender, Level(window, kDefender));
     }
-    cell[c] = side;
+  }
+
+  void Put(int32_t at, uint8_t side) {
+    cell[static_cast<size_t>(at)] = side;
+    shapes.Place(at, shape_side[side]);
     key ^= ZobristKeys::OfStone(colour[side], at);
     placed.push_back(static_cast<uint16_t>(at));
   }
@@ -190,15 +212,8 @@ struct ThreatSolver::State {
     const auto c = static_cast<size_t>(placed.back());
     placed.pop_back();
     const uint8_t side = cell[c];
-    for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
-      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
-      const int32_t before_attacker = Level(window, kAttacker);
-      const int32_t before_defender = Level(window, kDefender);
-      --counts[window][side];
-      Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
-      Relevel(window, kDefender, before_defender, Level(window, kDefender));
-    }
     cell[c] = kEmpty;
+    shapes.TakeBack(static_cast<int32_t>(c));
     key ^= ZobristKeys::OfStone(colour[side], static_cast<int32_t>(c));
   }
 
@@ -231,8 +246,21 @@ struct ThreatSolver::State {
     }
   }
 
-  /// Up to two distinct five squares of the side into squares; returns how many (0, 1 or 2).
+  /// Up to two distinct five squares of the side into squares; returns how many (0, 1 or 2). In the loaded
+  /// position they come in the order of the side's four-stone windows; once stones are placed, lowest first
+  /// (the search names a side's five squares only where one at most can stand, or right after the move
+  /// that made them: see FivesMadeBy).
   int32_t FiveSquares(uint8_t side, std::array<int32_t, 2>& squares) const {
+    const int32_t count = FiveCount(side);
+    if (count == 0) return 0;
+    if (!placed.empty()) {
+      const CellSet& set = shapes.Squares(shape_side[side], SquareSet::kFives);
+      int32_t found = 0;
+      set.ForEach([&](int32_t at) {
+        if (found < 2) squares[static_cast<size_t>(found++)] = at;
+      });
+      return found;
+    }
     int32_t found = 0;
     const auto [first, last] = AtLevel(side, 4);
     for (const uint16_t* window = first; window != last; ++window) {
@@ -250,42 +278,100 @@ struct ThreatSolver::State {
     return found;
   }
 
-  /// True when an attacker stone on the empty square would give the attacker two distinct five squares
-  /// (it has none yet), not counting windows through the square `blocked` (a defender stone there, or -1);
-  /// they go into fives.
-  bool GivesTwoFives(int32_t at, int32_t blocked, std::array<int32_t, 2>& fives) const {
-    if (at == blocked) return false;
-    int32_t found = 0;
-    const auto c = static_cast<size_t>(at);
-    for (int32_t i = 0; i < geometry.window_count[c] && found < 2; ++i) {
-      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
-      if (Level(window, me) != 3) continue;
-      const auto& cells = geometry.windows[window];
-      if (blocked >= 0 && std::find(cells.begin(), cells.end(), blocked) != cells.end()) continue;
-      ForEachEmpty(window, [&](int32_t empty) {
-        if (empty == at) return;
-        if (found == 0) {
-          fives[0] = empty;
-          found = 1;
-        } else if (found == 1 && empty != fives[0]) {
-          fives[1] = empty;
-          found = 2;
-        }
-      });
+  /// How many five squares the side has (up to 2 counted as such).
+  int32_t FiveCount(uint8_t side) const { return shapes.Count(shape_side[side], SquareSet::kFives); }
+
+  /// Squares of a side's set from the shape layer, lowest first.
+  const CellSet& SquaresOf(uint8_t side, SquareSet set) const { return shapes.Squares(shape_side[side], set); }
+
+  /// The five squares an attacker stone on the empty square `at` would give it, counting no window through
+  /// `blocked` (a defender stone there, or -1); the attacker has no five square yet. Read from the line
+  /// shapes: a stone on `blocked` changes only the line through both squares.
+  int32_t FivesGiven(int32_t at, int32_t blocked) const {
+    if (at == blocked) return 0;
+    const int32_t side = shape_side[me];
+    const SquarePattern pattern = shapes.Pattern(at, side);
+    if (blocked < 0) return FiveSquaresMadeBy(pattern);
+    const int32_t dx = blocked / kGridSize - at / kGridSize;
+    const int32_t dy = blocked % kGridSize - at % kGridSize;
+    int32_t direction = -1;
+    int32_t offset = 0;
+    if (dy == 0) {
+      direction = 0;
+      offset = dx;
+    } else if (dx == 0) {
+      direction = 1;
+      offset = dy;
+    } else if (dx == dy) {
+      direction = 2;
+      offset = dx;
+    } else if (dx == -dy) {
+      direction = 3;
+      offset = dx;
     }
-    return found == 2;
+    if (direction < 0 || std::abs(offset) > kLineReach) return FiveSquaresMadeBy(pattern);
+    const uint32_t their_code = shape_side[them] == 0 ? kLineBlack : kLineWhite;
+    const uint32_t key = LineKeyWith(shapes.LineKey(at, direction), offset, their_code);
+    return FiveSquaresMadeBy(pattern) - FiveSquaresOf(ShapeIn(pattern, direction)) +
+           FiveSquaresOf(ShapeOfLine(side, key));
   }
 
-  /// The first attacker move that gives two five squares, or -1.
+  /// The first attacker move that gives two five squares, or -1, and those squares in fives: in the loaded
+  /// position the first in the attacker's three-stone windows, later the lowest; its five squares in the
+  /// order of its windows.
   int32_t FirstDoubleFour(std::array<int32_t, 2>& fives) const {
+    const CellSet& doubles = SquaresOf(me, SquareSet::kDoubleFours);
+    if (doubles.Empty()) return -1;
+    if (!placed.empty()) {
+      const int32_t at = doubles.First();
+      NamedFives(at, fives);
+      return at;
+    }
     const auto [first, last] = AtLevel(me, 3);
     for (const uint16_t* window = first; window != last; ++window) {
       for (const uint16_t at : geometry.windows[*window]) {
-        if (cell[at] == kEmpty && GivesTwoFives(at, -1, fives)) return at;
+        if (cell[at] == kEmpty && doubles.Has(at)) {
+          NamedFives(at, fives);
+          return at;
+        }
       }
     }
     return -1;
   }
+
+  /// The first two five squares a stone of the searching side on `at` gives (or would give) through its
+  /// three-stone windows, in the order of the windows: by direction, then back to front along the line.
+  void NamedFives(int32_t at, std::array<int32_t, 2>& fives) const {
+    int32_t found = 0;
+    for (int32_t direction = 0; direction < 4 && found < 2; ++direction) {
+      for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(at, direction)); slots != 0 && found < 2;
+           slots &= slots - 1) {
+        fives[static_cast<size_t>(found++)] = at + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction);
+      }
+    }
+  }
+
+  /// The searching side's first two five squares right after its move: those of the loaded position first
+  /// (only the first move can find any), in the order of its four-stone windows, then those the move made,
+  /// in the order of their windows.
+  void FivesAfter(int32_t move, std::array<int32_t, 2>& fives) const {
+    int32_t found = 0;
+    auto add = [&](int32_t at) {
+      if (found == 0 || (found == 1 && at != fives[0])) fives[static_cast<size_t>(found++)] = at;
+    };
+    if (placed.size() == 1) {
+      const auto [first, last] = AtLevel(me, 4);
+      for (const uint16_t* window = first; window != last && found < 2; ++window) ForEachEmpty(*window, add);
+    }
+    for (int32_t direction = 0; direction < 4 && found < 2; ++direction) {
+      for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(move, direction));
+           slots != 0 && found < 2; slots &= slots - 1) {
+        add(move + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction));
+      }
+    }
+  }
+
+  static int32_t OffsetOfSlot(int32_t slot) { return slot < kLineReach ? slot - kLineReach : slot - kLineReach + 1; }
 
   void SortByNearness(uint16_t* first, uint16_t* last, int32_t near) const {
     std::sort(first, last, [near](uint16_t a, uint16_t b) {
@@ -344,34 +430,44 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
   if (depth == 0) return SearchOutcome::kFailAtDepth;
 
   const bool counter_search = me == kDefender;
-  const uint64_t entry_key = counter_search ? key ^ kDefenderSearchKey : key;
+  const int32_t near = ply > 0 ? plies[static_cast<size_t>(ply - 1)].move : -1;
+  const uint64_t entry_key = key ^ (colour[me] == WHITE ? kWhiteSearchesKey : 0) ^
+                             (mode == SolverMode::kThreats ? kThreatsModeKey : 0) ^
+                             (counter_search ? kCounterSearchKey : 0);
   TableEntry& entry = table[entry_key & (kTableEntries - 1)];
+  int32_t stored_move = -1;
   if (entry.key == entry_key && entry.generation == generation) {
-    // Only a search of the defender's fours, which needs no line, keeps its wins.
-    if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
-    if (!entry.win && entry.depth >= depth)
+    if (!entry.win && entry.depth >= depth && (!counter_search || trust_counter_failures)) {
+      // A stored failure of the defender's fours lets the attacker's three stand: the proof leans on it.
+      if (counter_search) leaned_on_table = true;
       return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
+    }
+    // A win of the defender's fours refutes the three, whatever move it began with.
+    if (entry.win && counter_search && entry.depth <= depth) return SearchOutcome::kWin;
+    if (entry.win && !counter_search && entry.depth == depth && entry.near == near && cell[entry.move] == kEmpty)
+      stored_move = entry.move;
   }
 
-  // The moves: the block of the defender's four, or the fours and then (kThreats) the other squares of
-  // windows that could grow into a four; each nearest the attacker's last stone first.
+  // The moves: the block of the defender's four, or the fours and then (kThreats) the squares that make an
+  // open three, or a three beside a four square of the attacker's (two such could give two five squares);
+  // each nearest the attacker's last stone first. A stored win's move goes first.
   node.move_count = 0;
+  NewStamp();
+  auto add = [&](int32_t at) {
+    if (Mark(at)) node.moves[static_cast<size_t>(node.move_count++)] = static_cast<uint16_t>(at);
+  };
+  if (stored_move >= 0) add(stored_move);
+  const int32_t listed_first = node.move_count;
   if (defender_fives == 1) {
-    node.moves[0] = static_cast<uint16_t>(threats_against[0]);
-    node.move_count = 1;
+    add(threats_against[0]);
   } else {
-    const int32_t near = ply > 0 ? plies[static_cast<size_t>(ply - 1)].move : -1;
-    NewStamp();
-    auto add = [&](int32_t at) {
-      if (Mark(at)) node.moves[static_cast<size_t>(node.move_count++)] = static_cast<uint16_t>(at);
-    };
-    auto [first, last] = AtLevel(me, 3);
-    for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
+    SquaresOf(me, SquareSet::kFours).ForEach(add);
     const int32_t fours = node.move_count;
-    SortByNearness(node.moves.data(), node.moves.data() + fours, near);
+    SortByNearness(node.moves.data() + listed_first, node.moves.data() + fours, near);
     if (mode == SolverMode::kThreats) {
-      std::tie(first, last) = AtLevel(me, 2);
-      for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
+      SquaresOf(me, SquareSet::kOpenThrees).ForEach(add);
+      if (fours > listed_first || !SquaresOf(me, SquareSet::kFours).Empty())
+        SquaresOf(me, SquareSet::kThrees).ForEach(add);
       SortByNearness(node.moves.data() + fours, node.moves.data() + node.move_count, near);
     }
   }
@@ -388,14 +484,19 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
     if (outcome == SearchOutcome::kWin) {
       node.line[0] = static_cast<uint16_t>(move);
       Defend(move);
-      if (counter_search) entry = {entry_key, generation, static_cast<int16_t>(depth), true};
+      entry = {entry_key,
+               generation,
+               static_cast<int16_t>(depth),
+               true,
+               static_cast<uint16_t>(move),
+               static_cast<int16_t>(near)};
       return outcome;
     }
     if (outcome == SearchOutcome::kOut) return outcome;
     if (outcome == SearchOutcome::kFailAtDepth) at_depth = true;
     defence.resize(proof_mark);
   }
-  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false};
+  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false, 0, -1};
   return at_depth ? SearchOutcome::kFailAtDepth : SearchOutcome::kFail;
 }
 
@@ -404,7 +505,8 @@ SearchOutcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
   std::array<int32_t, 2> fives{};
   // The block of a defender's four takes its only five square; any other one would stand.
   if (FiveSquares(them, fives) > 0) return SearchOutcome::kFail;
-  const int32_t attacker_fives = FiveSquares(me, fives);
+  const int32_t attacker_fives = std::min(FiveCount(me), 2);
+  if (attacker_fives > 0) FivesAfter(node.move, fives);
   if (attacker_fives == 2) {
     node.line[1] = static_cast<uint16_t>(fives[0]);
     node.line[2] = static_cast<uint16_t>(fives[1]);
@@ -432,21 +534,15 @@ SearchOutcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
 
 SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   Ply& node = plies[static_cast<size_t>(ply)];
-  std::array<int32_t, 2> fives{};
   // The attacker's moves that would give two five squares: without one the move was no threat.
   node.threat_count = 0;
-  NewStamp();
-  const auto [first, last] = AtLevel(me, 3);
-  for (const uint16_t* window = first; window != last; ++window) {
-    ForEachEmpty(*window, [&](int32_t at) {
-      if (Mark(at) && GivesTwoFives(at, -1, fives)) node.threats[static_cast<size_t>(node.threat_count++)] = at;
-    });
-  }
+  SquaresOf(me, SquareSet::kDoubleFours).ForEach([&node](int32_t at) {
+    node.threats[static_cast<size_t>(node.threat_count++)] = static_cast<uint16_t>(at);
+  });
   if (node.threat_count == 0) return SearchOutcome::kFail;
-  std::sort(node.threats.begin(), node.threats.begin() + node.threat_count);
 
   // A three gives the defender time for fours of its own: when they win, nothing else need be tried.
-  if (me == kAttacker && AtLevel(them, 3).first != AtLevel(them, 3).second) {
+  if (me == kAttacker && !SquaresOf(them, SquareSet::kFours).Empty()) {
     const SearchOutcome counter = DefenderFoursWin(ply + 1);
     if (counter == SearchOutcome::kOut) return counter;
     if (counter == SearchOutcome::kWin) return SearchOutcome::kFail;
@@ -461,10 +557,11 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
     if (Mark(at)) node.stoppers[static_cast<size_t>(node.stopper_count++)] = static_cast<uint16_t>(at);
   };
   add_stopper(first_threat);
-  const auto first_cell = static_cast<size_t>(first_threat);
-  for (int32_t i = 0; i < geometry.window_count[first_cell]; ++i) {
-    const uint16_t window = geometry.of_cell[first_cell][static_cast<size_t>(i)];
-    if (Level(window, me) == 3) ForEachEmpty(window, add_stopper);
+  for (int32_t direction = 0; direction < 4; ++direction) {
+    for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(first_threat, direction)); slots != 0;
+         slots &= slots - 1) {
+      add_stopper(first_threat + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction));
+    }
   }
   std::sort(node.stoppers.begin(), node.stoppers.begin() + node.stopper_count);
 
@@ -477,15 +574,12 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
     const int32_t stop = node.stoppers[static_cast<size_t>(i)];
     bool stops_all = true;
     for (int32_t t = 0; t < node.threat_count && stops_all; ++t) {
-      stops_all = !GivesTwoFives(node.threats[static_cast<size_t>(t)], stop, fives);
+      stops_all = FivesGiven(node.threats[static_cast<size_t>(t)], stop) < 2;
     }
     if (stops_all) add_reply(stop);
   }
   // Every four of the defender's may refute too.
-  const int32_t stops = node.reply_count;
-  const auto [defender_first, defender_last] = AtLevel(them, 3);
-  for (const uint16_t* window = defender_first; window != defender_last; ++window) ForEachEmpty(*window, add_reply);
-  std::sort(node.replies.begin() + stops, node.replies.begin() + node.reply_count);
+  SquaresOf(them, SquareSet::kFours).ForEach(add_reply);
   // Nothing stops it (two threes at once): the line shows the defender on the first threat's square.
   if (node.reply_count == 0)
     node.replies[static_cast<size_t>(node.reply_count++)] = static_cast<uint16_t>(first_threat);
@@ -515,6 +609,8 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
 ThreatSolver::ThreatSolver() : state_(std::make_unique<State>()) {}
 ThreatSolver::~ThreatSolver() = default;
 
+void ThreatSolver::NewTable() { ++state_->generation; }
+
 int32_t ThreatSolver::MostAttackerMoves(SolverMode mode) {
   return mode == SolverMode::kFours ? kMostFourMoves : kMostThreatMoves;
 }
@@ -532,9 +628,11 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   state.key = 0;
   state.placed.clear();
   state.defence.clear();
-  ++state.generation;
+  state.trust_counter_failures = true;
+  state.shape_side = {ShapeBoard::SideOf(attacker), ShapeBoard::SideOf(state.colour[1])};
+  state.shapes.Clear();
   for (auto& sides : state.counts) sides = {0, 0};
-  for (auto& sizes : state.level_sizes) sizes = {0, 0, 0};
+  for (auto& sizes : state.level_sizes) sizes = {0, 0};
   for (int32_t at = 0; at < kCells; ++at) {
     const int32_t x = at / kGridSize;
     const int32_t y = at % kGridSize;
@@ -543,8 +641,10 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
       const int32_t stone = board.at(x, y);
-      if (stone == attacker) state.Put(x * kGridSize + y, kAttacker);
-      if (stone == state.colour[1]) state.Put(x * kGridSize + y, kDefender);
+      const uint8_t side = stone == attacker ? kAttacker : stone == state.colour[1] ? kDefender : kEmpty;
+      if (side == kEmpty) continue;
+      state.Put(x * kGridSize + y, side);
+      state.CountInWindows(x * kGridSize + y, side);
     }
   }
   state.placed.clear();
@@ -559,7 +659,16 @@ SolverResult ThreatSolver::Deepen(SolverMode mode, int32_t first_move) {
   State& state = *state_;
   for (int32_t depth = 1; depth <= MostAttackerMoves(mode); ++depth) {
     result.depth = depth;
-    const SearchOutcome outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
+    state.leaned_on_table = false;
+    SearchOutcome outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
+    if (outcome == SearchOutcome::kWin && state.leaned_on_table) {
+      // The proof stands on a stored failure of the defender's fours, which a collision could have put
+      // there: the same depth is searched again trusting none, and only that search's answer counts.
+      state.trust_counter_failures = false;
+      state.defence.clear();
+      outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
+      ++result.rechecked;
+    }
     if (outcome == SearchOutcome::kWin) {
       State::Ply& root = state.plies[0];
       if (first_move >= 0) {
@@ -604,17 +713,15 @@ SolverResult ThreatSolver::SolveAfter(const Board& board, int32_t attacker, Boar
     result.budget_ran_out = true;
     return result;
   }
+  const bool five = state.shapes.InSet(at, state.shape_side[kAttacker], SquareSet::kFives);
   state.Put(at, kAttacker);
-  const auto c = static_cast<size_t>(at);
-  for (int32_t i = 0; i < state.geometry.window_count[c]; ++i) {
-    if (state.counts[state.geometry.of_cell[c][static_cast<size_t>(i)]][kAttacker] == kWindowLength) {
-      result.proven_win = true;
-      result.line = {move};
-      result.winner_stones = 1;
-      result.defence_squares = {move};
-      result.nodes = 1;
-      return result;
-    }
+  if (five) {
+    result.proven_win = true;
+    result.line = {move};
+    result.winner_stones = 1;
+    result.defence_squares = {move};
+    result.nodes = 1;
+    return result;
   }
   state.plies[0].move = at;
   return Deepen(mode, at);

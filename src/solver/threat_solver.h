@@ -61,6 +61,7 @@ struct SolverResult {
   std::vector<BoardSquare> defence_squares;
   int64_t nodes = 0;  // stones placed, the trial ones included
   int32_t depth = 0;  // attacker moves allowed in the last iteration searched
+  int32_t rechecked = 0;  // proofs searched again because they stood on a stored failure of the defender's fours
 
   /// The attacker's first move of a proven win.
   BoardSquare first_move() const { return line.empty() ? BoardSquare{} : line.front(); }
@@ -85,6 +86,11 @@ class ThreatSolver {
   /// held before the move must be the move itself. The line starts with the move.
   SolverResult SolveAfter(const Board& board, int32_t attacker, BoardSquare move, SolverMode mode,
                           const SolverBudget& budget);
+
+  /// Forgets every position stored: a table serves one decision, its questions sharing what they found.
+  /// Questions asked without it share the table with those before (the answers are the same; only the
+  /// nodes they cost differ).
+  void NewTable();
 
   /// Most attacker moves before its five that a search of the mode looks at.
   static int32_t MostAttackerMoves(SolverMode mode);

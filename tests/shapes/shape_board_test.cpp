@@ -121,9 +121,10 @@ void ExpectSameAsRescan(const ShapeBoard& shapes, const Board& board, const std:
       }
     }
     for (int32_t set = 0; set < kSquareSets; ++set) {
-      const auto listed = shapes.Squares(side, static_cast<SquareSet>(set));
-      std::vector<uint16_t> actual(listed.begin(), listed.end());
-      std::sort(actual.begin(), actual.end());
+      std::vector<uint16_t> actual;
+      shapes.Squares(side, static_cast<SquareSet>(set)).ForEach([&actual](int32_t cell) {
+        actual.push_back(static_cast<uint16_t>(cell));
+      });
       ASSERT_EQ(actual, expected_sets[static_cast<size_t>(set)]) << where << ": side " << side << " set " << set;
       ASSERT_EQ(shapes.Count(side, static_cast<SquareSet>(set)), static_cast<int32_t>(actual.size())) << where;
     }

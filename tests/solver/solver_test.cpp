@@ -467,10 +467,16 @@ TEST(ThreatSolver, KeepsToItsBudget) {
   ThreatSolver solver;
   const SolverResult full = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
   ASSERT_TRUE(full.proven_win);
+  // Asked again on the same table, the same line costs fewer stones; on a new table, the same stones.
+  const SolverResult shared = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
+  EXPECT_EQ(shared.line, full.line);
+  EXPECT_LT(shared.nodes, full.nodes);
+  solver.NewTable();
   const SolverResult again = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
   EXPECT_EQ(again.line, full.line);
   EXPECT_EQ(again.nodes, full.nodes);
 
+  solver.NewTable();
   const SolverResult short_of_nodes = solver.Solve(board, BLACK, SolverMode::kFours, {full.nodes - 1});
   EXPECT_FALSE(short_of_nodes.proven_win);
   EXPECT_TRUE(short_of_nodes.budget_ran_out);
@@ -478,6 +484,7 @@ TEST(ThreatSolver, KeepsToItsBudget) {
   EXPECT_TRUE(short_of_nodes.line.empty());
 
   testing::FakeClock clock(5000);
+  solver.NewTable();
   const SolverResult at_deadline = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes, &clock, 5000});
   EXPECT_FALSE(at_deadline.proven_win);
   EXPECT_TRUE(at_deadline.budget_ran_out);
