@@ -65,7 +65,10 @@ std::string ProvenWinText(const ProvenWin& win) {
          ProvenLineText(win.line);
 }
 
-Prover::Prover(ProofBudget budget) : budget_(budget) {}
+Prover::Prover(ProofBudget budget) : budget_(budget) {
+  // The review's lines are those a search without stored wins finds.
+  solver_.UseStoredWins(false);
+}
 
 std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t attacker) {
   nodes_spent_ += result.nodes;

@@ -101,6 +101,7 @@ SolverBenchTotals RunSolverBench(const std::vector<SolverBenchPosition>& positio
   for (size_t i = 0; i < positions.size(); ++i) {
     const SolverBenchPosition& position = positions[i];
     const int64_t start = clock.Microseconds();
+    solver.NewTable();  // each position a decision of its own
     const SolverResult result = solver.Solve(position.board, position.attacker, position.mode, {position.nodes});
     const int64_t spent = clock.Microseconds() - start;
     totals.microseconds += spent;
@@ -210,8 +211,8 @@ SolverSuiteTotals RunSolverRootSuite(const std::vector<BenchPosition>& positions
         for (size_t i = 0; i < roots.size(); ++i) {
           if (lost[i]) continue;
           after.at(roots[i].x, roots[i].y) = BLACK;
-          lost[i] = ask(after, WHITE, mode, mode == SolverMode::kFours ? budget.root_fours : budget.root_threats)
-                        .proven_win;
+          lost[i] =
+              ask(after, WHITE, mode, mode == SolverMode::kFours ? budget.root_fours : budget.root_threats).proven_win;
           after.at(roots[i].x, roots[i].y) = EMPTY;
           position.proven += lost[i];
         }

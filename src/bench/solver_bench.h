@@ -35,9 +35,9 @@ struct SolverBenchTotals {
 /// Sums of the root-question suite; nodes is its signature.
 struct SolverSuiteTotals {
   int32_t questions = 0;
-  int32_t answered = 0;      // questions that ended before their budget did: a proof, or none under the rules
-  int32_t proven = 0;        // the engine's wins and the roots proven lost
-  int64_t deepest_sum = 0;   // the deepest finished iteration of every question, summed
+  int32_t answered = 0;     // questions that ended before their budget did: a proof, or none under the rules
+  int32_t proven = 0;       // the engine's wins and the roots proven lost
+  int64_t deepest_sum = 0;  // the deepest finished iteration of every question, summed
   int64_t nodes = 0;
   int64_t microseconds = 0;
 };

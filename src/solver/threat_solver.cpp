@@ -28,9 +28,10 @@ constexpr int32_t kMostCounterFours = 10;  // the defender's fours that may refu
 // Attacker nodes on one path, with room for the last and for a search of the defender's fours below it.
 constexpr int32_t kMostPlies = kMostFourMoves + kMostCounterFours + 3;
 constexpr int32_t kMostLine = 2 * kMostPlies + 4;
-// Marks on a table entry's key: the side searching, the mode, and a search of the defender's fours.
-constexpr uint64_t kWhiteSearchesKey = 0xD1B5'4A32'D192'ED03ULL;
-constexpr uint64_t kThreatsModeKey = 0x8CB9'2BA7'2F3D'8DD7ULL;
+// Marks on a table entry's key: the side searching, the mode, and a search of the defender's fours. The
+// first two leave the key's low bits, and so its slot, as they are.
+constexpr uint64_t kWhiteSearchesKey = 0xD1B5'4A32'D192'0000ULL;
+constexpr uint64_t kThreatsModeKey = 0x8CB9'2BA7'2F3D'0000ULL;
 constexpr uint64_t kCounterSearchKey = 0x9E37'79B9'7F4A'7C15ULL;
 constexpr int32_t kMostSquares = kBoardSide * kBoardSide;
 constexpr size_t kTableEntries = size_t{1} << 16;
@@ -105,27 +106,36 @@ struct ThreatSolver::State {
   };
 
   /// A position, the side to move searching for its win by a mode, in an attack or a search of the
-  /// defender's fours: none within depth attacker moves (kAnyDepth: at any depth), or a win within depth
-  /// with its first move. An attack's win was found with `near` the attacker's last stone: only a search
-  /// at the same depth from the same last stone tries its move first, so the line is the one that search
-  /// would find anyway, and the move is searched, never trusted.
+  /// defender's fours: none within depth attacker moves (kAnyDepth: at any depth), or in a search of the
+  /// defender's fours a win within depth.
   struct TableEntry {
     uint64_t key = 0;
     uint32_t generation = 0;
     int16_t depth = 0;
     bool win = false;
-    uint16_t move = 0;
+  };
+
+  /// An attack's win within depth, with its first move, found with `near` the attacker's last stone. Only a
+  /// search at the same depth from the same last stone tries the move first, so the line is the one that
+  /// search finds anyway; the move is searched, never trusted. Kept apart from the failures, so that storing
+  /// a win never pushes one out.
+  struct WinEntry {
+    uint64_t key = 0;
+    uint32_t generation = 0;
+    int16_t depth = 0;
     int16_t near = -1;
+    uint16_t move = 0;
   };
 
   const Geometry& geometry = Windows();
   std::array<uint8_t, kCells> cell{};
   std::vector<std::array<uint8_t, 2>> counts;  // per window, stones of each side
-  // Per side and level (the side's stones in a window that holds none of the other's: 3 or 4) the
-  // windows at that level, and where each window stands in its list. They give the order in which a
-  // side's five squares and double fours are named in a line; the shapes answer every other question.
-  std::array<std::array<std::vector<uint16_t>, 2>, 2> level_windows;
-  std::array<std::array<int32_t, 2>, 2> level_sizes{};
+  // Per side and level (the side's stones in a window that holds none of the other's: 2, 3 or 4) the
+  // windows at that level, and where each window stands in its list. They give the order in which the
+  // moves that may make a three are tried and in which a side's five squares and double fours are named
+  // in a line (a line depends on it); the shapes answer every other question.
+  std::array<std::array<std::vector<uint16_t>, 3>, 2> level_windows;
+  std::array<std::array<int32_t, 3>, 2> level_sizes{};
   ShapeBoard shapes;
   std::array<int32_t, 2> shape_side{};  // the shape layer's side of the attacker and the defender
   std::array<std::vector<int16_t>, 2> place_in_level;
@@ -146,13 +156,19 @@ struct ThreatSolver::State {
   uint32_t stamp = 0;
   std::vector<Ply> plies;
   std::vector<TableEntry> table;
+  std::vector<WinEntry> wins;
+  bool use_stored_wins = true;
   uint32_t generation = 1;
   std::vector<uint16_t> defence;  // the squares of the proof so far, with repeats
   // A search of the defender's fours ended by a stored failure: the attacker's proof leans on the table.
   bool leaned_on_table = false;
   bool trust_counter_failures = true;
 
-  State() : counts(Windows().windows.size()), plies(static_cast<size_t>(kMostPlies + 1)), table(kTableEntries) {
+  State()
+      : counts(Windows().windows.size()),
+        plies(static_cast<size_t>(kMostPlies + 1)),
+        table(kTableEntries),
+        wins(kTableEntries) {
     for (auto& levels : level_windows) {
       for (auto& windows : levels) windows.resize(geometry.windows.size());
     }
@@ -166,17 +182,17 @@ struct ThreatSolver::State {
   void Relevel(uint16_t window, uint8_t side, int32_t before, int32_t after) {
     if (before == after) return;
     const auto s = static_cast<size_t>(side);
-    if (before >= 3 && before <= 4) {
-      auto& list = level_windows[s][static_cast<size_t>(before - 3)];
-      int32_t& size = level_sizes[s][static_cast<size_t>(before - 3)];
+    if (before >= 2 && before <= 4) {
+      auto& list = level_windows[s][static_cast<size_t>(before - 2)];
+      int32_t& size = level_sizes[s][static_cast<size_t>(before - 2)];
       const int16_t place = place_in_level[s][window];
       const uint16_t moved = list[static_cast<size_t>(--size)];
       list[static_cast<size_t>(place)] = moved;
       place_in_level[s][moved] = place;
     }
-    if (after >= 3 && after <= 4) {
-      auto& list = level_windows[s][static_cast<size_t>(after - 3)];
-      int32_t& size = level_sizes[s][static_cast<size_t>(after - 3)];
+    if (after >= 2 && after <= 4) {
+      auto& list = level_windows[s][static_cast<size_t>(after - 2)];
+      int32_t& size = level_sizes[s][static_cast<size_t>(after - 2)];
       place_in_level[s][window] = static_cast<int16_t>(size);
       list[static_cast<size_t>(size++)] = window;
     }
@@ -184,24 +200,25 @@ struct ThreatSolver::State {
 
   /// The windows at a level for a side.
   std::pair<const uint16_t*, const uint16_t*> AtLevel(uint8_t side, int32_t level) const {
-    const auto& list = level_windows[side][static_cast<size_t>(level - 3)];
-    return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 3)]};
+    const auto& list = level_windows[side][static_cast<size_t>(level - 2)];
+    return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 2)]};
   }
 
-  /// Counts the stone on a square in its windows: done for the loaded stones only.
-  void CountInWindows(int32_t at, uint8_t side) {
+  /// Counts the stone on a square in its windows (add 1) or takes it out (add -1).
+  void CountInWindows(int32_t at, uint8_t side, int32_t add) {
     const auto c = static_cast<size_t>(at);
     for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
       const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
       const int32_t before_attacker = Level(window, kAttacker);
       const int32_t before_defender = Level(window, kDefender);
-      ++counts[window][side];
+      counts[window][side] = static_cast<uint8_t>(counts[window][side] + add);
       Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
       Relevel(window, kDefender, before_defender, Level(window, kDefender));
     }
   }
 
   void Put(int32_t at, uint8_t side) {
+    CountInWindows(at, side, 1);
     cell[static_cast<size_t>(at)] = side;
     shapes.Place(at, shape_side[side]);
     key ^= ZobristKeys::OfStone(colour[side], at);
@@ -212,6 +229,7 @@ struct ThreatSolver::State {
     const auto c = static_cast<size_t>(placed.back());
     placed.pop_back();
     const uint8_t side = cell[c];
+    CountInWindows(static_cast<int32_t>(c), side, -1);
     cell[c] = kEmpty;
     shapes.TakeBack(static_cast<int32_t>(c));
     key ^= ZobristKeys::OfStone(colour[side], static_cast<int32_t>(c));
@@ -246,21 +264,10 @@ struct ThreatSolver::State {
     }
   }
 
-  /// Up to two distinct five squares of the side into squares; returns how many (0, 1 or 2). In the loaded
-  /// position they come in the order of the side's four-stone windows; once stones are placed, lowest first
-  /// (the search names a side's five squares only where one at most can stand, or right after the move
-  /// that made them: see FivesMadeBy).
+  /// Up to two distinct five squares of the side into squares, in the order of its four-stone windows;
+  /// returns how many (0, 1 or 2).
   int32_t FiveSquares(uint8_t side, std::array<int32_t, 2>& squares) const {
-    const int32_t count = FiveCount(side);
-    if (count == 0) return 0;
-    if (!placed.empty()) {
-      const CellSet& set = shapes.Squares(shape_side[side], SquareSet::kFives);
-      int32_t found = 0;
-      set.ForEach([&](int32_t at) {
-        if (found < 2) squares[static_cast<size_t>(found++)] = at;
-      });
-      return found;
-    }
+    if (FiveCount(side) == 0) return 0;
     int32_t found = 0;
     const auto [first, last] = AtLevel(side, 4);
     for (const uint16_t* window = first; window != last; ++window) {
@@ -316,17 +323,11 @@ struct ThreatSolver::State {
            FiveSquaresOf(ShapeOfLine(side, key));
   }
 
-  /// The first attacker move that gives two five squares, or -1, and those squares in fives: in the loaded
-  /// position the first in the attacker's three-stone windows, later the lowest; its five squares in the
-  /// order of its windows.
+  /// The first attacker move that gives two five squares, or -1, and those squares in fives: the first in
+  /// the attacker's three-stone windows, its five squares in the order of its windows.
   int32_t FirstDoubleFour(std::array<int32_t, 2>& fives) const {
     const CellSet& doubles = SquaresOf(me, SquareSet::kDoubleFours);
     if (doubles.Empty()) return -1;
-    if (!placed.empty()) {
-      const int32_t at = doubles.First();
-      NamedFives(at, fives);
-      return at;
-    }
     const auto [first, last] = AtLevel(me, 3);
     for (const uint16_t* window = first; window != last; ++window) {
       for (const uint16_t at : geometry.windows[*window]) {
@@ -347,26 +348,6 @@ struct ThreatSolver::State {
       for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(at, direction)); slots != 0 && found < 2;
            slots &= slots - 1) {
         fives[static_cast<size_t>(found++)] = at + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction);
-      }
-    }
-  }
-
-  /// The searching side's first two five squares right after its move: those of the loaded position first
-  /// (only the first move can find any), in the order of its four-stone windows, then those the move made,
-  /// in the order of their windows.
-  void FivesAfter(int32_t move, std::array<int32_t, 2>& fives) const {
-    int32_t found = 0;
-    auto add = [&](int32_t at) {
-      if (found == 0 || (found == 1 && at != fives[0])) fives[static_cast<size_t>(found++)] = at;
-    };
-    if (placed.size() == 1) {
-      const auto [first, last] = AtLevel(me, 4);
-      for (const uint16_t* window = first; window != last && found < 2; ++window) ForEachEmpty(*window, add);
-    }
-    for (int32_t direction = 0; direction < 4 && found < 2; ++direction) {
-      for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(move, direction));
-           slots != 0 && found < 2; slots &= slots - 1) {
-        add(move + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction));
       }
     }
   }
@@ -443,10 +424,12 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
       return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
     }
     // A win of the defender's fours refutes the three, whatever move it began with.
-    if (entry.win && counter_search && entry.depth <= depth) return SearchOutcome::kWin;
-    if (entry.win && !counter_search && entry.depth == depth && entry.near == near && cell[entry.move] == kEmpty)
-      stored_move = entry.move;
+    if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
   }
+  WinEntry& won = wins[entry_key & (kTableEntries - 1)];
+  if (!counter_search && use_stored_wins && won.key == entry_key && won.generation == generation &&
+      won.depth == depth && won.near == near && cell[won.move] == kEmpty)
+    stored_move = won.move;
 
   // The moves: the block of the defender's four, or the fours and then (kThreats) the squares that make an
   // open three, or a three beside a four square of the attacker's (two such could give two five squares);
@@ -465,9 +448,8 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
     const int32_t fours = node.move_count;
     SortByNearness(node.moves.data() + listed_first, node.moves.data() + fours, near);
     if (mode == SolverMode::kThreats) {
-      SquaresOf(me, SquareSet::kOpenThrees).ForEach(add);
-      if (fours > listed_first || !SquaresOf(me, SquareSet::kFours).Empty())
-        SquaresOf(me, SquareSet::kThrees).ForEach(add);
+      const auto [first, last] = AtLevel(me, 2);
+      for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
       SortByNearness(node.moves.data() + fours, node.moves.data() + node.move_count, near);
     }
   }
@@ -484,19 +466,19 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
     if (outcome == SearchOutcome::kWin) {
       node.line[0] = static_cast<uint16_t>(move);
       Defend(move);
-      entry = {entry_key,
-               generation,
-               static_cast<int16_t>(depth),
-               true,
-               static_cast<uint16_t>(move),
-               static_cast<int16_t>(near)};
+      if (counter_search) {
+        entry = {entry_key, generation, static_cast<int16_t>(depth), true};
+      } else {
+        won = {entry_key, generation, static_cast<int16_t>(depth), static_cast<int16_t>(near),
+               static_cast<uint16_t>(move)};
+      }
       return outcome;
     }
     if (outcome == SearchOutcome::kOut) return outcome;
     if (outcome == SearchOutcome::kFailAtDepth) at_depth = true;
     defence.resize(proof_mark);
   }
-  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false, 0, -1};
+  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false};
   return at_depth ? SearchOutcome::kFailAtDepth : SearchOutcome::kFail;
 }
 
@@ -505,8 +487,7 @@ SearchOutcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
   std::array<int32_t, 2> fives{};
   // The block of a defender's four takes its only five square; any other one would stand.
   if (FiveSquares(them, fives) > 0) return SearchOutcome::kFail;
-  const int32_t attacker_fives = std::min(FiveCount(me), 2);
-  if (attacker_fives > 0) FivesAfter(node.move, fives);
+  const int32_t attacker_fives = FiveSquares(me, fives);
   if (attacker_fives == 2) {
     node.line[1] = static_cast<uint16_t>(fives[0]);
     node.line[2] = static_cast<uint16_t>(fives[1]);
@@ -611,6 +592,8 @@ ThreatSolver::~ThreatSolver() = default;
 
 void ThreatSolver::NewTable() { ++state_->generation; }
 
+void ThreatSolver::UseStoredWins(bool use) { state_->use_stored_wins = use; }
+
 int32_t ThreatSolver::MostAttackerMoves(SolverMode mode) {
   return mode == SolverMode::kFours ? kMostFourMoves : kMostThreatMoves;
 }
@@ -632,7 +615,7 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   state.shape_side = {ShapeBoard::SideOf(attacker), ShapeBoard::SideOf(state.colour[1])};
   state.shapes.Clear();
   for (auto& sides : state.counts) sides = {0, 0};
-  for (auto& sizes : state.level_sizes) sizes = {0, 0};
+  for (auto& sizes : state.level_sizes) sizes = {0, 0, 0};
   for (int32_t at = 0; at < kCells; ++at) {
     const int32_t x = at / kGridSize;
     const int32_t y = at % kGridSize;
@@ -644,7 +627,6 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
       const uint8_t side = stone == attacker ? kAttacker : stone == state.colour[1] ? kDefender : kEmpty;
       if (side == kEmpty) continue;
       state.Put(x * kGridSize + y, side);
-      state.CountInWindows(x * kGridSize + y, side);
     }
   }
   state.placed.clear();
@@ -657,35 +639,51 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
 SolverResult ThreatSolver::Deepen(SolverMode mode, int32_t first_move) {
   SolverResult result;
   State& state = *state_;
+  auto search = [&state, first_move](int32_t depth) {
+    return first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
+  };
   for (int32_t depth = 1; depth <= MostAttackerMoves(mode); ++depth) {
     result.depth = depth;
     state.leaned_on_table = false;
-    SearchOutcome outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
-    if (outcome == SearchOutcome::kWin && state.leaned_on_table) {
-      // The proof stands on a stored failure of the defender's fours, which a collision could have put
-      // there: the same depth is searched again trusting none, and only that search's answer counts.
-      state.trust_counter_failures = false;
-      state.defence.clear();
-      outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
-      ++result.rechecked;
-    }
+    SearchOutcome outcome = search(depth);
     if (outcome == SearchOutcome::kWin) {
       State::Ply& root = state.plies[0];
       if (first_move >= 0) {
         root.line[0] = static_cast<uint16_t>(first_move);
         state.Defend(first_move);
       }
-      result.proven_win = true;
+      SolverResult win = result;
+      win.proven_win = true;
       for (int32_t i = 0; i < root.line_length; ++i) {
         const int32_t at = root.line[static_cast<size_t>(i)];
-        result.line.push_back({at / kGridSize, at % kGridSize});
+        win.line.push_back({at / kGridSize, at % kGridSize});
       }
-      result.winner_stones = (root.line_length + 1) / 2;
+      win.winner_stones = (root.line_length + 1) / 2;
       state.NewStamp();
       for (const uint16_t at : state.defence) {
-        if (state.Mark(at)) result.defence_squares.push_back({at / kGridSize, at % kGridSize});
+        if (state.Mark(at)) win.defence_squares.push_back({at / kGridSize, at % kGridSize});
       }
-      break;
+      if (!state.leaned_on_table) {
+        result = std::move(win);
+        break;
+      }
+      // The proof stands on a stored failure of the defender's fours, which a collision could have put
+      // there: the same depth is searched again trusting no such failure, with nodes of its own, and the
+      // proof is reported only when that search wins too.
+      ++result.rechecked;
+      ++win.rechecked;
+      state.trust_counter_failures = false;
+      state.defence.clear();
+      const int64_t limit = state.node_limit;
+      state.node_limit = state.nodes + limit;
+      outcome = search(depth);
+      state.node_limit = limit;
+      if (outcome == SearchOutcome::kWin) {
+        result = std::move(win);
+        break;
+      }
+      state.out = false;
+      if (outcome == SearchOutcome::kOut) outcome = SearchOutcome::kFailAtDepth;
     }
     if (outcome == SearchOutcome::kOut) {
       result.budget_ran_out = true;

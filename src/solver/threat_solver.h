@@ -59,8 +59,8 @@ struct SolverResult {
   // each open three the squares that could stop it. A caller looking for a defence takes them as candidate
   // moves; they are no proof that other squares lose.
   std::vector<BoardSquare> defence_squares;
-  int64_t nodes = 0;  // stones placed, the trial ones included
-  int32_t depth = 0;  // attacker moves allowed in the last iteration searched
+  int64_t nodes = 0;      // stones placed, the trial ones included
+  int32_t depth = 0;      // attacker moves allowed in the last iteration searched
   int32_t rechecked = 0;  // proofs searched again because they stood on a stored failure of the defender's fours
 
   /// The attacker's first move of a proven win.
@@ -91,6 +91,11 @@ class ThreatSolver {
   /// Questions asked without it share the table with those before (the answers are the same; only the
   /// nodes they cost differ).
   void NewTable();
+
+  /// Whether an attack tries a stored win's move first (on by default). A stored win is never trusted: its
+  /// move is searched like any other. Off, a question finds its line exactly as a search without wins
+  /// stored would, stone for stone.
+  void UseStoredWins(bool use);
 
   /// Most attacker moves before its five that a search of the mode looks at.
   static int32_t MostAttackerMoves(SolverMode mode);
