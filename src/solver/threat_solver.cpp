@@ -418,11 +418,10 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
   TableEntry& entry = table[entry_key & (kTableEntries - 1)];
   int32_t stored_move = -1;
   if (entry.key == entry_key && entry.generation == generation) {
-    if (!entry.win && entry.depth >= depth && (!counter_search || trust_counter_failures)) {
-      // A stored failure of the defender's fours lets the attacker's three stand: the proof leans on it.
-      if (counter_search) leaned_on_table = true;
+    // A stored failure can only lose a win. (One of the defender's fours lets a three stand only as far as
+    // the three's replies, which hold every four of the defender's, are searched and lost too.)
+    if (!entry.win && entry.depth >= depth)
       return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
-    }
     // A win of the defender's fours refutes the three, whatever move it began with.
     if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
   }
@@ -464,6 +463,7 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
     const SearchOutcome outcome = AfterAttack(ply, depth);
     TakeBack();
     if (outcome == SearchOutcome::kWin) {
+      if (move == stored_move) leaned_on_table = true;
       node.line[0] = static_cast<uint16_t>(move);
       Defend(move);
       if (counter_search) {
@@ -594,6 +594,20 @@ void ThreatSolver::NewTable() { ++state_->generation; }
 
 void ThreatSolver::UseStoredWins(bool use) { state_->use_stored_wins = use; }
 
+void ThreatSolver::PlantForTest(const Board& board, int32_t side, SolverMode mode, bool counter, bool win,
+                                int32_t depth, BoardSquare move) {
+  State& state = *state_;
+  const uint64_t key = ZobristKeys::OfBoard(board) ^ (side == WHITE ? kWhiteSearchesKey : 0) ^
+                       (mode == SolverMode::kThreats ? kThreatsModeKey : 0) ^ (counter ? kCounterSearchKey : 0);
+  const size_t slot = key & (kTableEntries - 1);
+  if (win && !counter) {
+    state.wins[slot] = {key, state.generation, static_cast<int16_t>(depth), -1,
+                        static_cast<uint16_t>(move.x * kGridSize + move.y)};
+  } else {
+    state.table[slot] = {key, state.generation, win ? static_cast<int16_t>(depth) : kAnyDepth, win};
+  }
+}
+
 int32_t ThreatSolver::MostAttackerMoves(SolverMode mode) {
   return mode == SolverMode::kFours ? kMostFourMoves : kMostThreatMoves;
 }
@@ -611,7 +625,6 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   state.key = 0;
   state.placed.clear();
   state.defence.clear();
-  state.trust_counter_failures = true;
   state.shape_side = {ShapeBoard::SideOf(attacker), ShapeBoard::SideOf(state.colour[1])};
   state.shapes.Clear();
   for (auto& sides : state.counts) sides = {0, 0};
@@ -639,6 +652,7 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
 SolverResult ThreatSolver::Deepen(SolverMode mode, int32_t first_move) {
   SolverResult result;
   State& state = *state_;
+  const bool use_stored_wins = state.use_stored_wins;
   auto search = [&state, first_move](int32_t depth) {
     return first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
   };
@@ -667,17 +681,18 @@ SolverResult ThreatSolver::Deepen(SolverMode mode, int32_t first_move) {
         result = std::move(win);
         break;
       }
-      // The proof stands on a stored failure of the defender's fours, which a collision could have put
-      // there: the same depth is searched again trusting no such failure, with nodes of its own, and the
-      // proof is reported only when that search wins too.
+      // A stored win's move led the way: the move was searched, but a collision must not be able to choose
+      // it. The same depth is searched again without stored wins, with nodes of its own, and the proof is
+      // reported only when that search wins too.
       ++result.rechecked;
       ++win.rechecked;
-      state.trust_counter_failures = false;
+      state.use_stored_wins = false;
       state.defence.clear();
       const int64_t limit = state.node_limit;
       state.node_limit = state.nodes + limit;
       outcome = search(depth);
       state.node_limit = limit;
+      state.use_stored_wins = use_stored_wins;
       if (outcome == SearchOutcome::kWin) {
         result = std::move(win);
         break;

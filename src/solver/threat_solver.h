@@ -61,7 +61,7 @@ struct SolverResult {
   std::vector<BoardSquare> defence_squares;
   int64_t nodes = 0;      // stones placed, the trial ones included
   int32_t depth = 0;      // attacker moves allowed in the last iteration searched
-  int32_t rechecked = 0;  // proofs searched again because they stood on a stored failure of the defender's fours
+  int32_t rechecked = 0;  // proofs searched again because a stored win's move led the way
 
   /// The attacker's first move of a proven win.
   BoardSquare first_move() const { return line.empty() ? BoardSquare{} : line.front(); }
@@ -96,6 +96,12 @@ class ThreatSolver {
   /// move is searched like any other. Off, a question finds its line exactly as a search without wins
   /// stored would, stone for stone.
   void UseStoredWins(bool use);
+
+  /// For tests: stores an entry as a collision would, under the key of `board` with `side` (BLACK or WHITE)
+  /// searching by `mode`, in a search of the defender's fours when `counter`: a failure at any depth, or
+  /// (not `counter`) a win found at `depth` with no earlier attacker stone, beginning with `move`.
+  void PlantForTest(const Board& board, int32_t side, SolverMode mode, bool counter, bool win, int32_t depth,
+                    BoardSquare move = {});
 
   /// Most attacker moves before its five that a search of the mode looks at.
   static int32_t MostAttackerMoves(SolverMode mode);
