@@ -4,10 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
-#include <span>
 
 #include "board/zobrist.h"
-#include "shapes/shape_board.h"
+#include "shapes/line_keys.h"
+#include "shapes/line_shape.h"
 
 namespace quintet {
 namespace {
@@ -37,6 +37,7 @@ constexpr int32_t kMostSquares = kBoardSide * kBoardSide;
 constexpr size_t kTableEntries = size_t{1} << 16;
 constexpr int16_t kAnyDepth = 1000;  // a failure that no deeper search would turn into a win
 constexpr int64_t kClockEvery = 1024;
+constexpr std::array<int32_t, 4> kLineSteps{kGridSize, 1, kGridSize + 1, kGridSize - 1};  // the line keys' directions
 
 /// Every five-square window of the play area, and for each cell the windows it lies in. Six or more in a
 /// row fill two windows at once, so counting on windows makes overlines fives for both sides.
@@ -136,8 +137,9 @@ struct ThreatSolver::State {
   // in a line (a line depends on it); the shapes answer every other question.
   std::array<std::array<std::vector<uint16_t>, 3>, 2> level_windows;
   std::array<std::array<int32_t, 3>, 2> level_sizes{};
-  ShapeBoard shapes;
-  std::array<int32_t, 2> shape_side{};  // the shape layer's side of the attacker and the defender
+  LineKeys lines;                                  // every square's line keys, for the shapes of a few squares
+  std::array<int32_t, 2> shape_side{};             // the line keys' side of the attacker and the defender
+  std::array<const LineShape*, 2> shape_tables{};  // the line shapes of the attacker and the defender
   std::array<std::vector<int16_t>, 2> place_in_level;
   std::array<int32_t, 2> colour{};
   uint64_t key = 0;
@@ -220,7 +222,7 @@ struct ThreatSolver::State {
   void Put(int32_t at, uint8_t side) {
     CountInWindows(at, side, 1);
     cell[static_cast<size_t>(at)] = side;
-    shapes.Place(at, shape_side[side]);
+    lines.Flip(at, shape_side[side]);
     key ^= ZobristKeys::OfStone(colour[side], at);
     placed.push_back(static_cast<uint16_t>(at));
   }
@@ -231,7 +233,7 @@ struct ThreatSolver::State {
     const uint8_t side = cell[c];
     CountInWindows(static_cast<int32_t>(c), side, -1);
     cell[c] = kEmpty;
-    shapes.TakeBack(static_cast<int32_t>(c));
+    lines.Flip(static_cast<int32_t>(c), shape_side[side]);
     key ^= ZobristKeys::OfStone(colour[side], static_cast<int32_t>(c));
   }
 
@@ -267,7 +269,7 @@ struct ThreatSolver::State {
   /// Up to two distinct five squares of the side into squares, in the order of its four-stone windows;
   /// returns how many (0, 1 or 2).
   int32_t FiveSquares(uint8_t side, std::array<int32_t, 2>& squares) const {
-    if (FiveCount(side) == 0) return 0;
+    if (level_sizes[side][2] == 0) return 0;
     int32_t found = 0;
     const auto [first, last] = AtLevel(side, 4);
     for (const uint16_t* window = first; window != last; ++window) {
@@ -285,24 +287,29 @@ struct ThreatSolver::State {
     return found;
   }
 
-  /// How many five squares the side has (up to 2 counted as such).
-  int32_t FiveCount(uint8_t side) const { return shapes.Count(shape_side[side], SquareSet::kFives); }
-
-  /// Squares of a side's set from the shape layer, lowest first.
-  const CellSet& SquaresOf(uint8_t side, SquareSet set) const { return shapes.Squares(shape_side[side], set); }
-
   /// The five squares an attacker stone on the empty square `at` would give it, counting no window through
   /// `blocked` (a defender stone there, or -1); the attacker has no five square yet. Read from the line
   /// shapes: a stone on `blocked` changes only the line through both squares.
   int32_t FivesGiven(int32_t at, int32_t blocked) const {
     if (at == blocked) return 0;
-    const int32_t side = shape_side[me];
-    const SquarePattern pattern = shapes.Pattern(at, side);
-    if (blocked < 0) return FiveSquaresMadeBy(pattern);
-    const int32_t dx = blocked / kGridSize - at / kGridSize;
-    const int32_t dy = blocked % kGridSize - at % kGridSize;
+    const LineShape* shapes = shape_tables[me];
     int32_t direction = -1;
     int32_t offset = 0;
+    if (blocked >= 0) BlockedLine(at, blocked, direction, offset);
+    const uint32_t their_code = shape_side[them] == 0 ? kLineBlack : kLineWhite;
+    int32_t fives = 0;
+    for (int32_t d = 0; d < 4; ++d) {
+      const uint32_t key = lines.Key(at, d);
+      fives += FiveSquaresOf(shapes[d == direction ? LineKeyWith(key, offset, their_code) : key]);
+    }
+    return fives;
+  }
+
+  /// The direction and offset of `blocked` along a line through `at` within reach, or direction -1.
+  static void BlockedLine(int32_t at, int32_t blocked, int32_t& direction, int32_t& offset) {
+    const int32_t dx = blocked / kGridSize - at / kGridSize;
+    const int32_t dy = blocked % kGridSize - at % kGridSize;
+    direction = -1;
     if (dy == 0) {
       direction = 0;
       offset = dx;
@@ -316,22 +323,17 @@ struct ThreatSolver::State {
       direction = 3;
       offset = dx;
     }
-    if (direction < 0 || std::abs(offset) > kLineReach) return FiveSquaresMadeBy(pattern);
-    const uint32_t their_code = shape_side[them] == 0 ? kLineBlack : kLineWhite;
-    const uint32_t key = LineKeyWith(shapes.LineKey(at, direction), offset, their_code);
-    return FiveSquaresMadeBy(pattern) - FiveSquaresOf(ShapeIn(pattern, direction)) +
-           FiveSquaresOf(ShapeOfLine(side, key));
+    if (std::abs(offset) > kLineReach) direction = -1;
   }
 
   /// The first attacker move that gives two five squares, or -1, and those squares in fives: the first in
   /// the attacker's three-stone windows, its five squares in the order of its windows.
   int32_t FirstDoubleFour(std::array<int32_t, 2>& fives) const {
-    const CellSet& doubles = SquaresOf(me, SquareSet::kDoubleFours);
-    if (doubles.Empty()) return -1;
+    if (level_sizes[me][1] < 1) return -1;
     const auto [first, last] = AtLevel(me, 3);
     for (const uint16_t* window = first; window != last; ++window) {
       for (const uint16_t at : geometry.windows[*window]) {
-        if (cell[at] == kEmpty && doubles.Has(at)) {
+        if (cell[at] == kEmpty && FivesGiven(at, -1) >= 2) {
           NamedFives(at, fives);
           return at;
         }
@@ -345,9 +347,10 @@ struct ThreatSolver::State {
   void NamedFives(int32_t at, std::array<int32_t, 2>& fives) const {
     int32_t found = 0;
     for (int32_t direction = 0; direction < 4 && found < 2; ++direction) {
-      for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(at, direction)); slots != 0 && found < 2;
+      for (uint32_t slots = ThreeWindowEmpties(shape_side[me], lines.Key(at, direction)); slots != 0 && found < 2;
            slots &= slots - 1) {
-        fives[static_cast<size_t>(found++)] = at + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction);
+        fives[static_cast<size_t>(found++)] =
+            at + OffsetOfSlot(std::countr_zero(slots)) * kLineSteps[static_cast<size_t>(direction)];
       }
     }
   }
@@ -443,11 +446,12 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
   if (defender_fives == 1) {
     add(threats_against[0]);
   } else {
-    SquaresOf(me, SquareSet::kFours).ForEach(add);
+    auto [first, last] = AtLevel(me, 3);
+    for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
     const int32_t fours = node.move_count;
     SortByNearness(node.moves.data() + listed_first, node.moves.data() + fours, near);
     if (mode == SolverMode::kThreats) {
-      const auto [first, last] = AtLevel(me, 2);
+      std::tie(first, last) = AtLevel(me, 2);
       for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
       SortByNearness(node.moves.data() + fours, node.moves.data() + node.move_count, near);
     }
@@ -517,13 +521,18 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   Ply& node = plies[static_cast<size_t>(ply)];
   // The attacker's moves that would give two five squares: without one the move was no threat.
   node.threat_count = 0;
-  SquaresOf(me, SquareSet::kDoubleFours).ForEach([&node](int32_t at) {
-    node.threats[static_cast<size_t>(node.threat_count++)] = static_cast<uint16_t>(at);
-  });
+  NewStamp();
+  const auto [first, last] = AtLevel(me, 3);
+  for (const uint16_t* window = first; window != last; ++window) {
+    ForEachEmpty(*window, [&](int32_t at) {
+      if (Mark(at) && FivesGiven(at, -1) >= 2) node.threats[static_cast<size_t>(node.threat_count++)] = at;
+    });
+  }
   if (node.threat_count == 0) return SearchOutcome::kFail;
+  std::sort(node.threats.begin(), node.threats.begin() + node.threat_count);
 
   // A three gives the defender time for fours of its own: when they win, nothing else need be tried.
-  if (me == kAttacker && !SquaresOf(them, SquareSet::kFours).Empty()) {
+  if (me == kAttacker && AtLevel(them, 3).first != AtLevel(them, 3).second) {
     const SearchOutcome counter = DefenderFoursWin(ply + 1);
     if (counter == SearchOutcome::kOut) return counter;
     if (counter == SearchOutcome::kWin) return SearchOutcome::kFail;
@@ -539,9 +548,9 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   };
   add_stopper(first_threat);
   for (int32_t direction = 0; direction < 4; ++direction) {
-    for (uint32_t slots = ThreeWindowEmpties(shape_side[me], shapes.LineKey(first_threat, direction)); slots != 0;
+    for (uint32_t slots = ThreeWindowEmpties(shape_side[me], lines.Key(first_threat, direction)); slots != 0;
          slots &= slots - 1) {
-      add_stopper(first_threat + OffsetOfSlot(std::countr_zero(slots)) * ShapeBoard::Step(direction));
+      add_stopper(first_threat + OffsetOfSlot(std::countr_zero(slots)) * kLineSteps[static_cast<size_t>(direction)]);
     }
   }
   std::sort(node.stoppers.begin(), node.stoppers.begin() + node.stopper_count);
@@ -560,7 +569,10 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
     if (stops_all) add_reply(stop);
   }
   // Every four of the defender's may refute too.
-  SquaresOf(them, SquareSet::kFours).ForEach(add_reply);
+  const int32_t stops = node.reply_count;
+  const auto [defender_first, defender_last] = AtLevel(them, 3);
+  for (const uint16_t* window = defender_first; window != defender_last; ++window) ForEachEmpty(*window, add_reply);
+  std::sort(node.replies.begin() + stops, node.replies.begin() + node.reply_count);
   // Nothing stops it (two threes at once): the line shows the defender on the first threat's square.
   if (node.reply_count == 0)
     node.replies[static_cast<size_t>(node.reply_count++)] = static_cast<uint16_t>(first_threat);
@@ -625,8 +637,9 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   state.key = 0;
   state.placed.clear();
   state.defence.clear();
-  state.shape_side = {ShapeBoard::SideOf(attacker), ShapeBoard::SideOf(state.colour[1])};
-  state.shapes.Clear();
+  state.shape_side = {attacker == BLACK ? 0 : 1, attacker == BLACK ? 1 : 0};
+  state.shape_tables = {LineShapeTable(state.shape_side[0]), LineShapeTable(state.shape_side[1])};
+  state.lines.Clear();
   for (auto& sides : state.counts) sides = {0, 0};
   for (auto& sizes : state.level_sizes) sizes = {0, 0, 0};
   for (int32_t at = 0; at < kCells; ++at) {
@@ -726,8 +739,12 @@ SolverResult ThreatSolver::SolveAfter(const Board& board, int32_t attacker, Boar
     result.budget_ran_out = true;
     return result;
   }
-  const bool five = state.shapes.InSet(at, state.shape_side[kAttacker], SquareSet::kFives);
   state.Put(at, kAttacker);
+  const auto c = static_cast<size_t>(at);
+  bool five = false;
+  for (int32_t i = 0; i < state.geometry.window_count[c]; ++i) {
+    five = five || state.counts[state.geometry.of_cell[c][static_cast<size_t>(i)]][kAttacker] == kWindowLength;
+  }
   if (five) {
     result.proven_win = true;
     result.line = {move};
