@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "board/zobrist.h"
+#include "shapes/line_keys.h"
 #include "shapes/line_shape.h"
 #include "support/test_support.h"
 
@@ -90,9 +91,15 @@ LineShape ReferenceShape(std::string line) {
   return shape;
 }
 
-/// Compares every square's shapes, the square sets and the key with a rescan of the board.
-void ExpectSameAsRescan(const ShapeBoard& shapes, const Board& board, const std::string& where) {
+/// Compares every square's shapes, the square sets and the key with a rescan of the board, and the line
+/// keys kept on their own with the layer's.
+void ExpectSameAsRescan(const ShapeBoard& shapes, const LineKeys& lines, const Board& board, const std::string& where) {
   ASSERT_EQ(shapes.Key(), ZobristKeys::OfBoard(board)) << where;
+  for (int32_t cell = 0; cell < ShapeBoard::kCells; ++cell) {
+    if (!InPlayArea(cell / kGridSize, cell % kGridSize)) continue;
+    for (int32_t direction = 0; direction < 4; ++direction)
+      ASSERT_EQ(lines.Key(cell, direction), shapes.LineKey(cell, direction)) << where << ": cell " << cell;
+  }
   for (int32_t side = 0; side < 2; ++side) {
     const int32_t colour = side == 0 ? BLACK : WHITE;
     std::array<std::vector<uint16_t>, kSquareSets> expected_sets;
@@ -199,10 +206,12 @@ TEST(ShapeBoard, EqualsTheRescanAfterEveryMoveAndTakeBack) {
   };
   std::mt19937 random(20261215);
   ShapeBoard shapes;
+  LineKeys lines;
   for (const Area& area : areas) {
     for (int32_t game = 0; game < 4; ++game) {
       Board board = testing::DrawBoard({});
       shapes.Clear();
+      lines.Clear();
       std::vector<int32_t> moves;
       const int32_t length = 20 + static_cast<int32_t>(random() % 30);
       for (int32_t ply = 0; ply < length; ++ply) {
@@ -217,25 +226,30 @@ TEST(ShapeBoard, EqualsTheRescanAfterEveryMoveAndTakeBack) {
         const int32_t side = ply % 2;
         board.at(square.x, square.y) = side == 0 ? BLACK : WHITE;
         shapes.Place(ShapeBoard::CellOf(square.x, square.y), side);
+        lines.Flip(ShapeBoard::CellOf(square.x, square.y), side);
         moves.push_back(ShapeBoard::CellOf(square.x, square.y));
         const std::string where =
             std::string(area.name) + " game " + std::to_string(game) + " ply " + std::to_string(ply);
-        ExpectSameAsRescan(shapes, board, where);
+        ExpectSameAsRescan(shapes, lines, board, where);
         if (HasFatalFailure()) return;
         if (random() % 4 == 0) {  // a take-back in the middle of the game, and the move played again
           shapes.TakeBack(moves.back());
+          lines.Flip(moves.back(), side);
           board.cells[static_cast<size_t>(moves.back())] = EMPTY;
-          ExpectSameAsRescan(shapes, board, where + " taken back");
+          ExpectSameAsRescan(shapes, lines, board, where + " taken back");
           if (HasFatalFailure()) return;
           shapes.Place(moves.back(), side);
+          lines.Flip(moves.back(), side);
           board.cells[static_cast<size_t>(moves.back())] = side == 0 ? BLACK : WHITE;
         }
       }
       while (!moves.empty()) {
+        lines.Flip(moves.back(), static_cast<int32_t>(moves.size() - 1) % 2);
         shapes.TakeBack(moves.back());
         board.cells[static_cast<size_t>(moves.back())] = EMPTY;
         moves.pop_back();
-        ExpectSameAsRescan(shapes, board, std::string(area.name) + " taking back to " + std::to_string(moves.size()));
+        ExpectSameAsRescan(shapes, lines, board,
+                           std::string(area.name) + " taking back to " + std::to_string(moves.size()));
         if (HasFatalFailure()) return;
       }
       EXPECT_EQ(shapes.StoneCount(), 0);
