@@ -206,16 +206,24 @@ struct ThreatSolver::State {
     return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 2)]};
   }
 
-  /// Counts the stone on a square in its windows (add 1) or takes it out (add -1).
+  /// Counts the stone on a square in its windows (add 1) or takes it out (add -1). In each window only one
+  /// side's level can change: the mover's while the window holds none of the other's stones, else the
+  /// other's, which the mover's first stone takes to 0 and its last gives back.
   void CountInWindows(int32_t at, uint8_t side, int32_t add) {
     const auto c = static_cast<size_t>(at);
+    const auto other = static_cast<uint8_t>(1 - side);
     for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
       const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
-      const int32_t before_attacker = Level(window, kAttacker);
-      const int32_t before_defender = Level(window, kDefender);
-      counts[window][side] = static_cast<uint8_t>(counts[window][side] + add);
-      Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
-      Relevel(window, kDefender, before_defender, Level(window, kDefender));
+      auto& count = counts[window];
+      const int32_t before = count[side];
+      const int32_t after = before + add;
+      count[side] = static_cast<uint8_t>(after);
+      const int32_t theirs = count[other];
+      if (theirs == 0) {
+        Relevel(window, side, before, after);
+      } else if (before == 0 || after == 0) {
+        Relevel(window, other, before == 0 ? theirs : 0, after == 0 ? theirs : 0);
+      }
     }
   }
 
