@@ -1,3 +1,7 @@
+// The threat-space solver's search: iterative deepening over the attacker's fours and threes, the
+// defender's replies, and the answer with its line. The five-square windows it counts stones in are in
+// solver_windows, its table in solver_table; the shapes it reads in src/shapes.
+
 #include "solver/threat_solver.h"
 
 #include <algorithm>
@@ -8,13 +12,13 @@
 #include "board/zobrist.h"
 #include "shapes/line_keys.h"
 #include "shapes/line_shape.h"
+#include "solver/solver_table.h"
+#include "solver/solver_windows.h"
 
 namespace quintet {
 namespace {
 
 constexpr int32_t kCells = kGridSize * kGridSize;
-constexpr int32_t kWindowLength = 5;
-constexpr int32_t kMostWindowsOfCell = 4 * kWindowLength;
 
 // What a cell holds, by side: the solver thinks in attacker and defender, not in colours.
 constexpr uint8_t kAttacker = 0;
@@ -28,52 +32,9 @@ constexpr int32_t kMostCounterFours = 10;  // the defender's fours that may refu
 // Attacker nodes on one path, with room for the last and for a search of the defender's fours below it.
 constexpr int32_t kMostPlies = kMostFourMoves + kMostCounterFours + 3;
 constexpr int32_t kMostLine = 2 * kMostPlies + 4;
-// Marks on a table entry's key: the side searching, the mode, and a search of the defender's fours. The
-// first two leave the key's low bits, and so its slot, as they are.
-constexpr uint64_t kWhiteSearchesKey = 0xD1B5'4A32'D192'0000ULL;
-constexpr uint64_t kThreatsModeKey = 0x8CB9'2BA7'2F3D'0000ULL;
-constexpr uint64_t kCounterSearchKey = 0x9E37'79B9'7F4A'7C15ULL;
 constexpr int32_t kMostSquares = kBoardSide * kBoardSide;
-constexpr size_t kTableEntries = size_t{1} << 16;
-constexpr int16_t kAnyDepth = 1000;  // a failure that no deeper search would turn into a win
 constexpr int64_t kClockEvery = 1024;
 constexpr std::array<int32_t, 4> kLineSteps{kGridSize, 1, kGridSize + 1, kGridSize - 1};  // the line keys' directions
-
-/// Every five-square window of the play area, and for each cell the windows it lies in. Six or more in a
-/// row fill two windows at once, so counting on windows makes overlines fives for both sides.
-struct Geometry {
-  std::vector<std::array<uint16_t, kWindowLength>> windows;
-  std::array<std::array<uint16_t, kMostWindowsOfCell>, kCells> of_cell{};
-  std::array<uint8_t, kCells> window_count{};
-};
-
-Geometry BuildGeometry() {
-  Geometry geometry;
-  constexpr std::array<std::array<int32_t, 2>, 4> kSteps{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-  for (const auto& step : kSteps) {
-    for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
-      for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
-        const int32_t last_x = x + (kWindowLength - 1) * step[0];
-        const int32_t last_y = y + (kWindowLength - 1) * step[1];
-        if (!InPlayArea(last_x, last_y)) continue;
-        std::array<uint16_t, kWindowLength> window{};
-        const auto index = static_cast<uint16_t>(geometry.windows.size());
-        for (int32_t k = 0; k < kWindowLength; ++k) {
-          const auto cell = static_cast<size_t>((x + k * step[0]) * kGridSize + y + k * step[1]);
-          window[static_cast<size_t>(k)] = static_cast<uint16_t>(cell);
-          geometry.of_cell[cell][geometry.window_count[cell]++] = index;
-        }
-        geometry.windows.push_back(window);
-      }
-    }
-  }
-  return geometry;
-}
-
-const Geometry& Windows() {
-  static const Geometry geometry = BuildGeometry();
-  return geometry;
-}
 
 enum class SearchOutcome : uint8_t {
   kWin,
@@ -106,29 +67,7 @@ struct ThreatSolver::State {
     int32_t move = -1;  // the attacker move being tried
   };
 
-  /// A position, the side to move searching for its win by a mode, in an attack or a search of the
-  /// defender's fours: none within depth attacker moves (kAnyDepth: at any depth), or in a search of the
-  /// defender's fours a win within depth.
-  struct TableEntry {
-    uint64_t key = 0;
-    uint32_t generation = 0;
-    int16_t depth = 0;
-    bool win = false;
-  };
-
-  /// An attack's win within depth, with its first move, found with `near` the attacker's last stone. Only a
-  /// search at the same depth from the same last stone tries the move first, so the line is the one that
-  /// search finds anyway; the move is searched, never trusted. Kept apart from the failures, so that storing
-  /// a win never pushes one out.
-  struct WinEntry {
-    uint64_t key = 0;
-    uint32_t generation = 0;
-    int16_t depth = 0;
-    int16_t near = -1;
-    uint16_t move = 0;
-  };
-
-  const Geometry& geometry = Windows();
+  const SolverWindows& geometry = FiveSquareWindows();
   std::array<uint8_t, kCells> cell{};
   std::vector<std::array<uint8_t, 2>> counts;  // per window, stones of each side
   // Per side and level (the side's stones in a window that holds none of the other's: 2, 3 or 4) the
@@ -157,20 +96,14 @@ struct ThreatSolver::State {
   std::array<uint32_t, kCells> stamps{};
   uint32_t stamp = 0;
   std::vector<Ply> plies;
-  std::vector<TableEntry> table;
-  std::vector<WinEntry> wins;
+  SolverTable table;
   bool use_stored_wins = true;
-  uint32_t generation = 1;
   std::vector<uint16_t> defence;  // the squares of the proof so far, with repeats
   // A search of the defender's fours ended by a stored failure: the attacker's proof leans on the table.
   bool leaned_on_table = false;
   bool trust_counter_failures = true;
 
-  State()
-      : counts(Windows().windows.size()),
-        plies(static_cast<size_t>(kMostPlies + 1)),
-        table(kTableEntries),
-        wins(kTableEntries) {
+  State() : counts(FiveSquareWindows().windows.size()), plies(static_cast<size_t>(kMostPlies + 1)), table() {
     for (auto& levels : level_windows) {
       for (auto& windows : levels) windows.resize(geometry.windows.size());
     }
@@ -423,20 +356,19 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
 
   const bool counter_search = me == kDefender;
   const int32_t near = ply > 0 ? plies[static_cast<size_t>(ply - 1)].move : -1;
-  const uint64_t entry_key = key ^ (colour[me] == WHITE ? kWhiteSearchesKey : 0) ^
-                             (mode == SolverMode::kThreats ? kThreatsModeKey : 0) ^
-                             (counter_search ? kCounterSearchKey : 0);
-  TableEntry& entry = table[entry_key & (kTableEntries - 1)];
+  const uint64_t entry_key = SolverTable::Key(key, colour[me], mode, counter_search);
+  SolverTable::Failure& entry = table.FailureAt(entry_key);
+  const uint32_t generation = table.Generation();
   int32_t stored_move = -1;
   if (entry.key == entry_key && entry.generation == generation) {
     // A stored failure can only lose a win. (One of the defender's fours lets a three stand only as far as
     // the three's replies, which hold every four of the defender's, are searched and lost too.)
     if (!entry.win && entry.depth >= depth)
-      return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
+      return entry.depth == SolverTable::kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
     // A win of the defender's fours refutes the three, whatever move it began with.
     if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
   }
-  WinEntry& won = wins[entry_key & (kTableEntries - 1)];
+  SolverTable::Win& won = table.WinAt(entry_key);
   if (!counter_search && use_stored_wins && won.key == entry_key && won.generation == generation &&
       won.depth == depth && won.near == near && cell[won.move] == kEmpty)
     stored_move = won.move;
@@ -490,7 +422,7 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
     if (outcome == SearchOutcome::kFailAtDepth) at_depth = true;
     defence.resize(proof_mark);
   }
-  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false};
+  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : SolverTable::kAnyDepth, false};
   return at_depth ? SearchOutcome::kFailAtDepth : SearchOutcome::kFail;
 }
 
@@ -610,21 +542,19 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
 ThreatSolver::ThreatSolver() : state_(std::make_unique<State>()) {}
 ThreatSolver::~ThreatSolver() = default;
 
-void ThreatSolver::NewTable() { ++state_->generation; }
+void ThreatSolver::NewTable() { state_->table.NewGeneration(); }
 
 void ThreatSolver::UseStoredWins(bool use) { state_->use_stored_wins = use; }
 
 void ThreatSolver::PlantForTest(const Board& board, int32_t side, SolverMode mode, bool counter, bool win,
                                 int32_t depth, BoardSquare move) {
-  State& state = *state_;
-  const uint64_t key = ZobristKeys::OfBoard(board) ^ (side == WHITE ? kWhiteSearchesKey : 0) ^
-                       (mode == SolverMode::kThreats ? kThreatsModeKey : 0) ^ (counter ? kCounterSearchKey : 0);
-  const size_t slot = key & (kTableEntries - 1);
+  SolverTable& table = state_->table;
+  const uint64_t key = SolverTable::Key(ZobristKeys::OfBoard(board), side, mode, counter);
   if (win && !counter) {
-    state.wins[slot] = {key, state.generation, static_cast<int16_t>(depth), -1,
+    table.WinAt(key) = {key, table.Generation(), static_cast<int16_t>(depth), -1,
                         static_cast<uint16_t>(move.x * kGridSize + move.y)};
   } else {
-    state.table[slot] = {key, state.generation, win ? static_cast<int16_t>(depth) : kAnyDepth, win};
+    table.FailureAt(key) = {key, table.Generation(), win ? static_cast<int16_t>(depth) : SolverTable::kAnyDepth, win};
   }
 }
 
