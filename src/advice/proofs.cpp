@@ -20,8 +20,19 @@ Board WithStone(Board board, int32_t colour, ProtocolSquare square) {
   return board;
 }
 
+bool SamePlayArea(const Board& a, const Board& b) {
+  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
+    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
+      if (a.at(x, y) != b.at(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 /// The stones of the play area and who is to attack, as one number (FNV-1a).
-uint64_t PositionKey(const Board& board, int32_t attacker) {
+uint64_t Prover::PositionKey(const Board& board, int32_t attacker) {
   uint64_t key = 14695981039346656037ULL ^ static_cast<uint64_t>(attacker);
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
@@ -31,7 +42,10 @@ uint64_t PositionKey(const Board& board, int32_t attacker) {
   return key;
 }
 
-}  // namespace
+void Prover::KeepAnswerForTest(uint64_t key, const Board& board, int32_t attacker, std::optional<ProvenWin> win) {
+  known_[next_known_] = {key, board, attacker, std::move(win)};
+  next_known_ = (next_known_ + 1) % known_.size();
+}
 
 std::string ProvenLineText(const std::vector<ProtocolSquare>& line) {
   std::string text;
@@ -79,7 +93,10 @@ std::string ClaimName(Claim claim) {
   return "";
 }
 
-Prover::Prover(ProofBudget budget) : budget_(budget) {}
+Prover::Prover(ProofBudget budget) : budget_(budget) {
+  // The review's lines are those a search without stored wins finds.
+  solver_.UseStoredWins(false);
+}
 
 std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t attacker, bool* ran_out) {
   nodes_spent_ += result.nodes;
@@ -96,15 +113,19 @@ std::optional<ProvenWin> Prover::Answer(const SolverResult& result, int32_t atta
 WinSearch Prover::Search(const Board& board, int32_t attacker) {
   const uint64_t key = PositionKey(board, attacker);
   for (const Known& known : known_) {
-    if (known.key == key && key != 0) return {known.win, known.ran_out};
+    if (known.key == key && key != 0 && known.attacker == attacker && SamePlayArea(known.board, board))
+      return {known.win, known.ran_out};
   }
+  // Each question on a table of its own: an answer never depends on the questions asked before it.
   bool ran_out = false;
+  solver_.NewTable();
   std::optional<ProvenWin> win =
       Answer(solver_.Solve(board, attacker, SolverMode::kFours, {budget_.four_nodes}), attacker, &ran_out);
   if (!win) {
+    solver_.NewTable();
     win = Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker, &ran_out);
   }
-  known_[next_known_] = {key, win, ran_out && !win};
+  known_[next_known_] = {key, board, attacker, win, ran_out && !win};
   next_known_ = (next_known_ + 1) % known_.size();
   return {win, ran_out && !win};
 }
@@ -112,6 +133,7 @@ WinSearch Prover::Search(const Board& board, int32_t attacker) {
 std::optional<ProvenWin> Prover::ShortestWin(const Board& board, int32_t attacker) {
   std::optional<ProvenWin> win = Win(board, attacker);
   if (!win || win->winner_stones <= 2) return win;
+  solver_.NewTable();
   std::optional<ProvenWin> threats =
       Answer(solver_.Solve(board, attacker, SolverMode::kThreats, {budget_.threat_nodes}), attacker);
   if (threats && threats->winner_stones < win->winner_stones) return threats;
@@ -120,9 +142,11 @@ std::optional<ProvenWin> Prover::ShortestWin(const Board& board, int32_t attacke
 
 std::optional<ProvenWin> Prover::WinStartingWith(const Board& board, int32_t attacker, ProtocolSquare move) {
   if (!IsEmpty(board, move)) return std::nullopt;
+  solver_.NewTable();
   std::optional<ProvenWin> win =
       Answer(solver_.SolveAfter(board, attacker, OnBoard(move), SolverMode::kFours, {budget_.four_nodes}), attacker);
   if (!win) {
+    solver_.NewTable();
     win = Answer(solver_.SolveAfter(board, attacker, OnBoard(move), SolverMode::kThreats, {budget_.threat_nodes}),
                  attacker);
   }

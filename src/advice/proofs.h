@@ -128,6 +128,12 @@ class Prover {
   int64_t QuestionNodes() const { return budget_.four_nodes + budget_.threat_nodes; }
 
   const ProofBudget& Budget() const { return budget_; }
+
+  /// For tests: keeps `win` as the answer for `board` and `attacker` under `key` instead of the position's
+  /// own key, as a collision would.
+  void KeepAnswerForTest(uint64_t key, const Board& board, int32_t attacker, std::optional<ProvenWin> win);
+  /// The key under which the answer for a position is kept.
+  static uint64_t PositionKey(const Board& board, int32_t attacker);
   int64_t NodesSpent() const { return nodes_spent_; }  // every solver node so far, for the review's figures
 
  private:
@@ -137,6 +143,8 @@ class Prover {
 
   struct Known {
     uint64_t key = 0;
+    Board board{};  // the position itself: a key shared by another position answers nothing
+    int32_t attacker = 0;
     std::optional<ProvenWin> win;
     bool ran_out = false;
   };

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "board/five_in_row.h"
+#include "shapes/shape_board.h"
 #include "threats/threat_recorder.h"
 #include "threats/threat_scan.h"
 
@@ -267,21 +268,14 @@ std::vector<ProtocolSquare> DoubleThreatSquares(const Board& board, int32_t colo
 }
 
 std::vector<ProtocolSquare> FourSquares(const Board& board, int32_t colour) {
+  // The shape layer's four squares that make no five: a stone there leaves a five square on some line.
   std::vector<ProtocolSquare> squares;
-  Board trial = board;
-  for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
-    for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
-      if (trial.at(x, y) != EMPTY || CompletesFive(trial, colour, x, y)) continue;
-      trial.at(x, y) = colour;
-      bool makes_four = false;
-      for (int32_t direction = 0; direction < 4 && !makes_four; ++direction) {
-        makes_four =
-            StonesInReach(trial, colour, x, y, direction) >= 3 && !FivesNeeding(trial, colour, x, y, direction).empty();
-      }
-      trial.at(x, y) = EMPTY;
-      if (makes_four) squares.push_back(ToProtocol(x, y));
-    }
-  }
+  ShapeBoard shapes;
+  shapes.Load(board);
+  const int32_t side = ShapeBoard::SideOf(colour);
+  shapes.Squares(side, SquareSet::kFours).ForEach([&](int32_t cell) {
+    if (!shapes.InSet(cell, side, SquareSet::kFives)) squares.push_back(ToProtocol(cell / kGridSize, cell % kGridSize));
+  });
   return squares;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
-    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver]\n";
+    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver [--suite]]\n";
 
 /// What the command line asks of the bench.
 struct BenchChoices {
@@ -29,6 +29,7 @@ struct BenchChoices {
   bool compare = false;
   bool compare_eval = false;
   bool solver = false;
+  bool suite = false;
 };
 
 /// The bench's options, each one row that fills choices.
@@ -76,6 +77,10 @@ quintet::CommandLineTable BenchOptions(BenchChoices& choices) {
       {"--write-suite", "", "", "print the built-in suite in that form and exit", Sets(choices.write_suite, true)},
       {"--solver", "", "", "the threat-space solver on its own positions, beside the node-exact search's speed",
        Sets(choices.solver, true)},
+      {"--suite", "", "",
+       "with --solver: the deep level's questions to the solver before its search, on every\n"
+       "bench position, with node budgets only",
+       Sets(choices.suite, true)},
   };
   return table;
 }
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
   }
   if (choices.solver) {
     quintet::SystemClock clock;
+    if (choices.suite) {
+      quintet::RunSolverRootSuite(quintet::BenchSuite(), clock, std::cout);
+      return 0;
+    }
     quintet::RunSolverBench(quintet::SolverBenchSuite(), clock, std::cout);
     return 0;
   }

@@ -1,5 +1,6 @@
 #include "bench/solver_bench.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -8,6 +9,8 @@
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
 #include "board/protocol_square.h"
+#include "search/candidates.h"
+#include "search/root_proofs.h"
 
 namespace quintet {
 namespace {
@@ -98,6 +101,7 @@ SolverBenchTotals RunSolverBench(const std::vector<SolverBenchPosition>& positio
   for (size_t i = 0; i < positions.size(); ++i) {
     const SolverBenchPosition& position = positions[i];
     const int64_t start = clock.Microseconds();
+    solver.NewTable();  // each position a decision of its own
     const SolverResult result = solver.Solve(position.board, position.attacker, position.mode, {position.nodes});
     const int64_t spent = clock.Microseconds() - start;
     totals.microseconds += spent;
@@ -133,6 +137,106 @@ SolverBenchTotals RunSolverBench(const std::vector<SolverBenchPosition>& positio
               ? static_cast<double>(totals.nodes_per_second) / static_cast<double>(node_exact.nodes_per_second)
               : 0.0)
       << " times as fast\n";
+  return totals;
+}
+
+namespace {
+
+/// The board of a bench position: its "x,y,who" lines, who 1 the engine (BLACK), 2 the opponent.
+Board BoardOfLines(const std::vector<std::string>& lines) {
+  Board board;
+  ResetBoard(board);
+  for (const std::string& line : lines) {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t who = 0;
+    char comma1 = 0;
+    char comma2 = 0;
+    std::istringstream fields(line);
+    if (!(fields >> x >> comma1 >> y >> comma2 >> who) || comma1 != ',' || comma2 != ',') continue;
+    if (InPlayArea(x + 1, y + 1)) board.at(x + 1, y + 1) = who == 1 ? BLACK : WHITE;
+  }
+  return board;
+}
+
+}  // namespace
+
+SolverSuiteTotals RunSolverRootSuite(const std::vector<BenchPosition>& positions, Clock& clock, std::ostream& out) {
+  out << "Quintet solver root-question suite: " << positions.size() << " positions, nodes only, single thread\n";
+  out << "   #  position                    roots  questions  answered  proven     nodes       ms\n";
+  SolverSuiteTotals totals;
+  ThreatSolver solver;
+  const RootProofBudget budget;
+  for (size_t p = 0; p < positions.size(); ++p) {
+    const Board board = BoardOfLines(positions[p].lines);
+    CandidateList candidates;
+    ListAdjacentCandidates(board, candidates);
+    std::vector<BoardSquare> roots;
+    for (const CandidateSquare& candidate : candidates) roots.push_back({candidate.x, candidate.y});
+    SolverSuiteTotals position;
+    const int64_t start = clock.Microseconds();
+    solver.NewTable();
+    auto ask = [&](const Board& asked, int32_t attacker, SolverMode mode, int64_t nodes) {
+      SolverResult result = solver.Solve(asked, attacker, mode, {nodes});
+      ++position.questions;
+      position.nodes += result.nodes;
+      if (!result.budget_ran_out) ++position.answered;
+      position.deepest_sum += result.budget_ran_out ? result.depth - 1 : result.depth;
+      return result;
+    };
+    bool own_win = false;
+    for (SolverMode mode : {SolverMode::kFours, SolverMode::kThreats}) {
+      if (own_win) break;
+      own_win = ask(board, BLACK, mode, mode == SolverMode::kFours ? budget.own_fours : budget.own_threats).proven_win;
+    }
+    if (own_win) {
+      ++position.proven;
+    } else {
+      const SolverResult passed_fours = ask(board, WHITE, SolverMode::kFours, budget.passed);
+      SolverResult passed_threats;
+      if (!passed_fours.proven_win) passed_threats = ask(board, WHITE, SolverMode::kThreats, budget.passed);
+      const SolverResult& passed = passed_fours.proven_win ? passed_fours : passed_threats;
+      if (passed.proven_win) {
+        for (const BoardSquare& square : passed.defence_squares) {
+          if (board.at(square.x, square.y) != EMPTY) continue;
+          if (std::find(roots.begin(), roots.end(), square) == roots.end()) roots.push_back(square);
+        }
+      }
+      auto might_lose = [](const SolverResult& result) { return result.proven_win || result.budget_ran_out; };
+      const bool threat_danger = might_lose(passed_fours) || passed_fours.proven_win || might_lose(passed_threats);
+      std::vector<bool> lost(roots.size(), false);
+      Board after = board;
+      for (SolverMode mode : {SolverMode::kFours, SolverMode::kThreats}) {
+        if (mode == SolverMode::kFours ? !might_lose(passed_fours) : !threat_danger) continue;
+        for (size_t i = 0; i < roots.size(); ++i) {
+          if (lost[i]) continue;
+          after.at(roots[i].x, roots[i].y) = BLACK;
+          lost[i] =
+              ask(after, WHITE, mode, mode == SolverMode::kFours ? budget.root_fours : budget.root_threats).proven_win;
+          after.at(roots[i].x, roots[i].y) = EMPTY;
+          position.proven += lost[i];
+        }
+      }
+    }
+    position.microseconds = clock.Microseconds() - start;
+    out << std::setw(4) << p + 1 << "  " << std::left << std::setw(28) << positions[p].name << std::right
+        << std::setw(5) << roots.size() << std::setw(11) << position.questions << std::setw(10) << position.answered
+        << std::setw(8) << position.proven << std::setw(10) << position.nodes << std::setw(9) << std::fixed
+        << std::setprecision(1) << static_cast<double>(position.microseconds) / 1000.0 << "\n";
+    totals.questions += position.questions;
+    totals.answered += position.answered;
+    totals.proven += position.proven;
+    totals.deepest_sum += position.deepest_sum;
+    totals.nodes += position.nodes;
+    totals.microseconds += position.microseconds;
+  }
+  out << "\nQuestions answered:      " << totals.answered << " of " << totals.questions << "\n";
+  out << "Mean deepest iteration:  " << std::setprecision(2)
+      << (totals.questions > 0 ? static_cast<double>(totals.deepest_sum) / totals.questions : 0.0) << "\n";
+  out << "Proofs:                  " << totals.proven << "\n";
+  out << "Total nodes (signature): " << totals.nodes << "\n";
+  out << "Total time (ms):         " << std::setprecision(1) << static_cast<double>(totals.microseconds) / 1000.0
+      << "\n";
   return totals;
 }
 

@@ -45,6 +45,7 @@ RootProofs ProveRoots(const Board& board, std::vector<SearchTask>& tasks, Threat
                       const TimeControl& time, const Log& log, const RootProofBudget& budget) {
   RootProofs proofs;
   Asker asker(solver, clock, time, proofs);
+  solver.NewTable();  // one table for the decision: its questions share what they found
 
   for (SolverMode mode : {SolverMode::kFours, SolverMode::kThreats}) {
     if (!asker.TimeLeft()) return proofs;

@@ -1,17 +1,24 @@
+// The threat-space solver's search: iterative deepening over the attacker's fours and threes, the
+// defender's replies, and the answer with its line. The five-square windows it counts stones in are in
+// solver_windows, its table in solver_table; the shapes it reads in src/shapes.
+
 #include "solver/threat_solver.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "board/zobrist.h"
+#include "shapes/line_keys.h"
+#include "shapes/line_shape.h"
+#include "solver/solver_table.h"
+#include "solver/solver_windows.h"
 
 namespace quintet {
 namespace {
 
 constexpr int32_t kCells = kGridSize * kGridSize;
-constexpr int32_t kWindowLength = 5;
-constexpr int32_t kMostWindowsOfCell = 4 * kWindowLength;
 
 // What a cell holds, by side: the solver thinks in attacker and defender, not in colours.
 constexpr uint8_t kAttacker = 0;
@@ -25,47 +32,9 @@ constexpr int32_t kMostCounterFours = 10;  // the defender's fours that may refu
 // Attacker nodes on one path, with room for the last and for a search of the defender's fours below it.
 constexpr int32_t kMostPlies = kMostFourMoves + kMostCounterFours + 3;
 constexpr int32_t kMostLine = 2 * kMostPlies + 4;
-constexpr uint64_t kDefenderSearchKey = 0x9E37'79B9'7F4A'7C15ULL;  // marks the table entries of such a search
 constexpr int32_t kMostSquares = kBoardSide * kBoardSide;
-constexpr size_t kTableEntries = size_t{1} << 16;
-constexpr int16_t kAnyDepth = 1000;  // a failure that no deeper search would turn into a win
 constexpr int64_t kClockEvery = 1024;
-
-/// Every five-square window of the play area, and for each cell the windows it lies in. Six or more in a
-/// row fill two windows at once, so counting on windows makes overlines fives for both sides.
-struct Geometry {
-  std::vector<std::array<uint16_t, kWindowLength>> windows;
-  std::array<std::array<uint16_t, kMostWindowsOfCell>, kCells> of_cell{};
-  std::array<uint8_t, kCells> window_count{};
-};
-
-Geometry BuildGeometry() {
-  Geometry geometry;
-  constexpr std::array<std::array<int32_t, 2>, 4> kSteps{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-  for (const auto& step : kSteps) {
-    for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
-      for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
-        const int32_t last_x = x + (kWindowLength - 1) * step[0];
-        const int32_t last_y = y + (kWindowLength - 1) * step[1];
-        if (!InPlayArea(last_x, last_y)) continue;
-        std::array<uint16_t, kWindowLength> window{};
-        const auto index = static_cast<uint16_t>(geometry.windows.size());
-        for (int32_t k = 0; k < kWindowLength; ++k) {
-          const auto cell = static_cast<size_t>((x + k * step[0]) * kGridSize + y + k * step[1]);
-          window[static_cast<size_t>(k)] = static_cast<uint16_t>(cell);
-          geometry.of_cell[cell][geometry.window_count[cell]++] = index;
-        }
-        geometry.windows.push_back(window);
-      }
-    }
-  }
-  return geometry;
-}
-
-const Geometry& Windows() {
-  static const Geometry geometry = BuildGeometry();
-  return geometry;
-}
+constexpr std::array<int32_t, 4> kLineSteps{kGridSize, 1, kGridSize + 1, kGridSize - 1};  // the line keys' directions
 
 enum class SearchOutcome : uint8_t {
   kWin,
@@ -98,22 +67,18 @@ struct ThreatSolver::State {
     int32_t move = -1;  // the attacker move being tried
   };
 
-  /// A position, the side to move searching for its win: none within depth attacker moves (kAnyDepth: at
-  /// any depth), or in a search of the defender's fours, a win within depth.
-  struct TableEntry {
-    uint64_t key = 0;
-    uint32_t generation = 0;
-    int16_t depth = 0;
-    bool win = false;
-  };
-
-  const Geometry& geometry = Windows();
+  const SolverWindows& geometry = FiveSquareWindows();
   std::array<uint8_t, kCells> cell{};
   std::vector<std::array<uint8_t, 2>> counts;  // per window, stones of each side
   // Per side and level (the side's stones in a window that holds none of the other's: 2, 3 or 4) the
-  // windows at that level, and where each window stands in its list.
+  // windows at that level, and where each window stands in its list. They give the order in which the
+  // moves that may make a three are tried and in which a side's five squares and double fours are named
+  // in a line (a line depends on it); the shapes answer every other question.
   std::array<std::array<std::vector<uint16_t>, 3>, 2> level_windows;
   std::array<std::array<int32_t, 3>, 2> level_sizes{};
+  LineKeys lines;                                  // every square's line keys, for the shapes of a few squares
+  std::array<int32_t, 2> shape_side{};             // the line keys' side of the attacker and the defender
+  std::array<const LineShape*, 2> shape_tables{};  // the line shapes of the attacker and the defender
   std::array<std::vector<int16_t>, 2> place_in_level;
   std::array<int32_t, 2> colour{};
   uint64_t key = 0;
@@ -131,11 +96,14 @@ struct ThreatSolver::State {
   std::array<uint32_t, kCells> stamps{};
   uint32_t stamp = 0;
   std::vector<Ply> plies;
-  std::vector<TableEntry> table;
-  uint32_t generation = 0;
+  SolverTable table;
+  bool use_stored_wins = true;
   std::vector<uint16_t> defence;  // the squares of the proof so far, with repeats
+  // A search of the defender's fours ended by a stored failure: the attacker's proof leans on the table.
+  bool leaned_on_table = false;
+  bool trust_counter_failures = true;
 
-  State() : counts(Windows().windows.size()), plies(static_cast<size_t>(kMostPlies + 1)), table(kTableEntries) {
+  State() : counts(FiveSquareWindows().windows.size()), plies(static_cast<size_t>(kMostPlies + 1)), table() {
     for (auto& levels : level_windows) {
       for (auto& windows : levels) windows.resize(geometry.windows.size());
     }
@@ -171,17 +139,31 @@ struct ThreatSolver::State {
     return {list.data(), list.data() + level_sizes[side][static_cast<size_t>(level - 2)]};
   }
 
-  void Put(int32_t at, uint8_t side) {
+  /// Counts the stone on a square in its windows (add 1) or takes it out (add -1). In each window only one
+  /// side's level can change: the mover's while the window holds none of the other's stones, else the
+  /// other's, which the mover's first stone takes to 0 and its last gives back.
+  void CountInWindows(int32_t at, uint8_t side, int32_t add) {
     const auto c = static_cast<size_t>(at);
+    const auto other = static_cast<uint8_t>(1 - side);
     for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
       const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
-      const int32_t before_attacker = Level(window, kAttacker);
-      const int32_t before_defender = Level(window, kDefender);
-      ++counts[window][side];
-      Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
-      Relevel(window, kDefender, before_defender, Level(window, kDefender));
+      auto& count = counts[window];
+      const int32_t before = count[side];
+      const int32_t after = before + add;
+      count[side] = static_cast<uint8_t>(after);
+      const int32_t theirs = count[other];
+      if (theirs == 0) {
+        Relevel(window, side, before, after);
+      } else if (before == 0 || after == 0) {
+        Relevel(window, other, before == 0 ? theirs : 0, after == 0 ? theirs : 0);
+      }
     }
-    cell[c] = side;
+  }
+
+  void Put(int32_t at, uint8_t side) {
+    CountInWindows(at, side, 1);
+    cell[static_cast<size_t>(at)] = side;
+    lines.Flip(at, shape_side[side]);
     key ^= ZobristKeys::OfStone(colour[side], at);
     placed.push_back(static_cast<uint16_t>(at));
   }
@@ -190,15 +172,9 @@ struct ThreatSolver::State {
     const auto c = static_cast<size_t>(placed.back());
     placed.pop_back();
     const uint8_t side = cell[c];
-    for (int32_t i = 0; i < geometry.window_count[c]; ++i) {
-      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
-      const int32_t before_attacker = Level(window, kAttacker);
-      const int32_t before_defender = Level(window, kDefender);
-      --counts[window][side];
-      Relevel(window, kAttacker, before_attacker, Level(window, kAttacker));
-      Relevel(window, kDefender, before_defender, Level(window, kDefender));
-    }
+    CountInWindows(static_cast<int32_t>(c), side, -1);
     cell[c] = kEmpty;
+    lines.Flip(static_cast<int32_t>(c), shape_side[side]);
     key ^= ZobristKeys::OfStone(colour[side], static_cast<int32_t>(c));
   }
 
@@ -231,8 +207,10 @@ struct ThreatSolver::State {
     }
   }
 
-  /// Up to two distinct five squares of the side into squares; returns how many (0, 1 or 2).
+  /// Up to two distinct five squares of the side into squares, in the order of its four-stone windows;
+  /// returns how many (0, 1 or 2).
   int32_t FiveSquares(uint8_t side, std::array<int32_t, 2>& squares) const {
+    if (level_sizes[side][2] == 0) return 0;
     int32_t found = 0;
     const auto [first, last] = AtLevel(side, 4);
     for (const uint16_t* window = first; window != last; ++window) {
@@ -250,42 +228,75 @@ struct ThreatSolver::State {
     return found;
   }
 
-  /// True when an attacker stone on the empty square would give the attacker two distinct five squares
-  /// (it has none yet), not counting windows through the square `blocked` (a defender stone there, or -1);
-  /// they go into fives.
-  bool GivesTwoFives(int32_t at, int32_t blocked, std::array<int32_t, 2>& fives) const {
-    if (at == blocked) return false;
-    int32_t found = 0;
-    const auto c = static_cast<size_t>(at);
-    for (int32_t i = 0; i < geometry.window_count[c] && found < 2; ++i) {
-      const uint16_t window = geometry.of_cell[c][static_cast<size_t>(i)];
-      if (Level(window, me) != 3) continue;
-      const auto& cells = geometry.windows[window];
-      if (blocked >= 0 && std::find(cells.begin(), cells.end(), blocked) != cells.end()) continue;
-      ForEachEmpty(window, [&](int32_t empty) {
-        if (empty == at) return;
-        if (found == 0) {
-          fives[0] = empty;
-          found = 1;
-        } else if (found == 1 && empty != fives[0]) {
-          fives[1] = empty;
-          found = 2;
-        }
-      });
+  /// The five squares an attacker stone on the empty square `at` would give it, counting no window through
+  /// `blocked` (a defender stone there, or -1); the attacker has no five square yet. Read from the line
+  /// shapes: a stone on `blocked` changes only the line through both squares.
+  int32_t FivesGiven(int32_t at, int32_t blocked) const {
+    if (at == blocked) return 0;
+    const LineShape* shapes = shape_tables[me];
+    int32_t direction = -1;
+    int32_t offset = 0;
+    if (blocked >= 0) BlockedLine(at, blocked, direction, offset);
+    const uint32_t their_code = shape_side[them] == 0 ? kLineBlack : kLineWhite;
+    int32_t fives = 0;
+    for (int32_t d = 0; d < 4; ++d) {
+      const uint32_t key = lines.Key(at, d);
+      fives += FiveSquaresOf(shapes[d == direction ? LineKeyWith(key, offset, their_code) : key]);
     }
-    return found == 2;
+    return fives;
   }
 
-  /// The first attacker move that gives two five squares, or -1.
+  /// The direction and offset of `blocked` along a line through `at` within reach, or direction -1.
+  static void BlockedLine(int32_t at, int32_t blocked, int32_t& direction, int32_t& offset) {
+    const int32_t dx = blocked / kGridSize - at / kGridSize;
+    const int32_t dy = blocked % kGridSize - at % kGridSize;
+    direction = -1;
+    if (dy == 0) {
+      direction = 0;
+      offset = dx;
+    } else if (dx == 0) {
+      direction = 1;
+      offset = dy;
+    } else if (dx == dy) {
+      direction = 2;
+      offset = dx;
+    } else if (dx == -dy) {
+      direction = 3;
+      offset = dx;
+    }
+    if (std::abs(offset) > kLineReach) direction = -1;
+  }
+
+  /// The first attacker move that gives two five squares, or -1, and those squares in fives: the first in
+  /// the attacker's three-stone windows, its five squares in the order of its windows.
   int32_t FirstDoubleFour(std::array<int32_t, 2>& fives) const {
+    if (level_sizes[me][1] < 1) return -1;
     const auto [first, last] = AtLevel(me, 3);
     for (const uint16_t* window = first; window != last; ++window) {
       for (const uint16_t at : geometry.windows[*window]) {
-        if (cell[at] == kEmpty && GivesTwoFives(at, -1, fives)) return at;
+        if (cell[at] == kEmpty && FivesGiven(at, -1) >= 2) {
+          NamedFives(at, fives);
+          return at;
+        }
       }
     }
     return -1;
   }
+
+  /// The first two five squares a stone of the searching side on `at` gives (or would give) through its
+  /// three-stone windows, in the order of the windows: by direction, then back to front along the line.
+  void NamedFives(int32_t at, std::array<int32_t, 2>& fives) const {
+    int32_t found = 0;
+    for (int32_t direction = 0; direction < 4 && found < 2; ++direction) {
+      for (uint32_t slots = ThreeWindowEmpties(shape_side[me], lines.Key(at, direction)); slots != 0 && found < 2;
+           slots &= slots - 1) {
+        fives[static_cast<size_t>(found++)] =
+            at + OffsetOfSlot(std::countr_zero(slots)) * kLineSteps[static_cast<size_t>(direction)];
+      }
+    }
+  }
+
+  static int32_t OffsetOfSlot(int32_t slot) { return slot < kLineReach ? slot - kLineReach : slot - kLineReach + 1; }
 
   void SortByNearness(uint16_t* first, uint16_t* last, int32_t near) const {
     std::sort(first, last, [near](uint16_t a, uint16_t b) {
@@ -344,31 +355,41 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
   if (depth == 0) return SearchOutcome::kFailAtDepth;
 
   const bool counter_search = me == kDefender;
-  const uint64_t entry_key = counter_search ? key ^ kDefenderSearchKey : key;
-  TableEntry& entry = table[entry_key & (kTableEntries - 1)];
+  const int32_t near = ply > 0 ? plies[static_cast<size_t>(ply - 1)].move : -1;
+  const uint64_t entry_key = SolverTable::Key(key, colour[me], mode, counter_search);
+  SolverTable::Failure& entry = table.FailureAt(entry_key);
+  const uint32_t generation = table.Generation();
+  int32_t stored_move = -1;
   if (entry.key == entry_key && entry.generation == generation) {
-    // Only a search of the defender's fours, which needs no line, keeps its wins.
-    if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
+    // A stored failure can only lose a win. (One of the defender's fours lets a three stand only as far as
+    // the three's replies, which hold every four of the defender's, are searched and lost too.)
     if (!entry.win && entry.depth >= depth)
-      return entry.depth == kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
+      return entry.depth == SolverTable::kAnyDepth ? SearchOutcome::kFail : SearchOutcome::kFailAtDepth;
+    // A win of the defender's fours refutes the three, whatever move it began with.
+    if (entry.win && entry.depth <= depth) return SearchOutcome::kWin;
   }
+  SolverTable::Win& won = table.WinAt(entry_key);
+  if (!counter_search && use_stored_wins && won.key == entry_key && won.generation == generation &&
+      won.depth == depth && won.near == near && cell[won.move] == kEmpty)
+    stored_move = won.move;
 
-  // The moves: the block of the defender's four, or the fours and then (kThreats) the other squares of
-  // windows that could grow into a four; each nearest the attacker's last stone first.
+  // The moves: the block of the defender's four, or the fours and then (kThreats) the squares that make an
+  // open three, or a three beside a four square of the attacker's (two such could give two five squares);
+  // each nearest the attacker's last stone first. A stored win's move goes first.
   node.move_count = 0;
+  NewStamp();
+  auto add = [&](int32_t at) {
+    if (Mark(at)) node.moves[static_cast<size_t>(node.move_count++)] = static_cast<uint16_t>(at);
+  };
+  if (stored_move >= 0) add(stored_move);
+  const int32_t listed_first = node.move_count;
   if (defender_fives == 1) {
-    node.moves[0] = static_cast<uint16_t>(threats_against[0]);
-    node.move_count = 1;
+    add(threats_against[0]);
   } else {
-    const int32_t near = ply > 0 ? plies[static_cast<size_t>(ply - 1)].move : -1;
-    NewStamp();
-    auto add = [&](int32_t at) {
-      if (Mark(at)) node.moves[static_cast<size_t>(node.move_count++)] = static_cast<uint16_t>(at);
-    };
     auto [first, last] = AtLevel(me, 3);
     for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
     const int32_t fours = node.move_count;
-    SortByNearness(node.moves.data(), node.moves.data() + fours, near);
+    SortByNearness(node.moves.data() + listed_first, node.moves.data() + fours, near);
     if (mode == SolverMode::kThreats) {
       std::tie(first, last) = AtLevel(me, 2);
       for (const uint16_t* window = first; window != last; ++window) ForEachEmpty(*window, add);
@@ -386,16 +407,22 @@ SearchOutcome ThreatSolver::State::Attack(int32_t ply, int32_t depth) {
     const SearchOutcome outcome = AfterAttack(ply, depth);
     TakeBack();
     if (outcome == SearchOutcome::kWin) {
+      if (move == stored_move) leaned_on_table = true;
       node.line[0] = static_cast<uint16_t>(move);
       Defend(move);
-      if (counter_search) entry = {entry_key, generation, static_cast<int16_t>(depth), true};
+      if (counter_search) {
+        entry = {entry_key, generation, static_cast<int16_t>(depth), true};
+      } else {
+        won = {entry_key, generation, static_cast<int16_t>(depth), static_cast<int16_t>(near),
+               static_cast<uint16_t>(move)};
+      }
       return outcome;
     }
     if (outcome == SearchOutcome::kOut) return outcome;
     if (outcome == SearchOutcome::kFailAtDepth) at_depth = true;
     defence.resize(proof_mark);
   }
-  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : kAnyDepth, false};
+  entry = {entry_key, generation, at_depth ? static_cast<int16_t>(depth) : SolverTable::kAnyDepth, false};
   return at_depth ? SearchOutcome::kFailAtDepth : SearchOutcome::kFail;
 }
 
@@ -432,14 +459,13 @@ SearchOutcome ThreatSolver::State::AfterAttack(int32_t ply, int32_t depth) {
 
 SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
   Ply& node = plies[static_cast<size_t>(ply)];
-  std::array<int32_t, 2> fives{};
   // The attacker's moves that would give two five squares: without one the move was no threat.
   node.threat_count = 0;
   NewStamp();
   const auto [first, last] = AtLevel(me, 3);
   for (const uint16_t* window = first; window != last; ++window) {
     ForEachEmpty(*window, [&](int32_t at) {
-      if (Mark(at) && GivesTwoFives(at, -1, fives)) node.threats[static_cast<size_t>(node.threat_count++)] = at;
+      if (Mark(at) && FivesGiven(at, -1) >= 2) node.threats[static_cast<size_t>(node.threat_count++)] = at;
     });
   }
   if (node.threat_count == 0) return SearchOutcome::kFail;
@@ -461,10 +487,11 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
     if (Mark(at)) node.stoppers[static_cast<size_t>(node.stopper_count++)] = static_cast<uint16_t>(at);
   };
   add_stopper(first_threat);
-  const auto first_cell = static_cast<size_t>(first_threat);
-  for (int32_t i = 0; i < geometry.window_count[first_cell]; ++i) {
-    const uint16_t window = geometry.of_cell[first_cell][static_cast<size_t>(i)];
-    if (Level(window, me) == 3) ForEachEmpty(window, add_stopper);
+  for (int32_t direction = 0; direction < 4; ++direction) {
+    for (uint32_t slots = ThreeWindowEmpties(shape_side[me], lines.Key(first_threat, direction)); slots != 0;
+         slots &= slots - 1) {
+      add_stopper(first_threat + OffsetOfSlot(std::countr_zero(slots)) * kLineSteps[static_cast<size_t>(direction)]);
+    }
   }
   std::sort(node.stoppers.begin(), node.stoppers.begin() + node.stopper_count);
 
@@ -477,7 +504,7 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
     const int32_t stop = node.stoppers[static_cast<size_t>(i)];
     bool stops_all = true;
     for (int32_t t = 0; t < node.threat_count && stops_all; ++t) {
-      stops_all = !GivesTwoFives(node.threats[static_cast<size_t>(t)], stop, fives);
+      stops_all = FivesGiven(node.threats[static_cast<size_t>(t)], stop) < 2;
     }
     if (stops_all) add_reply(stop);
   }
@@ -515,6 +542,22 @@ SearchOutcome ThreatSolver::State::AfterThree(int32_t ply, int32_t depth) {
 ThreatSolver::ThreatSolver() : state_(std::make_unique<State>()) {}
 ThreatSolver::~ThreatSolver() = default;
 
+void ThreatSolver::NewTable() { state_->table.NewGeneration(); }
+
+void ThreatSolver::UseStoredWins(bool use) { state_->use_stored_wins = use; }
+
+void ThreatSolver::PlantForTest(const Board& board, int32_t side, SolverMode mode, bool counter, bool win,
+                                int32_t depth, BoardSquare move) {
+  SolverTable& table = state_->table;
+  const uint64_t key = SolverTable::Key(ZobristKeys::OfBoard(board), side, mode, counter);
+  if (win && !counter) {
+    table.WinAt(key) = {key, table.Generation(), static_cast<int16_t>(depth), -1,
+                        static_cast<uint16_t>(move.x * kGridSize + move.y)};
+  } else {
+    table.FailureAt(key) = {key, table.Generation(), win ? static_cast<int16_t>(depth) : SolverTable::kAnyDepth, win};
+  }
+}
+
 int32_t ThreatSolver::MostAttackerMoves(SolverMode mode) {
   return mode == SolverMode::kFours ? kMostFourMoves : kMostThreatMoves;
 }
@@ -532,7 +575,9 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   state.key = 0;
   state.placed.clear();
   state.defence.clear();
-  ++state.generation;
+  state.shape_side = {attacker == BLACK ? 0 : 1, attacker == BLACK ? 1 : 0};
+  state.shape_tables = {LineShapeTable(state.shape_side[0]), LineShapeTable(state.shape_side[1])};
+  state.lines.Clear();
   for (auto& sides : state.counts) sides = {0, 0};
   for (auto& sizes : state.level_sizes) sizes = {0, 0, 0};
   for (int32_t at = 0; at < kCells; ++at) {
@@ -543,8 +588,9 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
       const int32_t stone = board.at(x, y);
-      if (stone == attacker) state.Put(x * kGridSize + y, kAttacker);
-      if (stone == state.colour[1]) state.Put(x * kGridSize + y, kDefender);
+      const uint8_t side = stone == attacker ? kAttacker : stone == state.colour[1] ? kDefender : kEmpty;
+      if (side == kEmpty) continue;
+      state.Put(x * kGridSize + y, side);
     }
   }
   state.placed.clear();
@@ -557,26 +603,53 @@ bool ThreatSolver::Load(const Board& board, int32_t attacker, SolverMode mode, c
 SolverResult ThreatSolver::Deepen(SolverMode mode, int32_t first_move) {
   SolverResult result;
   State& state = *state_;
+  const bool use_stored_wins = state.use_stored_wins;
+  auto search = [&state, first_move](int32_t depth) {
+    return first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
+  };
   for (int32_t depth = 1; depth <= MostAttackerMoves(mode); ++depth) {
     result.depth = depth;
-    const SearchOutcome outcome = first_move < 0 ? state.Attack(0, depth) : state.AfterAttack(0, depth);
+    state.leaned_on_table = false;
+    SearchOutcome outcome = search(depth);
     if (outcome == SearchOutcome::kWin) {
       State::Ply& root = state.plies[0];
       if (first_move >= 0) {
         root.line[0] = static_cast<uint16_t>(first_move);
         state.Defend(first_move);
       }
-      result.proven_win = true;
+      SolverResult win = result;
+      win.proven_win = true;
       for (int32_t i = 0; i < root.line_length; ++i) {
         const int32_t at = root.line[static_cast<size_t>(i)];
-        result.line.push_back({at / kGridSize, at % kGridSize});
+        win.line.push_back({at / kGridSize, at % kGridSize});
       }
-      result.winner_stones = (root.line_length + 1) / 2;
+      win.winner_stones = (root.line_length + 1) / 2;
       state.NewStamp();
       for (const uint16_t at : state.defence) {
-        if (state.Mark(at)) result.defence_squares.push_back({at / kGridSize, at % kGridSize});
+        if (state.Mark(at)) win.defence_squares.push_back({at / kGridSize, at % kGridSize});
       }
-      break;
+      if (!state.leaned_on_table) {
+        result = std::move(win);
+        break;
+      }
+      // A stored win's move led the way: the move was searched, but a collision must not be able to choose
+      // it. The same depth is searched again without stored wins, with nodes of its own, and the proof is
+      // reported only when that search wins too.
+      ++result.rechecked;
+      ++win.rechecked;
+      state.use_stored_wins = false;
+      state.defence.clear();
+      const int64_t limit = state.node_limit;
+      state.node_limit = state.nodes + limit;
+      outcome = search(depth);
+      state.node_limit = limit;
+      state.use_stored_wins = use_stored_wins;
+      if (outcome == SearchOutcome::kWin) {
+        result = std::move(win);
+        break;
+      }
+      state.out = false;
+      if (outcome == SearchOutcome::kOut) outcome = SearchOutcome::kFailAtDepth;
     }
     if (outcome == SearchOutcome::kOut) {
       result.budget_ran_out = true;
@@ -606,15 +679,17 @@ SolverResult ThreatSolver::SolveAfter(const Board& board, int32_t attacker, Boar
   }
   state.Put(at, kAttacker);
   const auto c = static_cast<size_t>(at);
+  bool five = false;
   for (int32_t i = 0; i < state.geometry.window_count[c]; ++i) {
-    if (state.counts[state.geometry.of_cell[c][static_cast<size_t>(i)]][kAttacker] == kWindowLength) {
-      result.proven_win = true;
-      result.line = {move};
-      result.winner_stones = 1;
-      result.defence_squares = {move};
-      result.nodes = 1;
-      return result;
-    }
+    five = five || state.counts[state.geometry.of_cell[c][static_cast<size_t>(i)]][kAttacker] == kWindowLength;
+  }
+  if (five) {
+    result.proven_win = true;
+    result.line = {move};
+    result.winner_stones = 1;
+    result.defence_squares = {move};
+    result.nodes = 1;
+    return result;
   }
   state.plies[0].move = at;
   return Deepen(mode, at);

@@ -59,8 +59,9 @@ struct SolverResult {
   // each open three the squares that could stop it. A caller looking for a defence takes them as candidate
   // moves; they are no proof that other squares lose.
   std::vector<BoardSquare> defence_squares;
-  int64_t nodes = 0;  // stones placed, the trial ones included
-  int32_t depth = 0;  // attacker moves allowed in the last iteration searched
+  int64_t nodes = 0;      // stones placed, the trial ones included
+  int32_t depth = 0;      // attacker moves allowed in the last iteration searched
+  int32_t rechecked = 0;  // proofs searched again because a stored win's move led the way
 
   /// The attacker's first move of a proven win.
   BoardSquare first_move() const { return line.empty() ? BoardSquare{} : line.front(); }
@@ -85,6 +86,22 @@ class ThreatSolver {
   /// held before the move must be the move itself. The line starts with the move.
   SolverResult SolveAfter(const Board& board, int32_t attacker, BoardSquare move, SolverMode mode,
                           const SolverBudget& budget);
+
+  /// Forgets every position stored: a table serves one decision, its questions sharing what they found.
+  /// Questions asked without it share the table with those before (the answers are the same; only the
+  /// nodes they cost differ).
+  void NewTable();
+
+  /// Whether an attack tries a stored win's move first (on by default). A stored win is never trusted: its
+  /// move is searched like any other. Off, a question finds its line exactly as a search without wins
+  /// stored would, stone for stone.
+  void UseStoredWins(bool use);
+
+  /// For tests: stores an entry as a collision would, under the key of `board` with `side` (BLACK or WHITE)
+  /// searching by `mode`, in a search of the defender's fours when `counter`: a failure at any depth, or
+  /// (not `counter`) a win found at `depth` with no earlier attacker stone, beginning with `move`.
+  void PlantForTest(const Board& board, int32_t side, SolverMode mode, bool counter, bool win, int32_t depth,
+                    BoardSquare move = {});
 
   /// Most attacker moves before its five that a search of the mode looks at.
   static int32_t MostAttackerMoves(SolverMode mode);

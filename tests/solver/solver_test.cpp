@@ -459,6 +459,32 @@ TEST(ThreatSolver, NamesTheSquaresADefenceCanUse) {
   }
 }
 
+// Collisions planted in the table claim no win: a stored win's move is searched like any other, and a proof
+// it led to is searched again without stored wins before it is reported.
+TEST(ThreatSolver, PlantedCollisionsClaimNoWin) {
+  // OXXX: BLACK's fours are legal but lead nowhere; a win planted for the first of them proves nothing.
+  const Board closed = Drawn({"", "", "OXXX....."});
+  ThreatSolver solver;
+  for (int32_t depth = 1; depth <= 3; ++depth) {
+    solver.PlantForTest(closed, BLACK, SolverMode::kFours, false, true, depth, {5, 3});
+    const SolverResult planted = solver.Solve(closed, BLACK, SolverMode::kFours, {kTestNodes});
+    EXPECT_FALSE(planted.proven_win) << LineText(planted.line);
+  }
+  // A true win planted: it leads the way, the proof is searched again, and the answer is the one a table
+  // without it gives.
+  const Board three_three = Drawn({"", "", "", "", "", "", "", ".....X....", ".....X....", "...XX....."});
+  const ProtocolSquare f11 = testing::SquaresNamed("f11").front();
+  solver.NewTable();
+  const SolverResult fresh = solver.Solve(three_three, BLACK, SolverMode::kThreats, {kTestNodes});
+  ASSERT_TRUE(fresh.proven_win);
+  solver.NewTable();
+  solver.PlantForTest(three_three, BLACK, SolverMode::kThreats, false, true, fresh.depth, {f11.x + 1, f11.y + 1});
+  const SolverResult led = solver.Solve(three_three, BLACK, SolverMode::kThreats, {kTestNodes});
+  EXPECT_TRUE(led.proven_win);
+  EXPECT_EQ(led.line, fresh.line);
+  EXPECT_EQ(led.rechecked, 1);
+}
+
 // The budget: nodes alone give the same answer every time, a search that needs more says so, and a
 // clock at its deadline stops the search before its first stone.
 TEST(ThreatSolver, KeepsToItsBudget) {
@@ -467,10 +493,16 @@ TEST(ThreatSolver, KeepsToItsBudget) {
   ThreatSolver solver;
   const SolverResult full = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
   ASSERT_TRUE(full.proven_win);
+  // Asked again on the same table, the same line costs fewer stones; on a new table, the same stones.
+  const SolverResult shared = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
+  EXPECT_EQ(shared.line, full.line);
+  EXPECT_LT(shared.nodes, full.nodes);
+  solver.NewTable();
   const SolverResult again = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes});
   EXPECT_EQ(again.line, full.line);
   EXPECT_EQ(again.nodes, full.nodes);
 
+  solver.NewTable();
   const SolverResult short_of_nodes = solver.Solve(board, BLACK, SolverMode::kFours, {full.nodes - 1});
   EXPECT_FALSE(short_of_nodes.proven_win);
   EXPECT_TRUE(short_of_nodes.budget_ran_out);
@@ -478,6 +510,7 @@ TEST(ThreatSolver, KeepsToItsBudget) {
   EXPECT_TRUE(short_of_nodes.line.empty());
 
   testing::FakeClock clock(5000);
+  solver.NewTable();
   const SolverResult at_deadline = solver.Solve(board, BLACK, SolverMode::kFours, {kTestNodes, &clock, 5000});
   EXPECT_FALSE(at_deadline.proven_win);
   EXPECT_TRUE(at_deadline.budget_ran_out);
