@@ -50,8 +50,8 @@ StrongBenchTotals RunStrongBench(const std::vector<BenchPosition>& positions, Cl
     const std::string move =
         result.move < 0 ? "none" : MoveText(StrongBoard::SquareX(result.move), StrongBoard::SquareY(result.move));
     out << std::setw(4) << i + 1 << "  " << std::left << std::setw(20) << positions[i].name << std::right
-        << std::setw(12) << result.nodes << std::setw(9) << (microseconds + 500) / 1000 << std::setw(7)
-        << result.depth << "  " << move << "\n";
+        << std::setw(12) << result.nodes << std::setw(9) << (microseconds + 500) / 1000 << std::setw(7) << result.depth
+        << "  " << move << "\n";
     totals.nodes += result.nodes;
     totals.milliseconds += microseconds;
   }

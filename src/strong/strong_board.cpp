@@ -204,7 +204,7 @@ void StrongBoard::Place(int32_t square, uint8_t colour) {
     const int32_t step = kDirections[d];
     for (int32_t k = 1; k <= 4; ++k) {
       const int32_t before = square - k * step;  // sees the stone k after it
-      const int32_t after = square + k * step;    // sees it k before it
+      const int32_t after = square + k * step;   // sees it k before it
       if (cells_[before] == kEmptyCell) {
         codes_[before][d] = static_cast<uint16_t>(codes_[before][d] | (colour << (2 * (k + 3))));
         Refresh(before);

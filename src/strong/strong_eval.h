@@ -28,12 +28,12 @@ enum LineShape : uint8_t {
 /// What a square does for one side, its four lines taken together, strongest first in the search's eyes.
 enum SquareThreat : uint8_t {
   kThreatNone,
-  kThreatThree,       // makes an open three
-  kThreatFour,        // makes a closed four
-  kThreatDoubleThree, // makes two open threes
-  kThreatFourThree,   // makes a four and an open three
-  kThreatOpenFour,    // makes an open four, or two fours: two five squares
-  kThreatFive,        // completes five
+  kThreatThree,        // makes an open three
+  kThreatFour,         // makes a closed four
+  kThreatDoubleThree,  // makes two open threes
+  kThreatFourThree,    // makes a four and an open three
+  kThreatOpenFour,     // makes an open four, or two fours: two five squares
+  kThreatFive,         // completes five
   kThreatCount,
 };
 
@@ -54,13 +54,13 @@ struct EvalTable {
       2000,  // five here
   };
   std::array<int32_t, kThreatCount> combination = {
-      0,     // none
-      0,     // one open three: its line values say it
-      0,     // one closed four: its line values say it
-      200,   // two open threes from one stone: wins unless stopped before
-      400,   // a four and an open three from one stone: wins unless the four's reply stops the three
-      0,     // open four or two fours: the lines' values say it
-      0,     // five
+      0,    // none
+      0,    // one open three: its line values say it
+      0,    // one closed four: its line values say it
+      200,  // two open threes from one stone: wins unless stopped before
+      400,  // a four and an open three from one stone: wins unless the four's reply stops the three
+      0,    // open four or two fours: the lines' values say it
+      0,    // five
   };
   // The opponent's squares count this many sixteenths against the mover's full value: the mover plays first.
   int32_t opponent_sixteenths = 14;

@@ -183,6 +183,7 @@ void StrongSearch::OrderMoves(std::vector<int32_t>& moves, int32_t table_move, i
 
 int32_t StrongSearch::Horizon(int32_t ply) {
   StrongBoard& board = *board_;
+  if (!limits_->horizon_fours) return Evaluate(board);
   int64_t budget = kHorizonFoursNodes;
   const int32_t stones = FindFoursWin(board, kHorizonFours, budget);
   nodes_ += kHorizonFoursNodes - budget;

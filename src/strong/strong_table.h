@@ -15,7 +15,7 @@ enum class StrongBound : uint8_t { kNone, kUpper, kLower, kExact };
 struct StrongEntry {
   uint32_t check = 0;  // the key's upper half
   int16_t value = 0;
-  int16_t move = -1;   // Strong's square of the best move, -1 for none
+  int16_t move = -1;  // Strong's square of the best move, -1 for none
   int8_t depth = 0;
   StrongBound bound = StrongBound::kNone;
   uint8_t generation = 0;

@@ -174,8 +174,8 @@ std::string ThinkStrong(EngineState& state, DecisionRecord& record) {
     int32_t longest_stones = -1;
     for (size_t i = 0; i < proofs.lost.size(); ++i) {
       const LostRoot& root = proofs.lost[i];
-      int32_t stones = LossLength(state.board, {root.x, root.y}, *state.solver,
-                                  {kLossLengthNodes, &state.clock, SpentTick(time)});
+      int32_t stones =
+          LossLength(state.board, {root.x, root.y}, *state.solver, {kLossLengthNodes, &state.clock, SpentTick(time)});
       if (stones == 0) stones = root.proof.winner_stones;
       record.candidates.push_back({{root.x - 1, root.y - 1}, 0, false, Outcome{WHITE, stones, OutcomeBy::kProof}});
       if (stones > longest_stones) {
