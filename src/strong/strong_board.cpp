@@ -111,6 +111,33 @@ const ShapeTables& Tables() {
   return tables;
 }
 
+/// A square's threat and value for one side, by its four lines' shapes (kShapeCount to the fourth entries).
+struct SquareOutlook {
+  int32_t value = 0;
+  uint8_t threat = kThreatNone;
+};
+constexpr int32_t kOutlooks = kShapeCount * kShapeCount * kShapeCount * kShapeCount;
+
+std::vector<SquareOutlook> MakeOutlooks() {
+  std::vector<SquareOutlook> outlooks(kOutlooks);
+  for (int32_t index = 0; index < kOutlooks; ++index) {
+    std::array<uint8_t, 4> shapes{};
+    int32_t rest = index;
+    for (int32_t d = 3; d >= 0; --d) {
+      shapes[d] = static_cast<uint8_t>(rest % kShapeCount);
+      rest /= kShapeCount;
+    }
+    const SquareThreat threat = ThreatOf(shapes);
+    outlooks[index] = {SquareValue(shapes, threat), threat};
+  }
+  return outlooks;
+}
+
+const SquareOutlook& OutlookOf(const std::array<uint8_t, 4>& shapes) {
+  static const std::vector<SquareOutlook> outlooks = MakeOutlooks();
+  return outlooks[((shapes[0] * kShapeCount + shapes[1]) * kShapeCount + shapes[2]) * kShapeCount + shapes[3]];
+}
+
 int32_t ColourOf(int32_t side) { return side == kOwnSide ? BLACK : WHITE; }
 
 }  // namespace
@@ -177,13 +204,18 @@ void StrongBoard::Forget(int32_t square) {
   ++counts_[1][kThreatNone];
 }
 
-void StrongBoard::Refresh(int32_t square) {
+void StrongBoard::Refresh(int32_t square, int32_t direction) {
   const ShapeTables& tables = Tables();
   for (int32_t side = 0; side < 2; ++side) {
     std::array<uint8_t, 4>& shapes = shape_[side][square];
-    for (int32_t d = 0; d < 4; ++d) shapes[d] = tables.by_code[side][codes_[square][d]];
-    const SquareThreat threat = ThreatOf(shapes);
-    const int32_t value = SquareValue(shapes, threat);
+    if (direction < 0) {
+      for (int32_t d = 0; d < 4; ++d) shapes[d] = tables.by_code[side][codes_[square][d]];
+    } else {
+      shapes[direction] = tables.by_code[side][codes_[square][direction]];
+    }
+    const SquareOutlook& outlook = OutlookOf(shapes);
+    const uint8_t threat = outlook.threat;
+    const int32_t value = outlook.value;
     --counts_[side][threat_[side][square]];
     ++counts_[side][threat];
     threat_[side][square] = threat;
@@ -207,13 +239,13 @@ void StrongBoard::Place(int32_t square, uint8_t colour) {
       const int32_t after = square + k * step;   // sees it k before it
       if (cells_[before] == kEmptyCell) {
         codes_[before][d] = static_cast<uint16_t>(codes_[before][d] | (colour << (2 * (k + 3))));
-        Refresh(before);
+        Refresh(before, d);
       } else if (cells_[before] != kWallCell) {
         codes_[before][d] = static_cast<uint16_t>(codes_[before][d] | (colour << (2 * (k + 3))));
       }
       if (cells_[after] == kEmptyCell) {
         codes_[after][d] = static_cast<uint16_t>(codes_[after][d] | (colour << (2 * (4 - k))));
-        Refresh(after);
+        Refresh(after, d);
       } else if (cells_[after] != kWallCell) {
         codes_[after][d] = static_cast<uint16_t>(codes_[after][d] | (colour << (2 * (4 - k))));
       }
@@ -235,11 +267,11 @@ void StrongBoard::Remove(int32_t square) {
       const int32_t after = square + k * step;
       if (cells_[before] != kWallCell) {
         codes_[before][d] = static_cast<uint16_t>(codes_[before][d] & ~(3 << (2 * (k + 3))));
-        if (cells_[before] == kEmptyCell) Refresh(before);
+        if (cells_[before] == kEmptyCell) Refresh(before, d);
       }
       if (cells_[after] != kWallCell) {
         codes_[after][d] = static_cast<uint16_t>(codes_[after][d] & ~(3 << (2 * (4 - k))));
-        if (cells_[after] == kEmptyCell) Refresh(after);
+        if (cells_[after] == kEmptyCell) Refresh(after, d);
       }
     }
   }

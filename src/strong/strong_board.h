@@ -75,8 +75,10 @@ class StrongBoard {
  private:
   void Place(int32_t square, uint8_t colour);
   void Remove(int32_t square);
-  void Refresh(int32_t square);  // the square's shapes, threats and values from its codes, counts kept
-  void Forget(int32_t square);   // its threats and values out of the counts and sums
+  // The square's shapes (on one line, or all four when direction is -1), threats and values from its codes,
+  // the counts and sums kept.
+  void Refresh(int32_t square, int32_t direction = -1);
+  void Forget(int32_t square);  // its threats and values out of the counts and sums
 
   std::array<uint8_t, kCells> cells_{};
   std::array<std::array<uint16_t, 4>, kCells> codes_{};

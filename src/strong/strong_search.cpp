@@ -88,6 +88,22 @@ void GenerateMoves(StrongBoard& board, int32_t width, MoveList& out) {
       board.Undo();
       return left;
     };
+    // Only a square on a line through a threat square, within four of it, can change it.
+    std::array<bool, StrongBoard::kCells> on_line{};
+    std::vector<int32_t> threats;
+    for (SquareThreat kind : {kThreatOpenFour, kThreatFourThree, kThreatDoubleThree}) {
+      if (open_four_threat != (kind == kThreatOpenFour)) continue;
+      board.SquaresWith(opponent, kind, threats);
+      for (int32_t threat : threats) {
+        on_line[static_cast<size_t>(threat)] = true;
+        for (int32_t step : StrongBoard::kDirections) {
+          for (int32_t k = 1; k <= 4; ++k) {
+            on_line[static_cast<size_t>(threat + k * step)] = true;
+            on_line[static_cast<size_t>(threat - k * step)] = true;
+          }
+        }
+      }
+    }
     std::vector<std::pair<int32_t, int32_t>> stoppers;  // threats left, square
     int32_t fewest = kInfinity;
     for (int32_t square : near) {
@@ -95,6 +111,7 @@ void GenerateMoves(StrongBoard& board, int32_t width, MoveList& out) {
         out.moves.push_back(square);
         continue;
       }
+      if (!on_line[static_cast<size_t>(square)]) continue;
       const int32_t left = left_after(square);
       fewest = std::min(fewest, left);
       stoppers.emplace_back(left, square);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/outcome.h"
+#include "search/deep_time.h"
 #include "search/root_proofs.h"
 
 namespace quintet {
@@ -117,7 +118,7 @@ std::string ThinkStrong(EngineState& state, DecisionRecord& record) {
   record = DecisionRecord{};
   StrongState& strong = StrongStateOf(state);
   const Board before = state.board;
-  const TimeControl time = state.settings.ForDeepLevel();
+  const TimeControl time = ForDeepLevel(state.settings);
   StrongBoard board(state.board, kOwnSide);
   MoveList list;
   GenerateMoves(board, kRootWidth, list);
@@ -206,7 +207,7 @@ std::string ThinkStrong(EngineState& state, DecisionRecord& record) {
     depth_start = now;
     // An unsettled choice runs on until the time is spent; a settled one stops when the next depth would not
     // finish in time.
-    return unsettled ? !time.TurnSpent(now) : time.MayBeginDeeper(now, last);
+    return unsettled ? !time.TurnSpent(now) : MayBeginDeeper(time, now, last);
   };
   StrongSearch search(strong.table);
   const StrongResult result = search.Run(board, roots, limits);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/five_in_row.h"
+#include "search/deep_time.h"
 #include "strong/strong_board.h"
 #include "strong/strong_think.h"
 #include "support/test_support.h"
@@ -213,7 +214,7 @@ TEST(StrongThink, NeverRunsPastItsTurnOnASteppingClock) {
     const int32_t elapsed = state.settings.Elapsed(clock.TickCount());
     EXPECT_LT(elapsed, c.turn);
     if (c.time_left > 0) {
-      EXPECT_LT(elapsed, c.time_left / TimeControl::kMovesToPlan + 100);
+      EXPECT_LT(elapsed, c.time_left / kMovesToPlan + 100);
     }
   }
 }
