@@ -5,25 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace quintet {
+#include "shapes/line_shape.h"
 
-/// The shape a stone of one side would make on an empty square along one line, read from the four squares
-/// on either side. Each shape is named by what the stone gives: a five; a four with two five squares (open)
-/// or one (closed); a three that one more stone makes an open four (open) or a closed four (closed); and so
-/// on down to a lone stone. Ordered from weakest to strongest.
-enum LineShape : uint8_t {
-  kShapeNone,    // no five can pass through the square along this line
-  kShapeBlock1,  // one more stone gives a closed two
-  kShapeFlex1,   // one more stone gives an open two
-  kShapeBlock2,  // one more stone gives a closed three
-  kShapeFlex2,   // one more stone gives an open three
-  kShapeBlock3,  // one more stone gives a closed four
-  kShapeFlex3,   // one more stone gives an open four: the stone makes an open three
-  kShapeBlock4,  // the stone makes a four with one five square
-  kShapeFlex4,   // the stone makes two five squares in the line: an open four
-  kShapeFive,    // the stone completes five or more
-  kShapeCount,
-};
+namespace quintet {
 
 /// What a square does for one side, its four lines taken together, strongest first in the search's eyes.
 enum SquareThreat : uint8_t {
@@ -41,15 +25,15 @@ enum SquareThreat : uint8_t {
 /// and the bonus for what the lines make together; the evaluation sums every empty square's value for each
 /// side, from the mover's side. Tuned by matches (docs/performance.md keeps what each change won).
 struct EvalTable {
-  std::array<int32_t, kShapeCount> line = {
+  // By the shape a stone there makes on one line (LineShape, weakest first).
+  std::array<int32_t, kLineShapeCount> line = {
       0,     // none: no five fits through the square on this line
-      1,     // closed one
-      4,     // open one: room on both sides
-      6,     // closed two
+      2,     // one: a window here can still become five
+      6,     // two: a stone from a three
       24,    // open two: a stone from an open three
-      28,    // closed three: a stone from a closed four
+      28,    // three: a stone from a closed four
       90,    // open three here: the opponent must answer at once
-      80,    // closed four here: forces one reply
+      80,    // four here: forces one reply
       600,   // open four here: wins unless the opponent has a five
       2000,  // five here
   };
@@ -77,10 +61,10 @@ inline constexpr EvalTable kEvalTable{};
 /// The most an evaluation reaches; scores beyond it are the search's won and lost lines.
 inline constexpr int32_t kMostStrongEvaluation = 20000;
 
-/// A square's value for one side from its four lines' shapes and what they make together.
-int32_t SquareValue(const std::array<uint8_t, 4>& shapes, SquareThreat threat);
+/// What a square's four lines make together for one side, as the search reads it.
+SquareThreat ThreatOf(Combination combination);
 
-/// What a square's four lines make together for one side.
-SquareThreat ThreatOf(const std::array<uint8_t, 4>& shapes);
+/// A square's value for one side from its four lines' shapes and what they make together.
+int32_t SquareValue(SquarePattern pattern);
 
 }  // namespace quintet

@@ -95,11 +95,10 @@ void GenerateMoves(StrongBoard& board, int32_t width, MoveList& out) {
       if (open_four_threat != (kind == kThreatOpenFour)) continue;
       board.SquaresWith(opponent, kind, threats);
       for (int32_t threat : threats) {
-        on_line[static_cast<size_t>(threat)] = true;
-        for (int32_t step : StrongBoard::kDirections) {
-          for (int32_t k = 1; k <= 4; ++k) {
-            on_line[static_cast<size_t>(threat + k * step)] = true;
-            on_line[static_cast<size_t>(threat - k * step)] = true;
+        for (int32_t d = 0; d < 4; ++d) {
+          for (int32_t k = -4; k <= 4; ++k) {
+            const int32_t square = StrongBoard::Along(threat, d, k);
+            if (square >= 0) on_line[static_cast<size_t>(square)] = true;
           }
         }
       }

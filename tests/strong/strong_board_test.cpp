@@ -21,9 +21,9 @@ Board StonesOf(const StrongBoard& strong) {
   ResetBoard(board);
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) {
-      const uint8_t cell = strong.cell(StrongBoard::Square(x, y));
-      if (cell == 1) board.at(x, y) = BLACK;
-      if (cell == 2) board.at(x, y) = WHITE;
+      const uint32_t cell = strong.cell(StrongBoard::Square(x, y));
+      if (cell == kLineBlack) board.at(x, y) = BLACK;
+      if (cell == kLineWhite) board.at(x, y) = WHITE;
     }
   }
   return board;
@@ -47,7 +47,7 @@ void ExpectSameAsRebuilt(const StrongBoard& played) {
       EXPECT_EQ(played.near(square), rebuilt.near(square));
       if (!played.IsEmpty(square)) continue;
       for (int32_t side = 0; side < 2; ++side) {
-        for (int32_t d = 0; d < 4; ++d) ASSERT_EQ(played.shape(side, square, d), rebuilt.shape(side, square, d));
+        ASSERT_EQ(played.shapes().Pattern(square, side), rebuilt.shapes().Pattern(square, side));
         ASSERT_EQ(played.threat(side, square), rebuilt.threat(side, square));
         ASSERT_EQ(played.value(side, square), rebuilt.value(side, square));
       }
@@ -88,36 +88,6 @@ TEST(StrongBoard, EveryMoveAndTakeBackKeepsWhatARebuildFinds) {
       if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_EQ(board.key(), StrongBoard().key());
-  }
-}
-
-/// The neighbour code of a line drawn as nine characters, the middle one the square: 'X' the side's own
-/// stone, 'O' or '#' anything else, '.' empty.
-uint16_t LineCode(std::string_view line) {
-  uint16_t code = 0;
-  int32_t p = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (i == 4) continue;
-    const uint16_t value = line[i] == 'X' ? 1 : line[i] == '.' ? 0 : 2;
-    code = static_cast<uint16_t>(code | (value << (2 * p++)));
-  }
-  return code;
-}
-
-TEST(StrongBoard, LineShapesNameWhatTheStoneMakes) {
-  struct ShapeCase {
-    std::string_view line;
-    LineShape shape;
-  };
-  const ShapeCase cases[] = {
-      {"XXXX.....", kShapeFive},   {"..XX.XX..", kShapeFive},  {"XXXX.X...", kShapeFive},  // six wins too
-      {".XXX.....", kShapeFlex4},  {"X.XX.X.X.", kShapeFlex4}, {"OXXX.....", kShapeBlock4}, {"X.XX.O...", kShapeBlock4},
-      {"#.XX.XO..", kShapeBlock4}, {"..XX.....", kShapeFlex3}, {"...X.X...", kShapeFlex3},  {"OXX......", kShapeBlock3},
-      {"...X.....", kShapeFlex2},  {".........", kShapeFlex1}, {"O.XX.O...", kShapeNone},   {"...O.O...", kShapeNone},
-      {"###...O..", kShapeNone},
-  };
-  for (const ShapeCase& c : cases) {
-    EXPECT_EQ(LineShapeOf(LineCode(c.line)), c.shape) << c.line;
   }
 }
 
