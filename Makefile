@@ -23,7 +23,7 @@ test: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The four programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
+# The five programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
 # their .deb in build/.
 PREFIX ?= /usr/local
 
