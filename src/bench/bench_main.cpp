@@ -8,6 +8,7 @@
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
 #include "bench/solver_bench.h"
+#include "bench/strong_bench.h"
 #include "board/command_line.h"
 #include "board/plain_number.h"
 #include "platform/clock.h"
@@ -17,7 +18,9 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
-    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver]\n";
+    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver] [--strong]\n";
+
+static_assert(quintet::kStrongBenchDepth == 6, "--strong's help names the depth");
 
 /// What the command line asks of the bench.
 struct BenchChoices {
@@ -29,6 +32,7 @@ struct BenchChoices {
   bool compare = false;
   bool compare_eval = false;
   bool solver = false;
+  bool strong = false;
 };
 
 /// The bench's options, each one row that fills choices.
@@ -76,6 +80,10 @@ quintet::CommandLineTable BenchOptions(BenchChoices& choices) {
       {"--write-suite", "", "", "print the built-in suite in that form and exit", Sets(choices.write_suite, true)},
       {"--solver", "", "", "the threat-space solver on its own positions, beside the node-exact search's speed",
        Sets(choices.solver, true)},
+      {"--strong", "", "",
+       "Strong's search alone to depth 6 on one thread, a fresh table for each position:\n"
+       "its node total is Strong's signature; prints nodes a second and each move and time",
+       Sets(choices.strong, true)},
   };
   return table;
 }
@@ -127,6 +135,10 @@ int main(int argc, char** argv) {
   }
 
   quintet::SystemClock clock;
+  if (choices.strong) {
+    quintet::RunStrongBench(positions, clock, std::cout);
+    return 0;
+  }
   if (choices.compare_eval) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
   if (choices.compare) {
     const quintet::CompareTotals totals =
