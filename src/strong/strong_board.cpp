@@ -11,24 +11,27 @@ struct SquareOutlook {
   uint8_t threat = kThreatNone;
 };
 
-std::vector<SquareOutlook> MakeOutlooks() {
-  std::vector<SquareOutlook> outlooks(size_t{1} << 16);
+/// Every pattern's outlook packed in one word (the value above the threat's byte), so that the table is small.
+std::vector<uint32_t> MakeOutlooks() {
+  std::vector<uint32_t> outlooks(size_t{1} << 16);
   for (uint32_t pattern = 0; pattern < outlooks.size(); ++pattern) {
     const auto shapes = static_cast<SquarePattern>(pattern);
-    outlooks[pattern] = {SquareValue(shapes), ThreatOf(CombinationOf(shapes))};
+    outlooks[pattern] = static_cast<uint32_t>(SquareValue(shapes)) << 8 | ThreatOf(CombinationOf(shapes));
   }
   return outlooks;
 }
 
-const SquareOutlook& OutlookOf(SquarePattern pattern) {
-  static const std::vector<SquareOutlook> outlooks = MakeOutlooks();
-  return outlooks[pattern];
+SquareOutlook OutlookOf(SquarePattern pattern) {
+  static const std::vector<uint32_t> outlooks = MakeOutlooks();
+  const uint32_t packed = outlooks[pattern];
+  return {static_cast<int32_t>(packed >> 8), static_cast<uint8_t>(packed & 0xFF)};
 }
 
 }  // namespace
 
 StrongBoard::StrongBoard() {
   counts_[0][kThreatNone] = counts_[1][kThreatNone] = kBoardSide * kBoardSide;
+  for (auto& side : patterns_) side.fill(kUnread);
   for (int32_t x = kPlayFirst; x <= kPlayLast; ++x) {
     for (int32_t y = kPlayFirst; y <= kPlayLast; ++y) Refresh(Square(x, y));
   }
@@ -63,12 +66,16 @@ void StrongBoard::Forget(int32_t square) {
     value_sums_[side] -= value_[side][square];
     value_[side][square] = 0;
     threat_[side][square] = kThreatNone;
+    patterns_[side][square] = kUnread;
   }
 }
 
 void StrongBoard::Refresh(int32_t square) {
   for (int32_t side = 0; side < 2; ++side) {
-    const SquareOutlook& outlook = OutlookOf(shapes_.Pattern(square, side));
+    const SquarePattern pattern = shapes_.Pattern(square, side);
+    if (pattern == patterns_[side][square] && pattern != kUnread) continue;
+    patterns_[side][square] = pattern;
+    const SquareOutlook outlook = OutlookOf(pattern);
     --counts_[side][threat_[side][square]];
     ++counts_[side][outlook.threat];
     threat_[side][square] = outlook.threat;

@@ -86,7 +86,11 @@ class StrongBoard {
   void Forget(int32_t square);         // its threats and values out of the counts and sums
   void AddNear(int32_t square, int32_t change);
 
+  // A pattern no square has (15 is no line shape), marking a square whose outlook is not read yet.
+  static constexpr SquarePattern kUnread = 0xFFFF;
+
   ShapeBoard shapes_;
+  std::array<std::array<SquarePattern, kCells>, 2> patterns_{};  // the patterns threat_ and value_ were read from
   std::array<std::array<uint8_t, kCells>, 2> threat_{};
   std::array<std::array<int32_t, kCells>, 2> value_{};
   std::array<uint8_t, kCells> near_{};

@@ -43,7 +43,8 @@ class StrongTable {
   uint8_t generation_ = 0;
 };
 
-/// Bytes of table for a memory limit (0: none): a quarter of the limit, between 1 MiB and the default.
-size_t StrongTableBytes(size_t memory_limit_bytes);
+/// Bytes of table for the process's memory limit (0: none, then 64 MiB, or 32 MiB in the browser build) when
+/// taken_bytes are already in use: half of what is left, between 1 MiB and 256 MiB.
+size_t StrongTableBytes(size_t memory_limit_bytes, size_t taken_bytes);
 
 }  // namespace quintet

@@ -77,7 +77,8 @@ void KeepWin(StrongState& strong, const Board& after, const SolverResult& proof)
 }  // namespace
 
 StrongState& StrongStateOf(EngineState& state) {
-  if (!state.strong) state.strong = std::make_shared<StrongState>(StrongTableBytes(state.memory_limit_bytes));
+  if (!state.strong)
+    state.strong = std::make_shared<StrongState>(StrongTableBytes(state.memory_limit_bytes, state.table.Bytes()));
   return *static_cast<StrongState*>(state.strong.get());
 }
 

@@ -29,7 +29,8 @@ struct StrongState {
   std::optional<KeptWin> kept_win;
 };
 
-/// Strong's state in the engine's, taken on first use with a table sized from state.memory_limit_bytes.
+/// Strong's state in the engine's, taken on first use with a table sized from state.memory_limit_bytes less
+/// the levels' table if that was taken.
 StrongState& StrongStateOf(EngineState& state);
 
 /// Chooses Strong's move on state.board within the turn's time, plays it (BLACK, the engine's colour) and
