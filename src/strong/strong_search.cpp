@@ -9,9 +9,9 @@ namespace {
 constexpr int32_t kInfinity = kStrongWin + 1;
 // Quiet moves searched at a node: kWidestQuiet next to the root, kWidthStep fewer each ply, at least
 // kNarrowestQuiet.
-constexpr int32_t kWidestQuiet = 24;
+constexpr int32_t kWidestQuiet = 18;
 constexpr int32_t kWidthStep = 3;
-constexpr int32_t kNarrowestQuiet = 8;
+constexpr int32_t kNarrowestQuiet = 6;
 // Stones placed by the fours-only search at one horizon node, and its fours.
 constexpr int64_t kHorizonFoursNodes = 200;
 constexpr int32_t kHorizonFours = 8;
@@ -211,7 +211,7 @@ int32_t StrongSearch::Search(int32_t depth, int32_t alpha, int32_t beta, int32_t
   StrongBoard& board = *board_;
   pv_length_[ply] = 0;
   ++nodes_;
-  if ((nodes_ & 1023) == 0 && OutOfTime()) stop_ = true;
+  if ((nodes_ & 255) == 0 && OutOfTime()) stop_ = true;
   if (stop_) return 0;
   const int32_t mover = board.side_to_move();
   const int32_t opponent = mover ^ 1;
@@ -369,7 +369,8 @@ StrongResult StrongSearch::Run(StrongBoard& board, const std::vector<int32_t>& r
     result.score = score;
     result.depth = depth;
     last_score = score;
-    if (std::abs(score) >= kStrongWinBound || ordered.size() == 1) break;
+    // A line to a five ends the deepening; a lost one does not, a deeper search may find a longer defence.
+    if (score >= kStrongWinBound || ordered.size() == 1) break;
     if (limits.may_deepen && !limits.may_deepen(depth, changed || fell)) break;
   }
   result.nodes = nodes_;

@@ -51,7 +51,7 @@ struct StrongLimits {
   int32_t max_depth = 60;
   int64_t max_nodes = 0;      // 0: no limit
   bool horizon_fours = true;  // false: the horizon evaluates without looking for a win by fours (tests)
-  // Asked every 1,024 nodes whether the time is spent; empty: never.
+  // Asked every 256 nodes whether the time is spent; empty: never.
   std::function<bool()> time_spent;
   // Asked after each finished depth (its milliseconds, whether the best move changed or the evaluation
   // fell) whether a deeper one may begin; empty: always.

@@ -1,6 +1,7 @@
 #include "strong/strong_table.h"
 
 #include <algorithm>
+#include <new>
 
 namespace quintet {
 namespace {
@@ -17,11 +18,18 @@ constexpr size_t kDefaultTableBytes = size_t{64} << 20;
 StrongTable::StrongTable(size_t bytes) {
   size_t count = 1;
   while (count * 2 * sizeof(StrongEntry) <= bytes) count *= 2;
-  entries_.assign(count, StrongEntry{});
+  // An all-zero entry is an empty one (StrongBound::kNone).
+  auto* entries = static_cast<StrongEntry*>(std::calloc(count, sizeof(StrongEntry)));
+  while (entries == nullptr && count > 1) {
+    count /= 2;
+    entries = static_cast<StrongEntry*>(std::calloc(count, sizeof(StrongEntry)));
+  }
+  if (entries == nullptr) throw std::bad_alloc();
+  entries_.reset(entries);
   mask_ = count - 1;
 }
 
-void StrongTable::Clear() { std::fill(entries_.begin(), entries_.end(), StrongEntry{}); }
+void StrongTable::Clear() { std::fill(entries_.get(), entries_.get() + mask_ + 1, StrongEntry{}); }
 
 const StrongEntry* StrongTable::Probe(uint64_t key) const {
   const StrongEntry& entry = entries_[key & mask_];

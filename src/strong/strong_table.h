@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace quintet {
 
@@ -35,10 +36,15 @@ class StrongTable {
   const StrongEntry* Probe(uint64_t key) const;
   /// Stores a result, replacing the slot's entry unless that is this decision's and deeper.
   void Store(uint64_t key, int32_t value, int32_t move, int32_t depth, StrongBound bound);
-  size_t bytes() const { return entries_.size() * sizeof(StrongEntry); }
+  size_t bytes() const { return (mask_ + 1) * sizeof(StrongEntry); }
 
  private:
-  std::vector<StrongEntry> entries_;
+  struct Free {
+    void operator()(StrongEntry* entries) const { std::free(entries); }
+  };
+  // Zeroed memory from calloc: the system hands large blocks over as untouched zero pages, so a large table
+  // costs nothing until the search first writes to each page.
+  std::unique_ptr<StrongEntry[], Free> entries_;
   uint64_t mask_ = 0;
   uint8_t generation_ = 0;
 };
