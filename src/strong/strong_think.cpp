@@ -16,6 +16,12 @@ constexpr int32_t kRootWidth = 28;
 // Stones the solver may place to check the next move of a kept win, and to measure each lost root.
 constexpr int64_t kKeptWinNodes = 200'000;
 constexpr int64_t kLossLengthNodes = 20'000;
+// The searched move's check: the search leaves the last kCheckShare-th of the turn to it; the solver may place
+// kCheckNodes stones to prove the opponent's win by threats after the move, and at most kMostChecks moves are
+// dropped that way.
+constexpr int64_t kCheckShare = 5;
+constexpr int64_t kCheckNodes = 300'000;
+constexpr int32_t kMostChecks = 3;
 
 ProtocolSquare ToProtocol(BoardSquare square) { return {square.x - 1, square.y - 1}; }
 BoardSquare ToBoard(int32_t strong_square) {
@@ -198,24 +204,48 @@ std::string ThinkStrong(EngineState& state, DecisionRecord& record) {
 
   std::vector<int32_t> roots;
   for (const SearchTask& task : tasks) roots.push_back(StrongBoard::Square(task.x, task.y));
+  // The search takes the turn but its last fifth, which is left to check the move it chose.
+  TimeControl search_time = time;
+  search_time.TimeoutTurn = static_cast<int32_t>(
+      kTurnMarginMilliseconds +
+      std::max<int64_t>(int64_t{time.TimeoutTurn} - kTurnMarginMilliseconds, 0) * (kCheckShare - 1) / kCheckShare);
   StrongLimits limits;
   Clock& clock = state.clock;
-  limits.time_spent = [&clock, &time] { return time.TurnSpent(clock.TickCount()); };
+  limits.time_spent = [&clock, &search_time] { return search_time.TurnSpent(clock.TickCount()); };
   uint32_t depth_start = clock.TickCount();
-  limits.may_deepen = [&clock, &time, &depth_start](int32_t, bool unsettled) {
+  limits.may_deepen = [&clock, &search_time, &depth_start](int32_t, bool unsettled) {
     const uint32_t now = clock.TickCount();
     const int64_t last = static_cast<int64_t>(now - depth_start);
     depth_start = now;
     // An unsettled choice runs on until the time is spent; a settled one stops when the next depth would not
     // finish in time.
-    return unsettled ? !time.TurnSpent(now) : MayBeginDeeper(time, now, last);
+    return unsettled ? !search_time.TurnSpent(now) : MayBeginDeeper(search_time, now, last);
   };
   StrongSearch search(strong.table);
-  const StrongResult result = search.Run(board, roots, limits);
+  StrongResult result = search.Run(board, roots, limits);
+  int64_t nodes = result.nodes;
+  // The chosen move is checked: when the opponent has a proven win after it, it goes from the roots and the
+  // rest are searched again, as time allows. A move is never dropped for a last one.
+  for (int32_t checks = 0; checks < kMostChecks && roots.size() > 1 && !time.TurnSpent(clock.TickCount()); ++checks) {
+    Board after = state.board;
+    const BoardSquare chosen = ToBoard(result.move);
+    after.at(chosen.x, chosen.y) = BLACK;
+    const SolverResult proof =
+        state.solver->Solve(after, WHITE, SolverMode::kThreats, {kCheckNodes, &clock, SpentTick(time)});
+    record.solver_nodes += proof.nodes;
+    if (!proof.proven_win) break;
+    state.log("Strong checked: " + SquareText(chosen.x, chosen.y) + " loses in " + std::to_string(proof.winner_stones));
+    roots.erase(std::find(roots.begin(), roots.end(), result.move));
+    StrongLimits rest = limits;
+    rest.time_spent = [&clock, &time] { return time.TurnSpent(clock.TickCount()); };
+    rest.may_deepen = [&clock, &time](int32_t, bool) { return !time.TurnSpent(clock.TickCount()); };
+    result = search.Run(board, roots, rest);
+    nodes += result.nodes;
+  }
   record.rule = DecisionRule::kSearch;
   record.searched = true;
   record.depth = result.depth;
-  record.nodes = result.nodes;
+  record.nodes = nodes;
   record.time_ran_out = result.time_ran_out;
   for (int32_t square : result.line) record.line.push_back(ToProtocol(ToBoard(square)));
   state.log("Strong: depth " + std::to_string(result.depth) + " score " + std::to_string(result.score) + " nodes " +
