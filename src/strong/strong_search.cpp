@@ -281,7 +281,8 @@ int32_t StrongSearch::Search(int32_t depth, int32_t alpha, int32_t beta, int32_t
             killers_[ply][1] = killers_[ply][0];
             killers_[ply][0] = square;
           }
-          history_[mover][square] += depth * depth;
+          // Bounded, so that a long decision's counts cannot overflow.
+          history_[mover][square] = std::min(history_[mover][square] + depth * depth, 1 << 24);
           break;
         }
       }
