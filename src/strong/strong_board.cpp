@@ -128,7 +128,8 @@ void StrongBoard::NearSquares(std::vector<int32_t>& out) const {
       if (near_[square] > 0 && shapes_.IsEmpty(square)) out.push_back(square);
     }
   }
-  if (out.empty() && shapes_.IsEmpty(Square(10, 10))) out.push_back(Square(10, 10));
+  // On an empty board, the centre square the levels open with (protocol 10,10).
+  if (out.empty() && shapes_.IsEmpty(Square(11, 11))) out.push_back(Square(11, 11));
 }
 
 void StrongBoard::SquaresWith(int32_t side, SquareThreat threat, std::vector<int32_t>& out) const {
