@@ -16,6 +16,9 @@ std::vector<uint32_t> MakeOutlooks() {
   std::vector<uint32_t> outlooks(size_t{1} << 16);
   for (uint32_t pattern = 0; pattern < outlooks.size(); ++pattern) {
     const auto shapes = static_cast<SquarePattern>(pattern);
+    bool valid = true;  // every nibble a line shape: the patterns a square can have
+    for (int32_t d = 0; d < 4; ++d) valid = valid && static_cast<int32_t>(ShapeIn(shapes, d)) < kLineShapeCount;
+    if (!valid) continue;
     outlooks[pattern] = static_cast<uint32_t>(SquareValue(shapes)) << 8 | ThreatOf(CombinationOf(shapes));
   }
   return outlooks;
