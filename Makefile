@@ -23,7 +23,7 @@ test: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The four programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
+# The five programs into PREFIX/bin (the licence into PREFIX/share/doc/quintet); `make package` builds
 # their .deb in build/.
 PREFIX ?= /usr/local
 
@@ -41,25 +41,28 @@ review-speed: build
 	  bash -c 'TIMEFORMAT="%R s wall, %U s user"; time ./$(BUILD_DIR)/quintet-review $(REVIEW_FLAGS) src/review/games/crowded-107.psq >/dev/null'; \
 	done
 
-# The Windows brain, cross-compiled with mingw-w64 into build-win64/, and its release ZIP in dist/
-# (docs/development.md, "Builds"). The organisers take packages up to 8 MB.
+# The Windows brains, cross-compiled with mingw-w64 into build-win64/, and their release ZIPs in dist/, one
+# brain each (docs/development.md, "Builds"). The organisers take packages up to 8 MB.
 WINDOWS_BUILD_DIR := build-win64
 VERSION := $(shell sed -n 's/^project.Quintet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-WINDOWS_PACKAGE := dist/quintet-$(VERSION)-win64.zip
+WINDOWS_PACKAGES := dist/quintet-$(VERSION)-win64.zip dist/quintet-strong-$(VERSION)-win64.zip
 PACKAGE_LIMIT := 8388608
 
 windows:
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DQUINTET_BUILD_TESTS=OFF
 	cmake --build $(WINDOWS_BUILD_DIR) -j2
-	@size=$$(stat -c %s $(WINDOWS_PACKAGE)); echo "$(WINDOWS_PACKAGE): $$size bytes"; \
-	  test $$size -lt $(PACKAGE_LIMIT) || { echo "$(WINDOWS_PACKAGE) is over the organisers' 8 MB"; exit 1; }
+	@for package in $(WINDOWS_PACKAGES); do \
+	  size=$$(stat -c %s $$package); echo "$$package: $$size bytes"; \
+	  test $$size -lt $(PACKAGE_LIMIT) || { echo "$$package is over the organisers' 8 MB"; exit 1; }; \
+	done
 
-# The tests that drive the engine over pipes, run against the Windows brain under wine.
+# The tests that drive the engine over pipes, run against both Windows brains under wine (one wine prefix).
 test-wine: windows
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j2 --target protocol_tests
 	tests/protocol/wine_pipe_tests.sh $(BUILD_DIR)/tests/protocol_tests $(WINDOWS_BUILD_DIR)/pbrain-quintet64.exe
+	tests/protocol/wine_pipe_tests.sh $(BUILD_DIR)/tests/protocol_tests $(WINDOWS_BUILD_DIR)/pbrain-quintet-strong64.exe
 
 # Quality gates (docs/development.md, "Quality gates"). Sanitizer builds keep their own build folders; any report
 # stops the test that made it, and so fails the run.

@@ -157,7 +157,7 @@ export class Controller {
     this.say(null);
     this.changed();
     const started = performance.now();
-    const answer = await this.ask(() => this.host.decide({ moves, maxDepth: strength.depth, turnMs: strength.turnMs }));
+    const answer = await this.ask(() => this.host.decide({ moves, maxDepth: strength.depth, turnMs: strength.turnMs, strong: Boolean(strength.strong) }));
     if (!answer) return;
     if (!answer.ok) {
       this.state.thinking = false;

@@ -93,8 +93,8 @@ export class EngineHost {
 
   /// The engine's move for a game (its moves from black's first; the engine plays the colour to
   /// move) at a depth and a time per move: { ok: true, move, decision, log } or { ok: false, error }.
-  decide({ moves, maxDepth, turnMs }) {
-    return this.call((engine) => engine.decide({ moves, maxDepth, turnMs }));
+  decide({ moves, maxDepth, turnMs, strong = false }) {
+    return this.call((engine) => engine.decide({ moves, maxDepth, turnMs, strong }));
   }
 
   /// The referee's verdict on a game: { ok, result, five } or { ok: false, error }.

@@ -115,13 +115,14 @@ export class Engine {
 
   /**
    * The engine's move in a game that goes on: moves [{x, y}] from black's first, the engine playing the side
-   * to move, at the level maxDepth (odd, 1 to 15) with turnMs milliseconds. Resolves with
-   * { ok: true, move, decision, log } or { ok: false, error }.
+   * to move, at the level maxDepth (odd, 1 to 15), or as Strong when strong is true (maxDepth is then not
+   * needed), with turnMs milliseconds. Resolves with { ok: true, move, decision, log } or { ok: false, error }.
    */
-  async decide({ moves, maxDepth, turnMs } = {}) {
-    if (!Number.isInteger(maxDepth)) throw new TypeError('maxDepth is not an integer');
+  async decide({ moves, maxDepth, turnMs, strong = false } = {}) {
+    if (!strong && !Number.isInteger(maxDepth)) throw new TypeError('maxDepth is not an integer');
     if (!Number.isInteger(turnMs)) throw new TypeError('turnMs is not an integer');
-    const text = `max_depth ${maxDepth}\ntimeout_turn ${turnMs}\nmoves ${movesText(moves)}`;
+    const level = strong ? 'strong 1' : `max_depth ${maxDepth}`;
+    const text = `${level}\ntimeout_turn ${turnMs}\nmoves ${movesText(moves)}`;
     return this.#call('decide', text);
   }
 

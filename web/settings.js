@@ -2,9 +2,11 @@
 // A reload (or a phone that drops the tab) comes back to the same position with the same settings.
 // What is read back is checked: anything malformed is passed over and the page starts as new.
 
-/// The strengths offered: the search depth sent to the engine and its time per move. Levels up to the
-/// engine's own (depth 7) get a turn long enough that no search runs out of time; Deep searches deeper
-/// while its turn allows. The engine keeps 300 ms of every turn back, so no turn here is near that.
+/// The strengths offered: the search depth sent to the engine (or Strong, the engine's own evaluation and
+/// search, instead of a depth) and its time per move. Levels up to the engine's own (depth 7) get a turn long
+/// enough that no search runs out of time; Deep searches deeper while its turn allows, and Strong uses its
+/// turn as it sees fit. The engine keeps 300 ms of every turn back, so no turn here is near that. A Strong
+/// strength keeps depth 15 only so that advice at it searches as Deep's does.
 export const STRENGTHS = [
   { key: 'beginner', name: 'Beginner', depth: 1, turnMs: 10_000 },
   { key: 'easy', name: 'Easy', depth: 3, turnMs: 10_000 },
@@ -13,12 +15,15 @@ export const STRENGTHS = [
   { key: 'deep-1', name: 'Deep, 1 s', depth: 15, turnMs: 1_000 },
   { key: 'deep-3', name: 'Deep, 3 s', depth: 15, turnMs: 3_000 },
   { key: 'deep-10', name: 'Deep, 10 s', depth: 15, turnMs: 10_000 },
+  { key: 'strong-1', name: 'Strong, 1 s', depth: 15, strong: true, turnMs: 1_000 },
+  { key: 'strong-3', name: 'Strong, 3 s', depth: 15, strong: true, turnMs: 3_000 },
+  { key: 'strong-10', name: 'Strong, 10 s', depth: 15, strong: true, turnMs: 10_000 },
 ];
 const DEFAULT_STRENGTH = 'full';
 
 /// The deepest search of a hint or a review. They run in the page's second engine with no clock, so that
 /// they never time out and never disturb the game's engine; Deep's 15 would take minutes a move there, so
-/// at Deep they search as deep as Full does.
+/// at Deep and at Strong they search as deep as Full does.
 const MOST_ADVICE_DEPTH = 7;
 
 /// The depth of a hint or a review at a strength, and whether it is less than the strength's own.

@@ -149,7 +149,8 @@ export function playerName({ game, mode, strength }, colour, { forRecord = false
 }
 
 /// The strength's line: its name, how deep it searches, and for Deep, the clock that stops it.
-export function strengthText({ key, name, depth, turnMs }) {
+export function strengthText({ key, name, depth, turnMs, strong = false }) {
+  if (strong) return `Strength: ${name} (the engine's own evaluation and search, ${turnMs / 1000} s a move)`;
   const clock = depth > 7 ? ` as far as ${turnMs / 1000} s a move allows` : '';
   return `Strength: ${name} (searches ${counted(depth, 'move')} deep${clock}${key === 'full' ? ", the engine's own" : ''})`;
 }
@@ -309,7 +310,7 @@ export function moveWords(description) {
 }
 
 /// Why a hint searched less deep than the strength, when it did.
-const CAPPED_DEPTH = 'Deep searches further only against a clock; advice has none, so it searches as deep as Full does.';
+const CAPPED_DEPTH = 'Deep and Strong search further only against a clock; advice has none, so it searches as deep as Full does.';
 
 /// The hint's line: the square and what it would do, its proof with every move named when it has one, and
 /// how deep its search really went (the advisor searches at Full's depth at least, whatever the strength).

@@ -8,6 +8,7 @@
 #include "bench/bench_positions.h"
 #include "bench/bench_runner.h"
 #include "bench/solver_bench.h"
+#include "bench/strong_bench.h"
 #include "board/command_line.h"
 #include "board/plain_number.h"
 #include "platform/clock.h"
@@ -17,7 +18,10 @@ namespace {
 
 constexpr std::string_view kSynopsis =
     "usage: quintet-bench [--threads | --single] [--node-exact | --compare | --compare-eval]\n"
-    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver [--suite]]\n";
+    "                     [--depth N] [--time MS] [--positions FILE | --write-suite] [--solver [--suite]]\n"
+    "                     [--strong]\n";
+
+static_assert(quintet::kStrongBenchDepth == 6, "--strong's help names the depth");
 
 /// What the command line asks of the bench.
 struct BenchChoices {
@@ -30,6 +34,7 @@ struct BenchChoices {
   bool compare_eval = false;
   bool solver = false;
   bool suite = false;
+  bool strong = false;
 };
 
 /// The bench's options, each one row that fills choices.
@@ -81,6 +86,10 @@ quintet::CommandLineTable BenchOptions(BenchChoices& choices) {
        "with --solver: the deep level's questions to the solver before its search, on every\n"
        "bench position, with node budgets only",
        Sets(choices.suite, true)},
+      {"--strong", "", "",
+       "Strong's search alone to depth 6 on one thread, a fresh table for each position:\n"
+       "its node total is Strong's signature; prints nodes a second and each move and time",
+       Sets(choices.strong, true)},
   };
   return table;
 }
@@ -136,6 +145,10 @@ int main(int argc, char** argv) {
   }
 
   quintet::SystemClock clock;
+  if (choices.strong) {
+    quintet::RunStrongBench(positions, clock, std::cout);
+    return 0;
+  }
   if (choices.compare_eval) return quintet::RunComparison(positions, clock, std::cout) ? 0 : 1;
   if (choices.compare) {
     const quintet::CompareTotals totals =

@@ -16,6 +16,7 @@
 #include "platform/thread_count.h"
 #include "platform/worker_launcher.h"
 #include "protocol/command_loop.h"
+#include "protocol/engine_move.h"
 #include "search/candidates.h"
 #include "search/engine_state.h"
 #include "search/search_driver.h"
@@ -182,7 +183,7 @@ BenchResult RunBenchPosition(const BenchPosition& position, BenchMode mode, Cloc
     result.root_candidates = ListAdjacentCandidates(state.board, roots);
     const int64_t start = state.clock.Microseconds();
     workers.Restart(start, search_mode == SearchMode::kPruned);
-    std::string move = Think(state, search, &state.last_decision);
+    std::string move = ThinkAsChosen(state, search, state.last_decision);
     result.microseconds = state.clock.Microseconds() - start;
     result.search_microseconds = workers.MicrosecondsSince(start).value_or(result.microseconds);
     result.milliseconds = (result.microseconds + 500) / 1000;

@@ -22,28 +22,4 @@ std::optional<int64_t> TimeControl::GameTimeLeft() const {
   return std::nullopt;
 }
 
-int32_t TimeControl::DeepTimeout() const {
-  const std::optional<int64_t> left = GameTimeLeft();
-  if (!left) return TimeoutTurn;
-  const int64_t share = std::max<int64_t>(*left, 0) / kMovesToPlan;
-  return static_cast<int32_t>(std::min<int64_t>(TimeoutTurn, share));
-}
-
-TimeControl TimeControl::ForDeepLevel() const {
-  TimeControl deep = *this;
-  deep.TimeoutTurn = DeepTimeout();
-  return deep;
-}
-
-bool TimeControl::MayBeginDeeper(uint32_t now, int64_t last_milliseconds) const {
-  const int64_t spent_at = static_cast<int64_t>(DeepTimeout()) - kTurnMarginMilliseconds;
-  return static_cast<int64_t>(Elapsed(now)) + last_milliseconds * kDeeperGrowth < spent_at;
-}
-
-uint32_t TimeControl::SolverDeadline() const {
-  const int64_t share =
-      std::max<int64_t>(static_cast<int64_t>(DeepTimeout()) - kTurnMarginMilliseconds, 0) / kSolverShare;
-  return static_cast<uint32_t>(TurnStartTick) + static_cast<uint32_t>(share);
-}
-
 }  // namespace quintet

@@ -1,6 +1,6 @@
 #pragma once
 
-// The engine's clock: the turn's time, the game's time left, the margin, and when a deeper search may begin.
+// The engine's clock: the turn's time, the game's time left and the margin.
 
 #include <cstdint>
 #include <optional>
@@ -10,20 +10,11 @@ namespace quintet {
 /// Milliseconds kept back from each turn's limit, for the reply to reach the manager in time.
 inline constexpr int32_t kTurnMarginMilliseconds = 300;
 
-/// The engine's clock: the turn's time, the game's time left, and the rules the searches ask about. The
-/// command loop tells it what the manager sends and when a turn begins and ends; the searches only ask it.
-/// Levels 1 to 7 go by the turn's time alone; the deep levels also share out the game's time left.
+/// The engine's clock: the turn's time and the game's time left. The command loop tells it what the manager
+/// sends and when a turn begins and ends; the searches only ask it. Levels 1 to 7 go by the turn's time alone;
+/// the deep searches also share out the game's time left (search/deep_time).
 class TimeControl {
  public:
-  /// The deep level plans the game's time left for this many more moves: one move takes at most this share.
-  static constexpr int32_t kMovesToPlan = 20;
-  /// How many times the last search's time a search two plies deeper is expected to take, at most: a deeper
-  /// search begins only when that much time is left.
-  static constexpr int64_t kDeeperGrowth = 3;
-  /// The deep level's threat-space solver runs before its searches and may use at most this fraction of the
-  /// deep level's turn (less the margin): one part in kSolverShare, the rest left to the searches.
-  static constexpr int32_t kSolverShare = 8;
-
   int32_t TimeoutTurn = 0;    // milliseconds a turn may take, from INFO timeout_turn
   int32_t TurnStartTick = 0;  // tick count when the current decision began
 
@@ -49,20 +40,6 @@ class TimeControl {
   /// The milliseconds the engine has left in the game: the time left last sent less the turns since, else
   /// timeout_match less the turns of this game; nothing when the game has no limit or none was sent.
   std::optional<int64_t> GameTimeLeft() const;
-  /// The deep level's time for the turn, in place of TimeoutTurn: the turn's time, or the game's time left
-  /// divided by kMovesToPlan when that is less (0 when no time is left).
-  int32_t DeepTimeout() const;
-  /// As this control with the deep level's time for the turn as its TimeoutTurn.
-  TimeControl ForDeepLevel() const;
-  /// Whether the deep level may begin a search two plies deeper at the tick now, the last search having
-  /// taken last_milliseconds: only when now + kDeeperGrowth times that is still short of the point where
-  /// the deep level's turn is spent.
-  bool MayBeginDeeper(uint32_t now, int64_t last_milliseconds) const;
-  /// The tick at which the deep level's solver must stop: TurnStartTick plus the deep level's turn less the
-  /// margin, divided by kSolverShare (TurnStartTick itself when that is not positive: no time for it).
-  uint32_t SolverDeadline() const;
-  /// Whether the solver may still work at the tick now: now is short of SolverDeadline (the ticks wrap).
-  bool SolverMayRun(uint32_t now) const { return static_cast<int32_t>(now - SolverDeadline()) < 0; }
 
  private:
   std::optional<int32_t> timeout_match_;  // as sent

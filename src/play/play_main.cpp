@@ -23,6 +23,7 @@ constexpr std::string_view kSynopsis =
 
 quintet::PlayerCommand Player(const std::string& text) {
   if (text == "human") return {true, {}};
+  if (text == "strong") return {false, {quintet::ProgramBesideThisOne("pbrain-quintet-strong")}};
   std::istringstream words(text);
   quintet::PlayerCommand player{false, {}};
   for (std::string word; words >> word;) player.command.push_back(word);
@@ -67,7 +68,9 @@ quintet::CommandLineTable PlayOptionTable(quintet::PlayOptions& options, bool& p
   quintet::CommandLineTable table;
   table.options = {
       {"--black", "CMD", "a command or human",
-       "black's command line (\"wine brain.exe\" works) or human; by default\nyou play black against pbrain-quintet",
+       "black's command line (\"wine brain.exe\" works), human, or strong for\n"
+       "pbrain-quintet-strong beside this program (the engine's Strong); by\n"
+       "default you play black against pbrain-quintet",
        take_player(options.black)},
       {"--white", "CMD", "a command or human", "white's, the same way", take_player(options.white)},
       {"--time", "MS", "a number", "milliseconds per move (default 5000)",

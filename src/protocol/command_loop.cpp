@@ -1,5 +1,7 @@
 #include "protocol/command_loop.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -160,7 +162,19 @@ void CommandLoop::Info(std::string_view line) {
     state_.settings.SetTimeLeft(NumericValue(Field(line, ' ', 3)));
   } else if (key == "max_depth") {
     // Read strictly, unlike the turn time: a value that is no level leaves the level as it was.
-    if (const std::optional<int32_t> level = ReadLevel(Field(line, ' ', 3))) state_.search_settings.max_depth = *level;
+    if (const std::optional<int32_t> level = ReadLevel(Field(line, ' ', 3))) {
+      state_.search_settings.max_depth = *level;
+      state_.search_settings.strong = false;
+    }
+  } else if (key == "strong") {
+    // 1 chooses Strong, 0 returns to the level chosen before; any other value changes nothing.
+    const std::string_view value = Field(line, ' ', 3);
+    if (value == "1" || value == "0") state_.search_settings.strong = value == "1";
+  } else if (key == "max_memory") {
+    // Bytes, 0 for no limit. Only Strong sizes itself by it; the levels' table stays as it is.
+    if (const std::optional<uint64_t> bytes = ReadMemoryLimit(Field(line, ' ', 3))) {
+      state_.memory_limit_bytes = static_cast<size_t>(std::min<uint64_t>(*bytes, SIZE_MAX));
+    }
   }
 }
 
@@ -193,8 +207,10 @@ void CommandLoop::NewGame() {
 void CommandLoop::PrepareSearch() {
   // Taken before the reply, while no clock runs: the first search would otherwise pay for them out of its turn
   // (tens of milliseconds to fill the table's pages, far more under a sanitizer).
+  // Strong keeps its own table, sized by the manager's memory limit, so the levels' table is taken only when a
+  // level plays; a switch to a level later takes it at its first search.
   if (state_.search_settings.search_mode == SearchMode::kPruned) {
-    state_.table.Allocate();
+    if (!state_.search_settings.strong) state_.table.Allocate();
     state_.pool.Prepare();
   }
 }

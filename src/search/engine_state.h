@@ -50,6 +50,9 @@ struct EngineState : GameState {
   size_t memory_limit_bytes = 0;
   // The deep levels' threat-space solver, taken at their first decision and kept (levels 1 to 7 never use it).
   std::unique_ptr<ThreatSolver> solver;
+  // Strong's own state (its table, a proven win it is playing out), taken at its first decision; its type
+  // is Strong's, which sits above this layer.
+  std::shared_ptr<void> strong;
 };
 
 }  // namespace quintet

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "search/deep_time.h"
+
 namespace quintet {
 namespace {
 
@@ -15,10 +17,10 @@ std::string ProofText(const char* label, const SolverResult& result) {
 class Asker {
  public:
   Asker(ThreatSolver& solver, Clock& clock, const TimeControl& time, RootProofs& proofs)
-      : solver_(solver), clock_(clock), time_(time), proofs_(proofs), deadline_(time.SolverDeadline()) {}
+      : solver_(solver), clock_(clock), time_(time), proofs_(proofs), deadline_(SolverDeadline(time)) {}
 
   /// Whether the solver's share of the turn has time left.
-  bool TimeLeft() { return time_.SolverMayRun(clock_.TickCount()); }
+  bool TimeLeft() { return SolverMayRun(time_, clock_.TickCount()); }
 
   SolverResult Ask(const Board& board, int32_t attacker, SolverMode mode, int64_t nodes) {
     SolverResult result = solver_.Solve(board, attacker, mode, {nodes, &clock_, deadline_});

@@ -16,7 +16,7 @@
 namespace quintet {
 
 /// Stones the solver may place in each question the deep level asks it, before its search. The clock
-/// (TimeControl::SolverDeadline) bounds them all together as well.
+/// (SolverDeadline) bounds them all together as well.
 struct RootProofBudget {
   int64_t own_fours = 100'000;    // does the engine win by fours
   int64_t own_threats = 50'000;   // does the engine win by threats
@@ -44,7 +44,7 @@ struct RootProofs {
 /// which roots lose: the squares the opponent's win would stand on if the engine passed are added to tasks,
 /// then every root after which the opponent (WHITE) has a proven win, by fours first and then by threats, is
 /// taken out of tasks. When every root loses, tasks is left empty and lost holds them all. Stops at the time
-/// control's SolverDeadline.
+/// control's SolverDeadline (search/deep_time).
 RootProofs ProveRoots(const Board& board, std::vector<SearchTask>& tasks, ThreatSolver& solver, Clock& clock,
                       const TimeControl& time, const Log& log, const RootProofBudget& budget = {});
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/candidates.h"
+#include "search/deep_time.h"
 #include "search/minimax.h"
 #include "search/pruned_search.h"
 #include "search/root_proofs.h"
@@ -195,7 +196,7 @@ bool ScoreRoots(EngineState& state, std::vector<SearchTask>& tasks, Settings& se
 }
 
 /// The deep level: after the kSearchDepth search has scored tasks, searches two plies deeper at a time up to
-/// max_depth while the deep level's time allows (TimeControl::MayBeginDeeper), and keeps the scores of the
+/// max_depth while the deep level's time allows (MayBeginDeeper), and keeps the scores of the
 /// deepest search that finished in tasks. A deeper search stops when that time is spent and is then thrown
 /// away. It runs against settings of its own, so running out raises no TimeUpFlag and the next decision's
 /// roots stay as they are. Returns the depth of the scores in tasks.
@@ -203,7 +204,7 @@ int32_t SearchDeeper(EngineState& state, std::vector<SearchTask>& tasks, const S
                      const TimeControl& deep_time, int32_t max_depth, int64_t last_milliseconds) {
   int32_t depth = kSearchDepth;
   for (int32_t next = depth + 2; next <= max_depth; next += 2) {
-    if (!deep_time.MayBeginDeeper(state.clock.TickCount(), last_milliseconds)) {
+    if (!MayBeginDeeper(deep_time, state.clock.TickCount(), last_milliseconds)) {
       state.log("Deeper: " + std::to_string(next) + " not begun");
       break;
     }
@@ -250,7 +251,7 @@ std::string Decide(EngineState& state, int32_t x, int32_t y, CandidateList* best
     return PlayBest(state, x, y, tasks, start, first_depth, time_ran_out, best_list_out);
   }
   // The deep level's turn may be shorter than TimeoutTurn (a game's time running low), for its first search too.
-  const TimeControl deep_time = state.settings.ForDeepLevel();
+  const TimeControl deep_time = ForDeepLevel(state.settings);
   if (!state.solver) state.solver = std::make_unique<ThreatSolver>();
   const uint32_t solver_start = state.clock.TickCount();
   RootProofs proofs = ProveRoots(state.board, tasks, *state.solver, state.clock, deep_time, state.log);

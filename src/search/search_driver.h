@@ -26,7 +26,7 @@ CandidateList FormBestList(const std::vector<SearchTask>& tasks);
 /// does; the node-exact reference starts one worker per root and polls them every 10 ms. When best_list is
 /// given, it receives the best list. The depth is the level state.search_settings.max_depth: up to
 /// kSearchDepth one search that deep; above it the kSearchDepth search, then searches two plies deeper at a
-/// time while the deep level's turn allows (TimeControl::ForDeepLevel, which a game's time can shorten), the
+/// time while the deep level's turn allows (ForDeepLevel in deep_time, which a game's time can shorten), the
 /// deepest that finished deciding. The record's line is the played root's, from the deciding search. depth_limit
 /// instead asks for one search of that many plies (tests search shallower).
 std::string SearchBestMove(EngineState& state, int32_t x, int32_t y, CandidateList* best_list = nullptr,

@@ -28,6 +28,9 @@ struct SearchSettings {
   // deep; above it the kSearchDepth search comes first and deeper ones follow, two plies at a time, while the
   // turn allows (see SearchBestMove).
   int32_t max_depth = kSearchDepth;
+  // True: the engine plays Strong, its own evaluation and search, instead of the level. The level is kept, so
+  // that leaving Strong returns to it; choosing a level leaves Strong.
+  bool strong = false;
 };
 
 /// The level a host's number asks for: 1 to kMaxSearchDepth, an even number taken as the odd one below it

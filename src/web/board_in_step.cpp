@@ -6,14 +6,15 @@ namespace quintet {
 
 std::vector<std::string> BoardInStep::LinesToDecide(std::span<const ProtocolSquare> game,
                                                     std::span<const std::string> settings) {
-  std::vector<std::string> lines;
+  // The settings come first: a START or RESTART then prepares the search of the strength they choose (Strong
+  // takes no level table).
+  std::vector<std::string> lines(settings.begin(), settings.end());
   // The known game ends with the engine's move, so one more move is the opponent's and the engine keeps
   // its colour.
   const bool one_move_on = known_game_ && game.size() == known_game_->size() + 1 &&
                            std::equal(known_game_->begin(), known_game_->end(), game.begin());
   if (!one_move_on) lines.push_back(started_ ? "RESTART" : "START 20");
   started_ = true;
-  lines.insert(lines.end(), settings.begin(), settings.end());
   if (one_move_on) {
     lines.push_back("TURN " + SquareText(game.back()));
   } else if (game.empty()) {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "game/json_writer.h"
+#include "protocol/engine_move.h"
 #include "protocol/move_reply.h"
-#include "search/search_driver.h"
 #include "web/decision_json.h"
 #include "web/error_json.h"
 
@@ -20,10 +20,10 @@ void PageEngine::ReplyCollector::WriteLine(std::string_view text) {
   last = text;
 }
 
-PageEngine::PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& workers, size_t table_bytes)
-    : state_(clock, random, workers, table_bytes, kSearchThreads),
-      search_([this](int32_t x, int32_t y) { return SearchBestMove(state_, x, y); }),
-      loop_(state_, replies_, [this] { return Think(state_, search_, &state_.last_decision); }) {
+PageEngine::PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& workers, size_t table_bytes,
+                       size_t memory_limit_bytes)
+    : state_(clock, random, workers, table_bytes, kSearchThreads), loop_(state_, replies_, EngineMoveDecision(state_)) {
+  state_.memory_limit_bytes = memory_limit_bytes;
   state_.log.Attach([this](std::string_view message) { log_.Add(message); });
   StartEngine(state_);
   log_.Take();  // "started" belongs to no request
@@ -38,8 +38,10 @@ PageDecision PageEngine::Decide(const DecideRequest& request) {
     return answer;
   }
 
-  const std::string settings[] = {"INFO max_depth " + std::to_string(request.max_depth),
-                                  "INFO timeout_turn " + std::to_string(request.turn_milliseconds)};
+  // Choosing a level leaves Strong, so each request names one or the other.
+  const std::string settings[] = {
+      request.strong ? std::string("INFO strong 1") : "INFO max_depth " + std::to_string(request.max_depth),
+      "INFO timeout_turn " + std::to_string(request.turn_milliseconds)};
   state_.last_decision = DecisionRecord{};
   replies_.last.clear();
   for (const std::string& line : in_step_.LinesToDecide(request.moves, settings)) {

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "decision/think.h"
 #include "platform/clock.h"
 #include "platform/line_io.h"
 #include "platform/random_source.h"
@@ -40,8 +39,10 @@ class PageEngine {
   /// The lines one request keeps for the raw-log view; a timed-out search repeats itself.
   static constexpr size_t kMostLogLines = 20000;
 
-  /// A page has no threads to give: the search pool has the calling thread alone.
-  PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& workers, size_t table_bytes);
+  /// A page has no threads to give: the search pool has the calling thread alone. table_bytes is the levels'
+  /// table; memory_limit_bytes all the memory the page's engine has (0: no limit), which Strong sizes itself by.
+  PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& workers, size_t table_bytes,
+             size_t memory_limit_bytes = 0);
 
   /// The engine's move in the request's game (legal, and going on) at its level.
   PageDecision Decide(const DecideRequest& request);
@@ -65,7 +66,6 @@ class PageEngine {
   EngineState state_;
   CollectedLog log_{kMostLogLines};
   ReplyCollector replies_{log_};
-  MoveSearch search_;
   CommandLoop loop_;
   BoardInStep in_step_;
 };

@@ -23,13 +23,16 @@
 namespace {
 
 constexpr size_t kTableBytes = size_t{32} << 20;  // memory is the page's, and a phone's
+// The module's whole memory, which never grows (cmake/web.cmake): Strong, which keeps a table of its own instead
+// of the levels', sizes itself to leave room in it for the rest of the module.
+constexpr size_t kModuleBytes = size_t{64} << 20;
 
 /// The engine of the page, made at the first decision and kept for the worker's life.
 quintet::PageEngine& Engine() {
   static quintet::SystemClock clock;
   static quintet::SeededRandom random;
   static quintet::InlineLauncher workers;
-  static quintet::PageEngine engine(clock, random, workers, kTableBytes);
+  static quintet::PageEngine engine(clock, random, workers, kTableBytes, kModuleBytes);
   return engine;
 }
 

@@ -105,6 +105,14 @@ std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::strin
         return std::nullopt;
       }
       request.max_depth = *depth;
+      request.strong = false;
+      has_depth = true;
+    } else if (key == "strong") {
+      if (value != "1") {
+        error = "strong takes 1";
+        return std::nullopt;
+      }
+      request.strong = true;
       has_depth = true;
     } else if (key == "timeout_turn") {
       const std::optional<int32_t> turn = PlainNumber(value);
@@ -124,7 +132,7 @@ std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::strin
     }
   }
   if (!has_depth || !has_turn) {
-    error = "a decision needs the level's depth and the time per move";
+    error = "a decision needs the level (its depth, or Strong) and the time per move";
     return std::nullopt;
   }
   return request;

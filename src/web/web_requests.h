@@ -43,12 +43,14 @@ struct DecideRequest {
   int32_t max_depth = 0;
   int32_t turn_milliseconds = 0;
   std::vector<ProtocolSquare> moves;
+  bool strong = false;  // Strong plays instead of the level
 };
 
 /// The longest turn a request may ask for (an hour).
 inline constexpr int32_t kMostTurnMilliseconds = 3600000;
 
-/// Reads "max_depth N", "timeout_turn MS" and "moves x,y x,y ..." lines (the first two required, N odd
+/// Reads "max_depth N" or "strong 1" (the last of them given wins), "timeout_turn MS" and "moves x,y x,y ..."
+/// lines (a level and the time required, N odd
 /// from 1 to kMaxSearchDepth); nothing, and the error, for anything else.
 std::optional<DecideRequest> ReadDecideRequest(std::string_view text, std::string& error);
 

@@ -564,6 +564,21 @@ TEST(QuintetPlay, AHangUpThatTheStarterIgnoresStaysIgnored) {
   EXPECT_EQ(saved->moves.size(), 4u);
 }
 
+TEST(QuintetPlay, StrongNamesTheBrainThatPlaysStrongBesideIt) {
+  const std::filesystem::path folder = FreshFolder("strong");
+  const std::string record = (folder / "strong.psq").string();
+  ChildProcess play({QUINTET_PLAY_PATH, "--black", "strong", "--white", "human", "--plain", "--save", record});
+  ASSERT_TRUE(play.Started());
+  ASSERT_TRUE(WaitForLine(play, "Move 2, "));  // the brain opened
+  play.SendLine("quit");
+  EXPECT_EQ(play.WaitForExit(std::chrono::seconds(20)), 0);
+  std::string error;
+  const std::optional<GameRecord> saved = ReadPsq(FileText(record), error);
+  ASSERT_TRUE(saved.has_value()) << error;
+  EXPECT_EQ(saved->black_name, "pbrain-quintet-strong");
+  EXPECT_EQ(saved->moves.size(), 1u);
+}
+
 /// What a program writes to one of its streams (the other thrown away) and its exit code.
 std::pair<std::string, int> RunForStream(const std::vector<std::string>& command, bool standard_output) {
   std::vector<std::string> argv = {

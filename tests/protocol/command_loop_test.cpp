@@ -214,11 +214,12 @@ TEST(CommandLoop, StartAndRestartTakeTheTableAndStartThePoolBeforeTheyAnswerAndO
     SearchMode mode;
     const char* first_line;
     bool prepared;
+    bool strong = false;  // Strong keeps a table of its own: the levels' is not taken, the pool is started
   };
   const PrepareCase cases[] = {
       {SearchMode::kPruned, "START 20", true},    {SearchMode::kPruned, "RESTART", true},
       {SearchMode::kPruned, "START 15", true},    {SearchMode::kNodeExact, "START 20", false},
-      {SearchMode::kNodeExact, "RESTART", false},
+      {SearchMode::kNodeExact, "RESTART", false}, {SearchMode::kPruned, "START 20", true, true},
   };
   for (const PrepareCase& c : cases) {
     SCOPED_TRACE(c.first_line);
@@ -227,6 +228,7 @@ TEST(CommandLoop, StartAndRestartTakeTheTableAndStartThePoolBeforeTheyAnswerAndO
     testing::CountingLauncher launcher;
     EngineState state(clock, random, launcher, testing::kTestTableBytes, 3);
     state.search_settings.search_mode = c.mode;
+    state.search_settings.strong = c.strong;
     struct Seen {
       bool allocated;
       int32_t starts;
@@ -248,7 +250,7 @@ TEST(CommandLoop, StartAndRestartTakeTheTableAndStartThePoolBeforeTheyAnswerAndO
     ASSERT_FALSE(state.table.Allocated());
     EXPECT_TRUE(loop.HandleLine(c.first_line));
     EXPECT_TRUE(loop.HandleLine("RESTART"));
-    const Seen prepared{c.prepared, c.prepared ? 2 : 0};
+    const Seen prepared{c.prepared && !c.strong, c.prepared ? 2 : 0};
     EXPECT_EQ(seen_at_reply, (std::vector<Seen>{prepared, prepared}));
   }
 }
@@ -337,6 +339,44 @@ TEST(CommandLoop, InfoSetsOnlyTheTurnTimeTheGameTimeAndTheLevel) {
     EXPECT_EQ(f.engine.state.search_settings.max_depth, c.depth);
     EXPECT_EQ(f.engine.state.settings.GameTimeLeft(), c.game_left);
     EXPECT_TRUE(f.output.lines.empty());
+    EXPECT_EQ(f.decisions, 0);
+  }
+}
+
+TEST(CommandLoop, InfoChoosesStrongOrALevelAndKeepsTheManagersMemory) {
+  struct ChoiceCase {
+    std::vector<std::string> lines;
+    bool strong;
+    int32_t depth;
+    size_t memory;  // memory_limit_bytes afterwards
+  };
+  // Before the lines the level is 9, Strong is not chosen and there is no memory limit.
+  const ChoiceCase cases[] = {
+      {{"INFO strong 1"}, true, 9, 0},
+      {{"INFO strong 1", "INFO strong 0"}, false, 9, 0},  // back to the level chosen before
+      {{"INFO strong 1", "INFO max_depth 3"}, false, 3, 0},
+      {{"INFO max_depth 3", "INFO strong 1"}, true, 3, 0},
+      {{"INFO strong 1", "INFO max_depth 0"}, true, 9, 0},  // no level: nothing changes
+      {{"INFO strong 2"}, false, 9, 0},
+      {{"INFO strong 1", "INFO strong"}, true, 9, 0},
+      {{"INFO strong yes"}, false, 9, 0},
+      {{"INFO strong 1", "START 20", "RESTART"}, true, 9, 0},
+      {{"INFO max_memory 367001600"}, false, 9, 367001600},
+      {{"INFO max_memory 367001600", "INFO max_memory 0"}, false, 9, 0},
+      {{"INFO max_memory 999999999999999999"}, false, 9, size_t{999999999999999999}},
+      {{"INFO max_memory 67108864", "INFO max_memory -1"}, false, 9, 67108864},
+      {{"INFO max_memory 67108864", "INFO max_memory 64MB"}, false, 9, 67108864},
+      {{"INFO max_memory 67108864", "INFO max_memory 1000000000000000000"}, false, 9, 67108864},
+      {{"INFO max_memory 67108864", "INFO max_memory"}, false, 9, 67108864},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    LoopFixture f;
+    f.engine.state.search_settings.max_depth = 9;
+    f.Feed(c.lines);
+    EXPECT_EQ(f.engine.state.search_settings.strong, c.strong);
+    EXPECT_EQ(f.engine.state.search_settings.max_depth, c.depth);
+    EXPECT_EQ(f.engine.state.memory_limit_bytes, c.memory);
     EXPECT_EQ(f.decisions, 0);
   }
 }

@@ -75,5 +75,32 @@ TEST(ApplyCommandLine, SetsTheLevelAndReportsAnythingElseWithoutChangingIt) {
   }
 }
 
+TEST(ApplyCommandLine, StrongOrALevelTheLastGivenWins) {
+  struct StrongCase {
+    std::vector<std::string_view> arguments;
+    bool strong;
+    int32_t depth;
+    std::string errors;
+  };
+  const StrongCase cases[] = {
+      {{"--strong"}, true, 7, ""},
+      {{"--max-depth", "3", "--strong"}, true, 3, ""},
+      {{"--strong", "--max-depth", "3"}, false, 3, ""},
+      {{"--strong", "--max-depth", "0"},
+       true,
+       7,
+       "pbrain-quintet: --max-depth needs a number from 1 to 15, not \"0\"; the depth stays 7\n"},
+      {{"--strong=1"}, false, 7, "pbrain-quintet: --strong takes no value; ignored\n"},
+  };
+  for (const StrongCase& c : cases) {
+    SearchSettings settings;
+    std::ostringstream errors;
+    ApplyCommandLine(c.arguments, settings, errors);
+    EXPECT_EQ(settings.strong, c.strong) << c.errors;
+    EXPECT_EQ(settings.max_depth, c.depth) << c.errors;
+    EXPECT_EQ(errors.str(), c.errors);
+  }
+}
+
 }  // namespace
 }  // namespace quintet

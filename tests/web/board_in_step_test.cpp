@@ -27,11 +27,11 @@ TEST(BoardInStep, ChoosesTurnBeginOrAWholeBoard) {
     std::vector<std::string> lines;
   };
   const StepCase cases[] = {
-      {"a fresh engine to open starts and begins", {}, "", {"START 20", kSettings[0], kSettings[1], "BEGIN"}},
+      {"a fresh engine to open starts and begins", {}, "", {kSettings[0], kSettings[1], "START 20", "BEGIN"}},
       {"a fresh engine as white starts and is given the board",
        {},
        "j11",
-       {"START 20", kSettings[0], kSettings[1], "BOARD", "9,9,2", "DONE"}},
+       {kSettings[0], kSettings[1], "START 20", "BOARD", "9,9,2", "DONE"}},
       {"one opponent move after the engine's own is a TURN",
        {{"", "j11"}},
        "j11 k12",
@@ -43,27 +43,27 @@ TEST(BoardInStep, ChoosesTurnBeginOrAWholeBoard) {
       {"a move taken back restarts with the whole board, stones from the engine's side",
        {{"", "j11"}, {"j11 k12", "k11"}},
        "j11 k12",
-       {"RESTART", kSettings[0], kSettings[1], "BOARD", "9,9,1", "10,8,2", "DONE"}},
+       {kSettings[0], kSettings[1], "RESTART", "BOARD", "9,9,1", "10,8,2", "DONE"}},
       {"a new game with the engine to open restarts and begins",
        {{"", "j11"}, {"j11 k12", "k11"}},
        "",
-       {"RESTART", kSettings[0], kSettings[1], "BEGIN"}},
+       {kSettings[0], kSettings[1], "RESTART", "BEGIN"}},
       {"the engine switched to the other colour restarts with the board, its own stones white",
        {{"", "j11"}},
        "j11 k12 k11",
-       {"RESTART", kSettings[0], kSettings[1], "BOARD", "9,9,2", "10,8,1", "10,9,2", "DONE"}},
+       {kSettings[0], kSettings[1], "RESTART", "BOARD", "9,9,2", "10,8,1", "10,9,2", "DONE"}},
       {"two new moves are no TURN",
        {{"", "j11"}},
        "j11 k12 a1 b1",
-       {"RESTART", kSettings[0], kSettings[1], "BOARD", "9,9,1", "10,8,2", "0,19,1", "1,19,2", "DONE"}},
+       {kSettings[0], kSettings[1], "RESTART", "BOARD", "9,9,1", "10,8,2", "0,19,1", "1,19,2", "DONE"}},
       {"an unrelated game of the same length restarts",
        {{"", "j11"}},
        "a1 k12",
-       {"RESTART", kSettings[0], kSettings[1], "BOARD", "0,19,1", "10,8,2", "DONE"}},
+       {kSettings[0], kSettings[1], "RESTART", "BOARD", "0,19,1", "10,8,2", "DONE"}},
       {"the engine's own move replaced by another restarts",
        {{"", "j11"}},
        "k11 k12",
-       {"RESTART", kSettings[0], kSettings[1], "BOARD", "10,9,1", "10,8,2", "DONE"}},
+       {kSettings[0], kSettings[1], "RESTART", "BOARD", "10,9,1", "10,8,2", "DONE"}},
   };
   for (const StepCase& c : cases) {
     BoardInStep in_step;
@@ -83,7 +83,7 @@ TEST(BoardInStep, ARequestLeftWithoutAnAnswerLeadsToANewGame) {
   // The engine's answer to this TURN never came (the request failed), so its board is not known.
   in_step.LinesToDecide(testing::SquaresNamed("j11 k12"), kSettings);
   EXPECT_EQ(in_step.LinesToDecide(testing::SquaresNamed("j11 k12"), kSettings),
-            (std::vector<std::string>{"RESTART", kSettings[0], kSettings[1], "BOARD", "9,9,1", "10,8,2", "DONE"}));
+            (std::vector<std::string>{kSettings[0], kSettings[1], "RESTART", "BOARD", "9,9,1", "10,8,2", "DONE"}));
 }
 
 }  // namespace

@@ -134,6 +134,18 @@ await check('one opponent move is one TURN, and the search comes back as data', 
   assert.ok(['centre', 'own', 'opponent'].includes(decision.recommendedFrom));
 });
 
+await check('Strong is asked for by its key, plays a free square, and a level afterwards leaves it', async () => {
+  const game = squares('k10 l11 j9');
+  const answer = await engine.decide({ moves: game, strong: true, turnMs: 1000 });
+  assert.equal(answer.ok, true, answer.error);
+  assert.equal(answer.log[0], '> INFO strong 1', answer.log.join('\n'));
+  assert.ok(!game.some((m) => m.x === answer.move.x && m.y === answer.move.y), answer.move.name);
+  const next = await engine.decide({ moves: squares('k10 l11'), ...level });
+  assert.equal(next.ok, true, next.error);
+  assert.equal(next.log[0], `> INFO max_depth ${level.maxDepth}`, next.log.join('\n'));
+  assert.equal(next.decision.depth, level.maxDepth);
+});
+
 await check("a four is blocked at once from the whole board, without a search", async () => {
   const answer = await engine.decide({ moves: squares('f15 k10 g15 k9 h15 m8 i15'), ...level });
   assert.equal(answer.ok, true, answer.error);

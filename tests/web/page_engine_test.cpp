@@ -32,8 +32,8 @@ TEST_F(PageEngineFixture, OpensAnEmptyBoardAndRecordsTheOpening) {
   ASSERT_EQ(answer.error, "");
   EXPECT_EQ(SquareName(answer.move), "k10");
   EXPECT_EQ(answer.decision.rule, DecisionRule::kOpening);
-  EXPECT_EQ(answer.log, (std::vector<std::string>{"> START 20", "< OK", "> INFO max_depth 7",
-                                                  "> INFO timeout_turn 1000", "> BEGIN", "< 10,10", "Opening: 11,11"}));
+  EXPECT_EQ(answer.log, (std::vector<std::string>{"> INFO max_depth 7", "> INFO timeout_turn 1000", "> START 20",
+                                                  "< OK", "> BEGIN", "< 10,10", "Opening: 11,11"}));
 }
 
 TEST_F(PageEngineFixture, AnOpponentMoveIsOneTurnAndTheSearchIsHandedOverAsData) {
@@ -109,7 +109,7 @@ TEST_F(PageEngineFixture, AMoveTakenBackIsANewGameWithTheWholeBoard) {
   const PageDecision again = Decide("k10 l11");  // the engine's reply was taken back
   ASSERT_EQ(again.error, "");
   const std::vector<std::string> sent(again.log.begin(), again.log.begin() + 8);
-  EXPECT_EQ(sent, (std::vector<std::string>{"> RESTART", "< OK", "> INFO max_depth 7", "> INFO timeout_turn 1000",
+  EXPECT_EQ(sent, (std::vector<std::string>{"> INFO max_depth 7", "> INFO timeout_turn 1000", "> RESTART", "< OK",
                                             "> BOARD", "> 10,10,1", "> 11,9,2", "> DONE"}));
 }
 
@@ -130,7 +130,23 @@ TEST_F(PageEngineFixture, RefusedRequestsNameTheirFaultAndLeaveTheEngineUsable) 
   // Nothing reached the engine: it starts now.
   const PageDecision answer = Decide("");
   EXPECT_EQ(answer.error, "");
-  EXPECT_EQ(answer.log.front(), "> START 20");
+  EXPECT_TRUE(Contains(answer.log, "> START 20"));
+}
+
+TEST_F(PageEngineFixture, StrongIsAskedForBeforeTheStartAndALevelLeavesIt) {
+  // White to move against black's four on row 15: any engine blocks it, so no search runs on the still clock.
+  DecideRequest strong{7, 1000, testing::SquaresNamed("f15 k10 g15 k9 h15 m8 i15"), true};
+  const PageDecision answer = engine.Decide(strong);
+  ASSERT_EQ(answer.error, "");
+  EXPECT_TRUE(Contains({"e15", "j15"}, SquareName(answer.move))) << SquareName(answer.move);
+  ASSERT_GE(answer.log.size(), 3U);
+  EXPECT_EQ(std::vector<std::string>(answer.log.begin(), answer.log.begin() + 3),
+            (std::vector<std::string>{"> INFO strong 1", "> INFO timeout_turn 1000", "> START 20"}));
+
+  const PageDecision level = Decide("k10 l11", 3);
+  ASSERT_EQ(level.error, "");
+  EXPECT_EQ(level.log.front(), "> INFO max_depth 3");
+  EXPECT_EQ(level.decision.depth, 3);
 }
 
 TEST(PageDecisionJson, AnAnswerHoldsTheMoveTheDecisionAndTheRawLines) {

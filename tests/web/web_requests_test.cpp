@@ -53,7 +53,11 @@ TEST(WebRequests, DecideRequestsNeedTheLevelAndALegalShape) {
       {"max_depth\ntimeout_turn 1000", "the level's depth is an odd number from 1 to 15"},
       {"max_depth 7\ntimeout_turn 3600001", "the time per move is a number of milliseconds up to 3600000"},
       {"max_depth 7\ntimeout_turn -5", "the time per move is a number of milliseconds up to 3600000"},
-      {"max_depth 7", "a decision needs the level's depth and the time per move"},
+      {"max_depth 7", "a decision needs the level (its depth, or Strong) and the time per move"},
+      {"timeout_turn 1000", "a decision needs the level (its depth, or Strong) and the time per move"},
+      {"strong 1\ntimeout_turn 1000", ""},
+      {"strong 0\ntimeout_turn 1000", "strong takes 1"},
+      {"strong\ntimeout_turn 1000", "strong takes 1"},
       {"max_depth 7\ntimeout_turn 10\nmoves 9,9 x", "move 2: not a square x,y"},
       {"max_depth 7\ntimeout_turn 10\nTURN 9,9", "unknown request line: TURN"},
   };
@@ -68,6 +72,18 @@ TEST(WebRequests, DecideRequestsNeedTheLevelAndALegalShape) {
   EXPECT_EQ(request->max_depth, 9);
   EXPECT_EQ(request->turn_milliseconds, 2500);
   EXPECT_EQ(request->moves, (std::vector<ProtocolSquare>{{9, 9}, {10, 9}}));
+  EXPECT_FALSE(request->strong);
+
+  // Strong or a depth, as the engine takes them: the last one given wins.
+  const struct {
+    const char* text;
+    bool strong;
+  } levels[] = {{"max_depth 9\nstrong 1\ntimeout_turn 10", true}, {"strong 1\nmax_depth 9\ntimeout_turn 10", false}};
+  for (const auto& level : levels) {
+    const auto read = ReadDecideRequest(level.text, error);
+    ASSERT_TRUE(read) << level.text;
+    EXPECT_EQ(read->strong, level.strong) << level.text;
+  }
 }
 
 TEST(WebRequests, TheJudgeNamesTheResultTheSideToMoveAndTheRefusedMove) {

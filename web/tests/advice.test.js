@@ -90,7 +90,7 @@ test("a hint marks a square and plays nothing, and the game's engine then decide
   await page.selectOption('#strength', 'deep-1');
   await page.click('#hint');
   await page.waitForSelector('.hint-mark');
-  assert.match(await page.textContent('#message'), /Searched 7 moves deep\. Deep searches further only against a clock/);
+  assert.match(await page.textContent('#message'), /Searched 7 moves deep\. Deep and Strong search further only against a clock/);
 });
 
 describe('the review of a game', () => {

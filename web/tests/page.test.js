@@ -435,3 +435,26 @@ describe('the page itself', () => {
     assert.ok(await page.isVisible('#move-line'));
   });
 });
+
+describe('Strong', () => {
+  const SIZES = [
+    { name: 'beside the board, with a mouse', options: {}, touch: false },
+    { name: 'on a phone, with a finger', options: { size: { width: 390, height: 844 }, touch: true }, touch: true },
+  ];
+  for (const { name, options, touch } of SIZES) {
+    test(`${name}: Strong answers each move with a free square and is named so`, async () => {
+      const page = await open({ ...options, strength: 'strong-1' });
+      assert.match(await page.textContent('#engine-level'), /^Strength: Strong, 1 s \(the engine's own evaluation and search, 1 s a move\)$/);
+      let moves = [];
+      for (const square of [{ x: 9, y: 9 }, { x: 9, y: 10 }, { x: 10, y: 9 }]) {
+        const before = moves.length;
+        moves = await playMove(page, square, { touch });
+        assert.equal(moves.length, before + 2, 'the engine answered');
+        const reply = moves[moves.length - 1];
+        assert.equal(reply.by, 'engine');
+        assert.ok(!moves.slice(0, -1).some((m) => key(m) === key(reply)), `reply ${key(reply)} is on a free square`);
+      }
+      assert.match(await page.textContent('#players'), /Quintet \(Strong, 1 s\)/);
+    });
+  }
+});
