@@ -151,10 +151,9 @@ void StrongBoard::SquaresWith(int32_t side, SquareThreat threat, std::vector<int
     }
     return;
   }
-  for (uint16_t square : shapes_.Squares(side, set)) {
+  shapes_.Squares(side, set).ForEach([&](int32_t square) {
     if (threat_[side][square] == threat) out.push_back(square);
-  }
-  std::sort(out.begin(), out.end());  // the layer keeps its lists in no fixed order
+  });
 }
 
 void StrongBoard::FiveSquaresAround(int32_t side, int32_t square, std::vector<int32_t>& out) const {
