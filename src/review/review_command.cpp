@@ -7,7 +7,7 @@
 #include "advice/advice_json.h"
 #include "advice/game_review.h"
 #include "advice/review_text.h"
-#include "board/command_line.h"
+#include "core/command_line.h"
 #include "game/game_file.h"
 #include "game/json_writer.h"
 #include "platform/files.h"
