@@ -3,7 +3,8 @@
 # build/. The quality gates follow below.
 BUILD_DIR := build
 
-.PHONY: build run play test clean install package review-speed test-asan test-tsan fuzz-build fuzz fuzz-records format format-check windows test-wine
+.PHONY: build run play test clean install package review-speed test-asan test-tsan fuzz-build fuzz fuzz-run fuzz-records \
+  fuzz-records-run format format-check windows test-wine
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -17,8 +18,12 @@ PLAY_FLAGS ?=
 play: build
 	./$(BUILD_DIR)/quintet-play $(PLAY_FLAGS)
 
+# Tests run TEST_JOBS at a time (one a core); the few that need the machine to themselves are marked
+# RUN_SERIAL in tests/CMakeLists.txt.
+TEST_JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(TEST_JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)
@@ -65,33 +70,36 @@ test-wine: windows
 	tests/protocol/wine_pipe_tests.sh $(BUILD_DIR)/tests/protocol_tests $(WINDOWS_BUILD_DIR)/pbrain-quintet-strong64.exe
 
 # Quality gates (docs/development.md, "Quality gates"). Sanitizer builds keep their own build folders; any report
-# stops the test that made it, and so fails the run.
+# stops the test that made it, and so fails the run. Their debug information is line tables only (-g1): a
+# report's stack still names every function, file and line, and the builds take a good part less time.
 SANITIZER_BUILD_TYPE := RelWithDebInfo
+SANITIZER_CONFIGURE = -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 export ASAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:print_stacktrace=1
 export TSAN_OPTIONS ?= halt_on_error=1:abort_on_error=1:second_deadlock_stack=1
 
 test-asan:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) -DQUINTET_SANITIZE=address
+	cmake -S . -B build-asan $(SANITIZER_CONFIGURE) -DQUINTET_SANITIZE=address
 	cmake --build build-asan -j2
-	cd build-asan && ctest --output-on-failure
+	cd build-asan && ctest --output-on-failure -j$(TEST_JOBS)
 
 test-tsan:
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) -DQUINTET_SANITIZE=thread
+	cmake -S . -B build-tsan $(SANITIZER_CONFIGURE) -DQUINTET_SANITIZE=thread
 	cmake --build build-tsan -j2
-	cd build-tsan && ctest --output-on-failure
+	cd build-tsan && ctest --output-on-failure -j$(TEST_JOBS)
 
 # The protocol fuzzer: FUZZ_SECONDS of fuzzing (0 runs until stopped), FUZZ_FLAGS for more libFuzzer
 # flags. New inputs go to build-fuzz/corpus, a failing input to build-fuzz/artifacts/.
 FUZZ_SECONDS ?= 120
 FUZZ_FLAGS ?=
 
-FUZZ_CONFIGURE = cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=$(SANITIZER_BUILD_TYPE) \
+FUZZ_CONFIGURE = cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ $(SANITIZER_CONFIGURE) \
 	  -DQUINTET_BUILD_TESTS=OFF -DQUINTET_BUILD_FUZZ=ON
 
+# Builds both fuzzers; fuzz-run and fuzz-records-run run one that is built already (CI runs the two at once).
 fuzz-build:
 	$(FUZZ_CONFIGURE)
-	cmake --build build-fuzz --target command_loop_fuzzer -j2
+	cmake --build build-fuzz --target command_loop_fuzzer record_reader_fuzzer -j2
 
 # ASan's quarantine of freed memory, 256 MiB by default, is cut to 16 MiB for this fuzzer: more than three
 # times what its largest input allocates (about 5 MiB), so a use after free within an input is still caught,
@@ -100,6 +108,9 @@ fuzz-build:
 FUZZ_QUARANTINE_MB ?= 16
 
 fuzz: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run
+
+fuzz-run:
 	mkdir -p build-fuzz/corpus build-fuzz/artifacts
 	ASAN_OPTIONS="quarantine_size_mb=$(FUZZ_QUARANTINE_MB):$$ASAN_OPTIONS" ./build-fuzz/tests/fuzz/command_loop_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=5 \
 	  -rss_limit_mb=2048 -dict=tests/fuzz/protocol.dict -artifact_prefix=build-fuzz/artifacts/ \
@@ -107,9 +118,10 @@ fuzz: fuzz-build
 
 # The record fuzzer: the game layer's .psq and SGF readers for FUZZ_SECONDS, with its own corpus folder
 # (build-fuzz/records-corpus) and the same artifacts folder.
-fuzz-records:
-	$(FUZZ_CONFIGURE)
-	cmake --build build-fuzz --target record_reader_fuzzer -j2
+fuzz-records: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-records-run
+
+fuzz-records-run:
 	mkdir -p build-fuzz/records-corpus build-fuzz/artifacts
 	./build-fuzz/tests/fuzz/record_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=5 \
 	  -rss_limit_mb=2048 -dict=tests/fuzz/records.dict -artifact_prefix=build-fuzz/artifacts/ \
@@ -174,8 +186,10 @@ web-serve: web
 web-node-modules:
 	test -d web/node_modules/playwright-core || (cd web && npm ci --no-audit --no-fund)
 
+# The page tests run a file per core at once (node's own default leaves one core idle); each file has its
+# own server on a free port and its own browser profile.
 web-test: web web-node-modules
-	cd web && node --test tests/
+	cd web && node --test --test-concurrency=$(TEST_JOBS) tests/
 
 web-screenshot: web web-node-modules
 	cd web && node tests/screenshot.js ../docs/web-screenshot.png

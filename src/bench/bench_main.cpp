@@ -9,8 +9,8 @@
 #include "bench/bench_runner.h"
 #include "bench/solver_bench.h"
 #include "bench/strong_bench.h"
-#include "board/command_line.h"
-#include "board/plain_number.h"
+#include "core/command_line.h"
+#include "core/plain_number.h"
 #include "platform/clock.h"
 #include "protocol/engine_options.h"
 

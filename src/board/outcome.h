@@ -1,6 +1,6 @@
 #pragma once
 
-// Outcomes: a game that is won or lost, told apart from the search's evaluations.
+// Outcomes: a game that is won or lost, told apart from any evaluation of a position.
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +28,7 @@ constexpr std::string_view OutcomeByName(OutcomeBy by) { return by == OutcomeBy:
 
 /// What the board alone decides, with `side_to_move` to play: a five that stands; a five square of the side
 /// to move (it wins with one stone); or two five squares of the other side while the side to move has none
-/// (one stone cannot take both). Nothing otherwise: every other position is the search's to evaluate.
+/// (one stone cannot take both). Nothing otherwise: the board alone decides no other position.
 std::optional<Outcome> ImmediateOutcome(const Board& board, int32_t side_to_move);
 
 /// The same outcome counted from one stone earlier: the side that just moved adds that stone to its count.

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "board/plain_number.h"
+#include "core/plain_number.h"
 
 namespace quintet {
 std::string SquareName(ProtocolSquare square) {

@@ -9,18 +9,18 @@
 
 namespace quintet {
 
-/// The turn's time (its TimeControl) and the search's depth, shared by the command loop and the search.
+/// The turn's time (its TimeControl) and how deep a decision looks, shared by the command loop and the workers.
 struct Settings : TimeControl {
   Settings() = default;
-  /// A search's own settings: that time control and depth limit, its own TimeUpFlag.
+  /// One decision's own settings: that time control and depth limit, its own TimeUpFlag.
   Settings(const TimeControl& time, int32_t depth_limit) : TimeControl(time), DepthLimit(depth_limit) {}
 
-  int32_t DepthLimit = 0;  // plies of a search line, set by the search driver
-  // Set by any worker whose search ran out of time; never cleared. Workers share it.
+  int32_t DepthLimit = 0;  // plies a line of play may run ahead of the board
+  // Set by any worker that ran out of time; never cleared. Workers share it.
   std::atomic<int32_t> TimeUpFlag{0};
 };
 
-/// Diagnostic counters, incremented by the search workers at once; their values only reach the log.
+/// Diagnostic counters, incremented by the workers at once; their values only reach the log.
 struct Counters {
   // Separate cache lines keep workers on different cores from slowing each other down.
   alignas(64) std::atomic<int32_t> MinMaxCount{0};
@@ -32,7 +32,7 @@ struct Counters {
 /// Adds one to a diagnostic counter; the count orders nothing else.
 inline void Bump(std::atomic<int32_t>& counter) { counter.fetch_add(1, std::memory_order_relaxed); }
 
-/// One worker's own counts, kept apart from the shared counters while it searches so that its nodes
+/// One worker's own counts, kept apart from the shared counters while it works so that its nodes
 /// write no cache line the other workers use; added to the shared counters once when it ends.
 struct WorkerCounts {
   int64_t MinMaxCount = 0;

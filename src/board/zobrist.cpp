@@ -4,7 +4,7 @@ namespace quintet {
 
 uint64_t ZobristKeys::OfBoard(const Board& board) {
   uint64_t key = 0;
-  // The whole grid, like the search's positions: a stone is a stone wherever it stands.
+  // Every cell of the grid, not the play area alone: a stone is a stone wherever it stands.
   for (int32_t cell = 0; cell < kGridSize * kGridSize; ++cell)
     key ^= OfCell(board.cells[static_cast<size_t>(cell)], cell);
   return key;

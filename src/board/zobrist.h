@@ -10,7 +10,7 @@
 namespace quintet {
 
 /// Random 64-bit keys for every stone on every cell, for the colour of the stone just placed and for the
-/// plies left, so that a search can name a position by XOR-ing the keys of what is on it.
+/// plies left, so that a position is named by XOR-ing the keys of what is on it.
 class ZobristKeys {
  public:
   /// Key of a stone of the colour (BLACK or WHITE) on board square (x, y).
@@ -28,7 +28,7 @@ class ZobristKeys {
   }
   /// Key that marks a position whose last stone was BLACK's.
   static uint64_t BlackPlacedLast() { return kTable.black_placed_last; }
-  /// Key of the number of plies a search has left below a node (0 to kMaxPliesLeft).
+  /// Key of the number of plies left to look ahead below a position (0 to kMaxPliesLeft).
   static uint64_t PliesLeft(int32_t plies) { return kTable.plies_left[static_cast<size_t>(plies)]; }
   /// Key of every stone on the board, computed from scratch.
   static uint64_t OfBoard(const Board& board);

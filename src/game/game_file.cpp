@@ -9,6 +9,8 @@ namespace quintet {
 namespace {
 
 constexpr std::string_view kSgfExtension = ".sgf";
+// What some editors write before the first character of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool StartsAsSgf(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n\v\f");
@@ -27,6 +29,7 @@ bool NamedAsSgf(std::string_view file_name) {
 }  // namespace
 
 std::optional<std::vector<FileGame>> ReadGames(std::string_view text, std::string_view file_name, std::string& error) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (StartsAsSgf(text) || NamedAsSgf(file_name)) return ReadSgf(text, error);
   std::optional<GameRecord> record = ReadPsq(text, error);
   if (!record) return std::nullopt;

@@ -64,6 +64,7 @@ class SgfReader {
 
   std::optional<std::vector<FileGame>> Read(std::string& error) {
     std::vector<FileGame> games;
+    bool any_read = false;
     for (SkipBlanks(); at_ < text_.size(); SkipBlanks()) {
       if (text_[at_] != '(') {
         Fail(line_,
@@ -75,14 +76,24 @@ class SgfReader {
         break;
       }
       games.emplace_back();
-      if (!ReadGame(games.back())) break;
+      if (ReadGame(games.back())) {
+        any_read = true;
+        continue;
+      }
+      // A bad game keeps its fault and nothing else, and the reading goes on after its closing ')': one
+      // broken game of a match does not hide the others. A game that never closes ends the file.
+      games.back() = FileGame{};
+      games.back().first_line = game_line_;
+      games.back().fault = error_;
+      failed_ = false;
+      if (!SkipGame()) break;
     }
     if (failed_) {
       error = error_;
       return std::nullopt;
     }
-    if (games.empty()) {
-      error = "line " + std::to_string(line_) + ": no game in the file";
+    if (!any_read) {
+      error = games.empty() ? "line " + std::to_string(line_) + ": no game in the file" : games.front().fault;
       return std::nullopt;
     }
     return games;
@@ -219,6 +230,34 @@ class SgfReader {
     if (referee_.Play(square) != GameResult::kGoesOn) ended_on_ = node.move_line;
     game.record.moves.push_back(move);
     return true;
+  }
+
+  /// Passes over the game tree that starts at game_start_, to just after the ')' that closes it, its values
+  /// and variations included; false when the text ends first.
+  bool SkipGame() {
+    at_ = game_start_;
+    line_ = game_line_;
+    size_t depth = 0;
+    bool in_value = false;
+    for (; at_ < text_.size(); ++at_) {
+      const char c = text_[at_];
+      if (c == '\n') ++line_;
+      if (in_value) {
+        if (c == '\\' && at_ + 1 < text_.size()) {
+          if (text_[++at_] == '\n') ++line_;
+        } else if (c == ']') {
+          in_value = false;
+        }
+      } else if (c == '[') {
+        in_value = true;
+      } else if (c == '(') {
+        ++depth;
+      } else if (c == ')' && --depth == 0) {
+        ++at_;
+        return true;
+      }
+    }
+    return false;
   }
 
   /// One game tree, from its '(' to its ')', holding one line of nodes.

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "board/command_line.h"
-#include "board/plain_number.h"
+#include "core/command_line.h"
+#include "core/plain_number.h"
 #include "game/game_record.h"
 #include "platform/clock.h"
 #include "platform/files.h"

@@ -18,6 +18,11 @@ constexpr int32_t kBeginPause = 100;  // milliseconds after the opening move
 constexpr std::string_view kAboutReply =
     "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
 
+// The answer to INFO rule with any rule but freestyle (0): the engine does not know exact five or renju, so it
+// says so where every manager shows it, rather than take an overline or a forbidden move for a win unseen.
+constexpr std::string_view kFreestyleOnlyMessage =
+    "MESSAGE Quintet plays freestyle only (five or more in a row wins) and goes on by freestyle rules";
+
 /// True when protocol square (x, y) lies on the board; checked before adding 1, which cannot overflow then.
 bool OnBoard(int32_t x, int32_t y) {
   return x >= kPlayFirst - 1 && x <= kPlayLast - 1 && y >= kPlayFirst - 1 && y <= kPlayLast - 1;
@@ -160,6 +165,8 @@ void CommandLoop::Info(std::string_view line) {
     state_.settings.SetMatchTimeout(NumericValue(Field(line, ' ', 3)));
   } else if (key == "time_left") {
     state_.settings.SetTimeLeft(NumericValue(Field(line, ' ', 3)));
+  } else if (key == "rule") {
+    if (ReadNumber(Field(line, ' ', 3)) != 0) output_.WriteLine(kFreestyleOnlyMessage);
   } else if (key == "max_depth") {
     // Read strictly, unlike the turn time: a value that is no level leaves the level as it was.
     if (const std::optional<int32_t> level = ReadLevel(Field(line, ' ', 3))) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/command_line.h"
-#include "board/plain_number.h"
+#include "core/command_line.h"
+#include "core/plain_number.h"
 
 namespace quintet {
 std::optional<int32_t> ReadLevel(std::string_view text) {

@@ -1,6 +1,6 @@
 #include "protocol/move_reply.h"
 
-#include "board/plain_number.h"
+#include "core/plain_number.h"
 
 namespace quintet {
 namespace {

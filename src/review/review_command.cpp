@@ -7,7 +7,7 @@
 #include "advice/advice_json.h"
 #include "advice/game_review.h"
 #include "advice/review_text.h"
-#include "board/command_line.h"
+#include "core/command_line.h"
 #include "game/game_file.h"
 #include "game/json_writer.h"
 #include "platform/files.h"
@@ -17,6 +17,7 @@ namespace quintet {
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kUnreadGameStatus = 1;  // a file of several games, some of which could not be read
 constexpr size_t kBarWidth = 30;
 
 constexpr std::string_view kSynopsis = "usage: quintet-review [--json] [--depth N] FILE.psq|FILE.sgf\n";
@@ -71,6 +72,21 @@ std::string GameJson(const FileGame& game, size_t number, const GameReviewResult
   return text + ",\"review\":" + ReviewJson(review) + "}";
 }
 
+/// A game of a file of several that could not be read, in place of its summary line or its JSON.
+std::string UnreadGameLine(const FileGame& game, size_t number) {
+  return "Game " + std::to_string(number) + " (line " + std::to_string(game.first_line) + "): not read, " + game.fault +
+         "\n";
+}
+
+std::string UnreadGameJson(const FileGame& game, size_t number) {
+  JsonWriter json;
+  json.BeginObject().Key("game").Number(static_cast<int64_t>(number));
+  json.Key("line").Number(static_cast<int64_t>(game.first_line));
+  json.Key("error").String(game.fault);
+  json.EndObject();
+  return json.Text();
+}
+
 }  // namespace
 
 int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress) {
@@ -114,9 +130,19 @@ int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   const bool several = games->size() > 1;
+  int status = 0;
   if (several && json) out << "[\n";
   for (size_t i = 0; i < games->size(); ++i) {
     const FileGame& game = (*games)[i];
+    if (!game.fault.empty()) {
+      err << "quintet-review: " << *path << ": game " << i + 1 << " (line " << game.first_line
+          << ") not read: " << game.fault << "\n";
+      out << (json ? UnreadGameJson(game, i + 1) + (i + 1 < games->size() ? ",\n" : "\n]\n")
+                   : UnreadGameLine(game, i + 1))
+          << std::flush;
+      status = kUnreadGameStatus;
+      continue;
+    }
     std::vector<ProtocolSquare> moves;
     for (const RecordedMove& move : game.record.moves) moves.push_back(move.square);
     const std::string game_words =
@@ -134,7 +160,7 @@ int RunReviewCommand(const std::vector<std::string>& arguments, std::ostream& ou
     }
     out << std::flush;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace quintet

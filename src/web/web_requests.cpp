@@ -1,6 +1,6 @@
 #include "web/web_requests.h"
 
-#include "board/plain_number.h"
+#include "core/plain_number.h"
 #include "game/game_record.h"
 #include "game/json_writer.h"
 #include "protocol/engine_options.h"

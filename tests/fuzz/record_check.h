@@ -65,8 +65,9 @@ inline std::string CheckRecord(std::string_view bytes) {
 }
 
 /// The first broken promise of the SGF reader on the bytes, or an empty string: a refusal names its line
-/// (or the size); each game it gives can be played from black's first move, its opening leads it, and
-/// its names and words can be shown.
+/// (or the size), and so does each game it could not read, which holds nothing else; some game reads; each
+/// game it gives can be played from black's first move, its opening leads it, and its names and words can
+/// be shown.
 inline std::string CheckSgf(std::string_view bytes) {
   std::string error;
   const std::optional<std::vector<FileGame>> games = ReadSgf(bytes, error);
@@ -75,7 +76,15 @@ inline std::string CheckSgf(std::string_view bytes) {
     return "SGF refused without naming the line: \"" + error + "\"";
   }
   if (games->empty() || games->size() > kMaxGamesPerFile) return "an SGF file with no game or too many was accepted";
+  bool any_read = false;
   for (const FileGame& game : *games) {
+    if (!game.fault.empty()) {
+      if (game.fault.rfind("line ", 0) != 0)
+        return "an SGF game refused without naming the line: \"" + game.fault + "\"";
+      if (!game.record.moves.empty() || game.opening_moves != 0) return "an SGF game refused with its moves";
+      continue;
+    }
+    any_read = true;
     std::vector<ProtocolSquare> squares;
     for (const RecordedMove& move : game.record.moves) {
       if (move.milliseconds < 0) return "an SGF move with a negative time was accepted";
@@ -91,6 +100,7 @@ inline std::string CheckSgf(std::string_view bytes) {
       if (HasControlCharacters(*words)) return "an SGF result with control characters was accepted";
     }
   }
+  if (!any_read) return "an SGF file whose every game was refused was accepted";
   return "";
 }
 

@@ -38,6 +38,8 @@ namespace quintet::fuzz {
 
 inline constexpr std::string_view kAboutReply =
     "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
+inline constexpr std::string_view kFreestyleOnlyMessage =
+    "MESSAGE Quintet plays freestyle only (five or more in a row wins) and goes on by freestyle rules";
 
 // A small search table: each session is a fresh engine, and 64 buckets are still enough for entries to be
 // stored, found and replaced.
@@ -152,10 +154,13 @@ inline std::string CheckSession(std::string_view bytes) {
     const bool answers_move = go_on && (prefix == "BEGI" || prefix == "TURN" || prefix == "DONE");
     const bool answers_about = go_on && first_field == "ABOUT";
     const bool answers_takeback = go_on && first_field == "TAKEBACK";
+    // Any rule but freestyle's 0 is answered with one message, and the game goes on by freestyle rules.
+    const bool answers_rule =
+        prefix == "INFO" && Field(*line, ' ', 2) == "rule" && ReadNumber(Field(*line, ' ', 3)) != 0;
     if (go_on && (answers_start || answers_move || prefix == "BOAR")) reset = true;
 
     const size_t replies = output.lines.size() - replies_before;
-    const size_t expected = answers_start || answers_move || answers_about || answers_takeback ? 1 : 0;
+    const size_t expected = answers_start || answers_move || answers_about || answers_takeback || answers_rule ? 1 : 0;
     if (replies != expected) {
       return where + std::to_string(replies) + " replies, expected " + std::to_string(expected);
     }
@@ -167,6 +172,8 @@ inline std::string CheckSession(std::string_view bytes) {
         if (reply != "OK" && !refused) return where + "START or RESTART answered \"" + reply + "\"";
       } else if (answers_about) {
         if (reply != kAboutReply) return where + "ABOUT answered \"" + reply + "\"";
+      } else if (answers_rule) {
+        if (reply != kFreestyleOnlyMessage) return where + "INFO rule answered \"" + reply + "\"";
       } else if (answers_takeback) {
         const std::string fault = TakebackFault(reply, before, state.board);
         if (!fault.empty()) return where + fault;

@@ -157,8 +157,9 @@ TEST(Sgf, RefusesWhatIsNoSuchRecordNamingTheLine) {
       {"(;SZ[20];B[jj]C[2147483648ms])", "line 1: a time out of range: 2147483648ms"},
       {"(;SZ[20];B[jj]C[-5ms])", "line 1: a time out of range: -5ms"},
       {"(;SZ[20];B[jj]C[5ms];W[kk]C[opening move])", "line 1: an opening move after the game began: W[kk]"},
-      {"(;SZ[20])\n(;SZ[20]C[" + std::string(kPsqMaxBytes, 'x') + "])", "line 2: a game longer than 65536 bytes"},
+      {"(;SZ[20]\n;C[" + std::string(kPsqMaxBytes, 'x') + "])", "line 1: a game longer than 65536 bytes"},
       {"(;SZ[20]" + std::string(kPsqMaxBytes, ';') + ")", "line 1: a game longer than 65536 bytes"},
+      {"(;SZ[15])\n(;SZ[20];W[jj])", "line 1: a board of size 15; only 20x20 games are read"},
       {many_games, "line 10001: more than 10000 games in one file"},
       {std::string(kGameFileMaxBytes + 1, ' '), "larger than 67108864 bytes: not a file of games"},
   };
@@ -167,6 +168,51 @@ TEST(Sgf, RefusesWhatIsNoSuchRecordNamingTheLine) {
     std::string error;
     EXPECT_EQ(ReadSgf(c.text, error), std::nullopt) << c.error;
     EXPECT_EQ(error, c.error) << c.text.substr(0, 80);
+  }
+}
+
+// A match that one bad game spoils only in part: that game is named by its line and fault, and the
+// games after it are read, wherever in it the fault stands and whatever its values and variations hold.
+TEST(Sgf, ReadsTheOtherGamesOfAFileWhenOneIsBad) {
+  struct Game {
+    size_t first_line;
+    size_t moves;
+    std::string fault;
+  };
+  struct ManyCase {
+    const char* name;
+    std::string text;
+    std::vector<Game> games;
+  };
+  // clang-format off
+  const ManyCase cases[] = {
+      {"a taken square in the middle game",
+       "(;SZ[20];B[jj])\n\n(;SZ[20]\n;B[jj];W[jj])\n(;SZ[20];B[jj];W[kk])",
+       {{1, 1, ""}, {3, 0, "line 4: the square j11 is taken already, on line 4"}, {5, 2, ""}}},
+      {"brackets in a value and variations",
+       "(;SZ[20];B[jj]C[a)b(c\\]d]\n(;W[kk])(;W[ll]))\n(;SZ[20];B[aa])",
+       {{1, 0, "line 2: variations are not read: a game must be one line of moves"}, {3, 1, ""}}},
+      {"a game too long, named by its first line",
+       "(;SZ[20])\n(;SZ[20]C[" + std::string(kPsqMaxBytes, 'x') + "])\n(;SZ[20];B[jj])",
+       {{1, 0, ""}, {2, 0, "line 2: a game longer than 65536 bytes"}, {3, 1, ""}}},
+      {"the last game cut short", "(;SZ[20];B[jj])\n(;SZ[20];B[kk];W[",
+       {{1, 1, ""}, {2, 0, "line 2: a value opened with '[' is never closed with ']'"}}},
+      {"the last game left open", "(;SZ[20];B[jj])\n(;SZ[20];B[kk]",
+       {{1, 1, ""}, {2, 0, "line 2: a game with no closing ')'"}}},
+  };
+  // clang-format on
+  for (const ManyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<std::vector<FileGame>> games = ReadSgf(c.text, error);
+    ASSERT_TRUE(games.has_value()) << error;
+    ASSERT_EQ(games->size(), c.games.size());
+    for (size_t i = 0; i < c.games.size(); ++i) {
+      const FileGame& game = (*games)[i];
+      EXPECT_EQ(game.first_line, c.games[i].first_line) << "game " << i + 1;
+      EXPECT_EQ(game.record.moves.size(), c.games[i].moves) << "game " << i + 1;
+      EXPECT_EQ(game.fault, c.games[i].fault) << "game " << i + 1;
+    }
   }
 }
 
@@ -188,6 +234,10 @@ TEST(GameFile, TellsSgfFromPsqByContentThenByName) {
       {"an .SGF name with no game", "Piskvorky 20x20, 11:11, 0\r\n", "GAMES.SGF",
        0, "line 1: not an SGF game: Piskvorky 20x20, 11:11, 0"},
       {"neither", "hello\n", "games", 0, "line 1: not a 20x20 .psq record"},
+      {"SGF after a byte-order mark", "\xEF\xBB\xBF(;SZ[20];B[jj])", "games.txt", 1, ""},
+      {"a .psq record after a byte-order mark", "\xEF\xBB\xBF" + psq, "game.psq", 1, ""},
+      {"a byte-order mark before neither", "\xEF\xBB\xBFhello\n", "games.sgf", 0,
+       "line 1: not an SGF game: hello"},
   };
   // clang-format on
   for (const FileCase& c : cases) {

@@ -119,7 +119,7 @@ TEST(CommandLoop, MovesAndPositionsReachTheBoard) {
       {"after DONE lines are no stone entries any more", {"BOARD", "DONE", "5,5,1"}, kOneMove, EmptyBoard()},
       {"lines that are no command change nothing",
        {"start 20", "begin", "turn 5,5", "about", "restart", "takeback 3,3", "ABOUTS", "RESTARTING", "PLAY 3,3", "", "STA",
-        "5,5,1", "INFO max_memory 0", "INFO rule 1", "INFO timeout_match 100000"},
+        "5,5,1", "INFO max_memory 0", "INFO rule 0", "INFO timeout_match 100000"},
        kNoReply,
        EmptyBoard()},
   };
@@ -309,7 +309,7 @@ TEST(CommandLoop, InfoSetsOnlyTheTurnTimeTheGameTimeAndTheLevel) {
       {"INFO time_left", 777, 9, 0},
       {"INFO Time_left 1200", 777, 9},
       {"INFO max_memory 83886080", 777, 9},
-      {"INFO rule 1", 777, 9},
+      {"INFO rule 0", 777, 9},  // any other rule gets a MESSAGE (manager_replies_test.cpp)
       {"INFO  timeout_turn 5000", 777, 9},
       {"INFO timeout_turnX 5000", 777, 9},
       {"INFO Timeout_turn 5000", 777, 9},

@@ -26,6 +26,8 @@ const std::string kAbout =
     "name=\"Quintet\", version=\"" QUINTET_VERSION "\", author=\"Quintet developers\", country=\"-\"";
 const std::string kOffBoard = "ERROR TAKEBACK square outside the board";
 const std::string kUnreadable = "ERROR TAKEBACK needs a square x,y";
+const std::string kFreestyleOnly =
+    "MESSAGE Quintet plays freestyle only (five or more in a row wins) and goes on by freestyle rules";
 
 struct ReplyCase {
   const char* name;
@@ -54,6 +56,22 @@ const ReplyCase kCases[] = {
      {"START 20", "BEGIN", "TAKEBACK 20,10", "TAKEBACK 10,-1", "TAKEBACK 10", "TAKEBACK a,b", "TAKEBACK 10, 10",
       "TAKEBACK"},
      {"OK", "10,10", kOffBoard, kOffBoard, kUnreadable, kUnreadable, kUnreadable, kUnreadable},
+     DrawBoard({"X"}, 11, 11)},
+    // The rule comes among the INFO lines that c-gomoku-cli sends after START: 0 freestyle, 1 exactly five,
+    // 2 a continuous game, 4 renju. Freestyle is taken in silence; any other rule is answered at once, and the
+    // game goes on.
+    {"INFO rule 0, freestyle, gets no reply",
+     {"START 20", "INFO timeout_turn 1000", "INFO game_type 1", "INFO rule 0", "BEGIN"},
+     {"OK", "10,10"},
+     DrawBoard({"X"}, 11, 11)},
+    {"INFO rule 1 among c-gomoku-cli's lines is answered before the first move",
+     {"START 20", "INFO timeout_turn 1000", "INFO timeout_match 0", "INFO max_memory 350000000", "INFO game_type 1",
+      "INFO rule 1", "INFO time_left 2147483647", "BEGIN"},
+     {"OK", kFreestyleOnly, "10,10"},
+     DrawBoard({"X"}, 11, 11)},
+    {"INFO rule 2 and 4 are each answered",
+     {"START 20", "INFO rule 2", "BEGIN", "INFO rule 4"},
+     {"OK", kFreestyleOnly, "10,10", kFreestyleOnly},
      DrawBoard({"X"}, 11, 11)},
     {"a refused START names the size it plays",
      {"START 15"},

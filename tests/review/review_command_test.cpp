@@ -249,6 +249,33 @@ TEST_F(ReviewCommand, GivesOneSummaryLineOrJsonObjectPerGameOfAFileOfSeveral) {
   }
 }
 
+// A match file as an editor may save it, with a byte-order mark, and a broken game in the middle: that game
+// is named with its fault on both streams, the others are reviewed, and the status says one was left out.
+TEST_F(ReviewCommand, ReviewsTheOtherGamesOfAFileWithABadOne) {
+  const std::string bad_game = "(;GM[4]SZ[20]RU[0]PB[x]\n;B[jj];W[jj])\n\n";
+  const std::string path = File("match.sgf", "\xEF\xBB\xBF" + kOpenThreeLeftSgf + bad_game + kTimeForfeitSgf);
+  const std::string fault = "line 6: the square j11 is taken already, on line 6";
+  ASSERT_EQ(Run({path}), 1);
+  const std::string text = out_.str();
+  EXPECT_EQ(text.rfind("Game 1 (line 1): quintet vs rival, black-wins", 0), 0u) << text;
+  EXPECT_NE(text.find("\nGame 2 (line 5): not read, " + fault + "\nGame 3 (line 8): rival vs quintet, unfinished"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(err_.str(), "quintet-review: " + path + ": game 2 (line 5) not read: " + fault + "\n");
+
+  ASSERT_EQ(Run({"--json", path}), 1);
+  const JsonValue games = JsonReader(out_.str()).ReadAll();
+  ASSERT_EQ(games.items.size(), 3u);
+  EXPECT_EQ(games.items[0]["review"]["summary"]["result"].text, "black-wins");
+  const JsonValue& unread = games.items[1];
+  EXPECT_EQ(unread["game"].number, 2);
+  EXPECT_EQ(unread["line"].number, 5);
+  EXPECT_EQ(unread["error"].text, fault);
+  EXPECT_EQ(unread.members.count("review"), 0u);
+  EXPECT_EQ(games.items[2]["line"].number, 8);
+  EXPECT_EQ(games.items[2]["review"]["moves"].items.size(), 5u);
+}
+
 TEST_F(ReviewCommand, PrintsOneLinePerMoveThenTheSummaryTheSameOnEveryRun) {
   const std::string path = Record("game.psq", kOpenThreeLeft);
   ASSERT_EQ(Run({path}), 0);
@@ -347,9 +374,10 @@ TEST_F(ReviewCommand, RefusesAnSgfFileWithTheReadersLineAndReason) {
     const char* error;  // after the path
   };
   const Refused cases[] = {
-      {"a square taken twice in the second game", kOpenThreeLeftSgf + "(;GM[4]SZ[20]RU[0]\n;B[jj];W[jj])\n",
-       ": line 6: the square j11 is taken already"},
       {"a board of another size", "(;FF[4]GM[4]SZ[15]\n;B[jj])\n", ": line 1: a board of size 15"},
+      {"no game that reads", "(;GM[4]SZ[20]RU[0]\n;B[jj];W[jj])\n(;SZ[15])\n",
+       ": line 2: the square j11 is taken already"},
+      {"text after the games", kOpenThreeLeftSgf + "trailing words\n", ": line 5: not an SGF game: trailing words"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.what);

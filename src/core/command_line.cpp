@@ -1,4 +1,4 @@
-#include "board/command_line.h"
+#include "core/command_line.h"
 
 #include <algorithm>
 

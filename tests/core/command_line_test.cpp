@@ -1,4 +1,4 @@
-#include "board/command_line.h"
+#include "core/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/plain_number.h"
+#include "core/plain_number.h"
 
 namespace quintet {
 namespace {
