@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "protocol/engine_options.h"
 #include "protocol/text_fields.h"
+#include "strong/strong_think.h"
 
 namespace quintet {
 
@@ -148,6 +149,7 @@ void CommandLoop::Takeback(std::string_view line) {
   }
   int32_t& cell = state_.board.at(*x + 1, *y + 1);
   if (IsStone(cell)) cell = EMPTY;
+  ForgetStrongWin(state_);
   output_.WriteLine("OK");
 }
 
@@ -180,6 +182,7 @@ void CommandLoop::Info(std::string_view line) {
 
 void CommandLoop::EnterBoardMode(std::string_view) {
   EnsureBorderRing();
+  ForgetStrongWin(state_);  // the position is given anew
   board_mode_ = 1;
 }
 
@@ -201,6 +204,7 @@ void CommandLoop::StoneEntry(std::string_view line) {
 
 void CommandLoop::NewGame() {
   ResetBoard(state_.board);
+  ForgetStrongWin(state_);
   board_ready_ = true;
 }
 

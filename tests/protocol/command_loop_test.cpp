@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "strong/strong_think.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -378,6 +379,30 @@ TEST(CommandLoop, InfoChoosesStrongOrALevelAndKeepsTheManagersMemory) {
     EXPECT_EQ(f.engine.state.search_settings.max_depth, c.depth);
     EXPECT_EQ(f.engine.state.memory_limit_bytes, c.memory);
     EXPECT_EQ(f.decisions, 0);
+  }
+}
+
+TEST(CommandLoop, APositionGivenAnewDropsTheWinStrongWasPlayingOut) {
+  struct DropCase {
+    const char* line;
+    bool kept;
+  };
+  const DropCase cases[] = {
+      {"START 20", false},
+      {"RESTART", false},
+      {"BOARD", false},
+      {"TAKEBACK 3,3", false},
+      {"INFO strong 1", true},
+      {"ABOUT", true},
+      {"INFO timeout_turn 900", true},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoopFixture f;
+    f.Feed({"START 20"});
+    StrongStateOf(f.engine.state).kept_win = KeptWin{f.engine.state.board, {{4, 4}, {5, 5}, {6, 6}}};
+    f.Feed({c.line});
+    EXPECT_EQ(StrongStateOf(f.engine.state).kept_win.has_value(), c.kept);
   }
 }
 
