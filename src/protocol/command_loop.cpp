@@ -172,10 +172,20 @@ void CommandLoop::Info(std::string_view line) {
     // 1 chooses Strong, 0 returns to the level chosen before; any other value changes nothing.
     const std::string_view value = Field(line, ' ', 3);
     if (value == "1" || value == "0") state_.search_settings.strong = value == "1";
+    // Strong's table is taken now, while no clock runs, if a game has begun; otherwise at START.
+    if (state_.search_settings.strong && board_ready_) StrongStateOf(state_);
   } else if (key == "max_memory") {
     // Bytes, 0 for no limit. Only Strong sizes itself by it; the levels' table stays as it is.
     if (const std::optional<uint64_t> bytes = ReadMemoryLimit(Field(line, ' ', 3))) {
-      state_.memory_limit_bytes = static_cast<size_t>(std::min<uint64_t>(*bytes, SIZE_MAX));
+      const auto limit = static_cast<size_t>(std::min<uint64_t>(*bytes, SIZE_MAX));
+      if (limit != state_.memory_limit_bytes && state_.strong) {
+        // Managers send the limit after START, when Strong's table is already taken: it is taken again at the
+        // new size, before the game's first move.
+        state_.strong.reset();
+        state_.memory_limit_bytes = limit;
+        StrongStateOf(state_);
+      }
+      state_.memory_limit_bytes = limit;
     }
   }
 }
@@ -217,6 +227,7 @@ void CommandLoop::PrepareSearch() {
     if (!state_.search_settings.strong) state_.table.Allocate();
     state_.pool.Prepare();
   }
+  if (state_.search_settings.strong) StrongStateOf(state_);
 }
 
 void CommandLoop::EnsureBorderRing() {

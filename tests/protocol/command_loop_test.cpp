@@ -382,6 +382,35 @@ TEST(CommandLoop, InfoChoosesStrongOrALevelAndKeepsTheManagersMemory) {
   }
 }
 
+TEST(CommandLoop, StrongsTableIsTakenBeforeTheGameAtTheManagersMemory) {
+  // Taken at START (or at INFO strong 1 once a game has begun), and again when a new limit comes after it:
+  // never inside a turn, always at the size the last limit allows.
+  struct TableCase {
+    std::vector<std::string> lines;
+    std::optional<size_t> bytes;  // Strong's table afterwards; none: not taken
+  };
+  const TableCase cases[] = {
+      {{"INFO strong 1"}, std::nullopt},
+      {{"INFO strong 1", "START 20"}, StrongTableBytes(0)},
+      {{"START 20", "INFO strong 1"}, StrongTableBytes(0)},
+      {{"START 20"}, std::nullopt},
+      {{"INFO strong 1", "INFO max_memory 67108864", "START 20"}, StrongTableBytes(67108864)},
+      {{"INFO strong 1", "START 20", "INFO max_memory 67108864"}, StrongTableBytes(67108864)},
+      {{"INFO strong 1", "START 20", "INFO max_memory 67108864", "INFO max_memory 0"}, StrongTableBytes(0)},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    LoopFixture f;
+    f.Feed(c.lines);
+    ASSERT_EQ(f.engine.state.strong != nullptr, c.bytes.has_value());
+    if (c.bytes) {
+      const size_t bytes = StrongStateOf(f.engine.state).table.bytes();
+      EXPECT_LE(bytes, *c.bytes);
+      EXPECT_GT(bytes * 2, *c.bytes);
+    }
+  }
+}
+
 TEST(CommandLoop, APositionGivenAnewDropsTheWinStrongWasPlayingOut) {
   struct DropCase {
     const char* line;
