@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "protocol/engine_options.h"
 #include "protocol/text_fields.h"
+#include "strong/strong_think.h"
 
 namespace quintet {
 
@@ -153,6 +154,7 @@ void CommandLoop::Takeback(std::string_view line) {
   }
   int32_t& cell = state_.board.at(*x + 1, *y + 1);
   if (IsStone(cell)) cell = EMPTY;
+  ForgetStrongWin(state_);
   output_.WriteLine("OK");
 }
 
@@ -177,16 +179,27 @@ void CommandLoop::Info(std::string_view line) {
     // 1 chooses Strong, 0 returns to the level chosen before; any other value changes nothing.
     const std::string_view value = Field(line, ' ', 3);
     if (value == "1" || value == "0") state_.search_settings.strong = value == "1";
+    // Strong's table is taken now, while no clock runs, if a game has begun; otherwise at START.
+    if (state_.search_settings.strong && board_ready_) StrongStateOf(state_);
   } else if (key == "max_memory") {
     // Bytes, 0 for no limit. Only Strong sizes itself by it; the levels' table stays as it is.
     if (const std::optional<uint64_t> bytes = ReadMemoryLimit(Field(line, ' ', 3))) {
-      state_.memory_limit_bytes = static_cast<size_t>(std::min<uint64_t>(*bytes, SIZE_MAX));
+      const auto limit = static_cast<size_t>(std::min<uint64_t>(*bytes, SIZE_MAX));
+      if (limit != state_.memory_limit_bytes && state_.strong) {
+        // Managers send the limit after START, when Strong's table is already taken: it is taken again at the
+        // new size, before the game's first move.
+        state_.strong.reset();
+        state_.memory_limit_bytes = limit;
+        StrongStateOf(state_);
+      }
+      state_.memory_limit_bytes = limit;
     }
   }
 }
 
 void CommandLoop::EnterBoardMode(std::string_view) {
   EnsureBorderRing();
+  ForgetStrongWin(state_);  // the position is given anew
   board_mode_ = 1;
 }
 
@@ -208,6 +221,7 @@ void CommandLoop::StoneEntry(std::string_view line) {
 
 void CommandLoop::NewGame() {
   ResetBoard(state_.board);
+  ForgetStrongWin(state_);
   board_ready_ = true;
 }
 
@@ -220,6 +234,7 @@ void CommandLoop::PrepareSearch() {
     if (!state_.search_settings.strong) state_.table.Allocate();
     state_.pool.Prepare();
   }
+  if (state_.search_settings.strong) StrongStateOf(state_);
 }
 
 void CommandLoop::EnsureBorderRing() {

@@ -11,8 +11,9 @@
 
 namespace quintet {
 
-/// Chooses, plays and returns the engine's move: Strong's when state.search_settings.strong is set, else the
-/// level's move decision with search as its search. record receives the decision either way.
+/// Chooses, plays and returns the engine's move: Strong's when state.search_settings.strong is set and the board
+/// holds a stone, else the level's move decision with search as its search (on an empty board: the centre).
+/// record receives the decision either way.
 std::string ThinkAsChosen(EngineState& state, const MoveSearch& search, DecisionRecord& record);
 
 /// The command loop's move decision for a host that searches as the engine plays: ThinkAsChosen with the

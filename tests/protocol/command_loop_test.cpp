@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "strong/strong_think.h"
 #include "support/test_support.h"
 
 namespace quintet {
@@ -378,6 +379,59 @@ TEST(CommandLoop, InfoChoosesStrongOrALevelAndKeepsTheManagersMemory) {
     EXPECT_EQ(f.engine.state.search_settings.max_depth, c.depth);
     EXPECT_EQ(f.engine.state.memory_limit_bytes, c.memory);
     EXPECT_EQ(f.decisions, 0);
+  }
+}
+
+TEST(CommandLoop, StrongsTableIsTakenBeforeTheGameAtTheManagersMemory) {
+  // Taken at START (or at INFO strong 1 once a game has begun), and again when a new limit comes after it:
+  // never inside a turn, always at the size the last limit allows.
+  struct TableCase {
+    std::vector<std::string> lines;
+    std::optional<size_t> bytes;  // Strong's table afterwards; none: not taken
+  };
+  const TableCase cases[] = {
+      {{"INFO strong 1"}, std::nullopt},
+      {{"INFO strong 1", "START 20"}, StrongTableBytes(0)},
+      {{"START 20", "INFO strong 1"}, StrongTableBytes(0)},
+      {{"START 20"}, std::nullopt},
+      {{"INFO strong 1", "INFO max_memory 67108864", "START 20"}, StrongTableBytes(67108864)},
+      {{"INFO strong 1", "START 20", "INFO max_memory 67108864"}, StrongTableBytes(67108864)},
+      {{"INFO strong 1", "START 20", "INFO max_memory 67108864", "INFO max_memory 0"}, StrongTableBytes(0)},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    LoopFixture f;
+    f.Feed(c.lines);
+    ASSERT_EQ(f.engine.state.strong != nullptr, c.bytes.has_value());
+    if (c.bytes) {
+      const size_t bytes = StrongStateOf(f.engine.state).table.bytes();
+      EXPECT_LE(bytes, *c.bytes);
+      EXPECT_GT(bytes * 2, *c.bytes);
+    }
+  }
+}
+
+TEST(CommandLoop, APositionGivenAnewDropsTheWinStrongWasPlayingOut) {
+  struct DropCase {
+    const char* line;
+    bool kept;
+  };
+  const DropCase cases[] = {
+      {"START 20", false},
+      {"RESTART", false},
+      {"BOARD", false},
+      {"TAKEBACK 3,3", false},
+      {"INFO strong 1", true},
+      {"ABOUT", true},
+      {"INFO timeout_turn 900", true},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoopFixture f;
+    f.Feed({"START 20"});
+    StrongStateOf(f.engine.state).kept_win = KeptWin{f.engine.state.board, {{4, 4}, {5, 5}, {6, 6}}};
+    f.Feed({c.line});
+    EXPECT_EQ(StrongStateOf(f.engine.state).kept_win.has_value(), c.kept);
   }
 }
 

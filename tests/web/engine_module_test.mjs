@@ -135,15 +135,19 @@ await check('one opponent move is one TURN, and the search comes back as data', 
 });
 
 await check('Strong is asked for by its key, plays a free square, and a level afterwards leaves it', async () => {
+  // A fresh engine, as the page starts for each game: Strong first, then a level in the same module, so that
+  // Strong's table and the levels' share its memory as when a player changes the strength mid-game.
+  const strongEngine = await Engine.create({ worker: new InProcessWorker() });
   const game = squares('k10 l11 j9');
-  const answer = await engine.decide({ moves: game, strong: true, turnMs: 1000 });
+  const answer = await strongEngine.decide({ moves: game, strong: true, turnMs: 1000 });
   assert.equal(answer.ok, true, answer.error);
   assert.equal(answer.log[0], '> INFO strong 1', answer.log.join('\n'));
   assert.ok(!game.some((m) => m.x === answer.move.x && m.y === answer.move.y), answer.move.name);
-  const next = await engine.decide({ moves: squares('k10 l11'), ...level });
+  const next = await strongEngine.decide({ moves: squares('k10 l11'), ...level });
   assert.equal(next.ok, true, next.error);
   assert.equal(next.log[0], `> INFO max_depth ${level.maxDepth}`, next.log.join('\n'));
   assert.equal(next.decision.depth, level.maxDepth);
+  strongEngine.terminate();
 });
 
 await check("a four is blocked at once from the whole board, without a search", async () => {
