@@ -102,6 +102,10 @@ function wire() {
   window.addEventListener('hashchange', () => openLinkOf(location.href));
   $('link-open').addEventListener('click', () => controller.answerLink(true));
   $('link-keep').addEventListener('click', () => controller.answerLink(false));
+  $('offer-take').addEventListener('click', () => controller.answerOffer(true));
+  $('offer-leave').addEventListener('click', () => controller.answerOffer(false));
+  // Another tab kept a game: this tab's own is taken in as it stands there.
+  window.addEventListener('storage', (event) => controller.storageChanged(event));
   $('copy-moves').addEventListener('click', () => copy(movesText(controller.state.game.moves), 'the moves'));
   onLayoutChange(redraw);
 }

@@ -20,6 +20,7 @@ import {
   moveTitle,
   moveWords,
   movesFragment,
+  offerText,
   playerName,
   resultWords,
   reviewText,
@@ -206,6 +207,8 @@ function renderControls(state, controller) {
   $('move-line').textContent = moveLine(game, controller);
   $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
   $('link-confirm').hidden = !state.pendingLink;
+  $('offer').hidden = !state.offer;
+  if (state.offer) $('offer-question').textContent = offerText(state.offer);
   // A message comes first; else the hint's words, for as long as its square is marked.
   const hintShown = hint?.hint && state.overlay === 'hint';
   const shown = state.message ?? (hintShown ? { text: hintText(hint, { numbers: state.scoreNumbers }), kind: 'hint' } : null);

@@ -347,3 +347,9 @@ export const GRAPH_LEGEND =
 
 export const THREAT_LEGEND =
   "Threat marks, in the side's colour: a dot where it completes five, a ring where it makes an open four.";
+
+/// The offer of the most recent kept game to a fresh tab: how many moves, and whose turn or who won.
+export function offerText({ moves, result, toMove }) {
+  const where = { 'black-wins': 'Black won', 'white-wins': 'White won', draw: 'a draw' }[result] ?? `${capital(toMove)} to move`;
+  return `Go on with your last game? ${counted(moves, 'move')}, ${where}. A new game is on the board.`;
+}
