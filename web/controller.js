@@ -27,7 +27,7 @@ export class Controller {
       if (this.host.state !== 'starting') gameEngineStarted();
       this.onChange();
     };
-    this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error) });
+    this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error), prepare: true });
     if (host) gameEngineStarted();
     this.epoch = 0;
     this.timer = null;

@@ -11,6 +11,7 @@ importScripts('./quintet-engine.js');
 // Each request names one text-in, text-out export of src/web/web_main.cpp.
 const EXPORTS = {
   constants: '_quintet_constants',
+  prepare: '_quintet_prepare',
   decide: '_quintet_decide',
   judge: '_quintet_judge',
   writeRecord: '_quintet_write_record',

@@ -125,6 +125,11 @@ export class Engine {
     return this.#call('decide', text);
   }
 
+  /** Makes the engine that decides, its table taken, before the first decision: { ok: true }. */
+  async prepare() {
+    return this.#call('prepare', '');
+  }
+
   /** Judges a game from black's first move: { ok: true, result, toMove, five } or { ok: false, error }. */
   async judge(moves) {
     return this.#call('judge', movesText(moves));

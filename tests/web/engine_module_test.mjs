@@ -101,8 +101,12 @@ await check('the constants come from the engine: the board, the limits and every
   });
 });
 
-await check('an empty board is opened, and the decision says so', async () => {
+await check('an empty board is opened, and the decision says so, on an engine prepared before it', async () => {
+  // Preparing twice makes one engine: the first decision still starts its game.
+  assert.deepEqual(await engine.prepare(), { ok: true });
+  assert.deepEqual(await engine.prepare(), { ok: true });
   const answer = await engine.decide({ moves: [], ...level });
+  assert.ok(answer.log.includes('> START 20'), answer.log.join('\n'));
   assert.equal(answer.ok, true, answer.error);
   assert.deepEqual(answer.move, { x: 10, y: 10, name: 'k10' });
   assert.equal(answer.decision.rule, 'opening');

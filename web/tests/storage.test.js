@@ -121,8 +121,11 @@ test('the games kept are capped: the oldest go first, and a full storage makes r
   assert.equal(left.length, MOST_GAMES);
   assert.ok(!left.includes('0,0') && !left.includes('1,0') && left.includes('1,1'), 'the two oldest went');
 
-  // Room for about two games: the third takes the oldest's place.
-  const small = memoryStorage({ full: JSON.stringify(gameOf([1, 1])).length * 2 + 1200 });
+  // Room for the settings and two and a half games: the third takes the oldest's place.
+  const sample = memoryStorage();
+  tab(sample).storage.keep(DEFAULT_SETTINGS, gameOf([1, 1]));
+  const record = sample.getItem(sample.key(1)).length;
+  const small = memoryStorage({ full: sample.getItem(SETTINGS_KEY).length + record * 2.5 });
   const cramped = tab(small);
   cramped.storage.keep(DEFAULT_SETTINGS, gameOf([1, 1]));
   cramped.storage.newGame();
