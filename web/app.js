@@ -102,6 +102,7 @@ function wire() {
   window.addEventListener('hashchange', () => openLinkOf(location.href));
   $('link-open').addEventListener('click', () => controller.answerLink(true));
   $('link-keep').addEventListener('click', () => controller.answerLink(false));
+  $('new-version-reload').addEventListener('click', () => location.reload());
   $('offer-take').addEventListener('click', () => controller.answerOffer(true));
   $('offer-leave').addEventListener('click', () => controller.answerOffer(false));
   // Another tab kept a game: this tab's own is taken in as it stands there.
@@ -129,19 +130,37 @@ async function copy(text, what) {
   redraw();
 }
 
-// The site works offline once it has loaded: a service worker keeps this build's files (sw.js). A build
-// that came since this one started waits; at the next start the page lets it take over and loads again,
-// so that no page ever runs files of two builds.
+// The site works offline once it has loaded: a service worker keeps each build's files (sw.js). This tab
+// runs its own build to its end: it tells the service worker which, and when a newer build has taken over
+// it offers a reload and never swaps by itself.
+const BUILD = new URL(import.meta.url).searchParams.get('build');
+
 async function keepOffline() {
-  const registration = await navigator.serviceWorker?.register('./sw.js').catch(() => null);
+  const workers = navigator.serviceWorker;
+  if (!workers) return;
+  const hello = () => workers.controller?.postMessage({ tab: BUILD ?? 'unbuilt' });
+  workers.addEventListener('message', (event) => {
+    // Only a build that takes over after this tab started is newer: a tab started from the server's newest
+    // page may have loaded before its build's service worker took over.
+    const told = event.data?.activated ?? event.data?.installed;
+    if (BUILD !== null && typeof told === 'string' && told !== BUILD) controller.newVersionReady();
+  });
+  workers.addEventListener('controllerchange', hello);
+  const registration = await workers.register('./sw.js').catch(() => null);
   if (!registration) return;
-  if (!registration.waiting || !navigator.serviceWorker.controller) {
-    // Looks for a new build now (offline, in vain): it is taken in while this one runs.
-    registration.update().catch(() => {});
-    return;
-  }
-  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
-  registration.waiting.postMessage('take-over');
+  hello();
+  // A build taken in after this tab started may wait while this one's service worker is busy: it is asked
+  // which build it is once it is in.
+  registration.addEventListener('updatefound', () => {
+    const coming = registration.installing;
+    coming?.addEventListener('statechange', () => {
+      if (coming.state === 'installed') coming.postMessage({ ask: true });
+    });
+  });
+  // Looks for a new build now (offline, in vain), and again whenever the tab is shown.
+  const look = () => registration.update().catch(() => {});
+  look();
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && look());
 }
 
 fillChoices();

@@ -5,6 +5,7 @@
 // review) is its AdviceController's, which it owns and tells of every new epoch.
 
 import { AdviceController } from './advice-controller.js';
+import { EngineOtherBuildError } from './engine.js';
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
 import { checkedSettings, strengthOf } from './settings.js';
@@ -25,6 +26,8 @@ export class Controller {
     this.gameEngineStarted = new Promise((resolve) => (gameEngineStarted = resolve));
     const hostChanged = () => {
       if (this.host.state !== 'starting') gameEngineStarted();
+      // The site changed under this tab and its files are gone: only a reload can start an engine.
+      if (this.host.startError instanceof EngineOtherBuildError) this.state.newVersion = true;
       this.onChange();
     };
     this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error), prepare: true });
@@ -40,6 +43,7 @@ export class Controller {
       thinking: false,
       message: null,
       pendingLink: null, // a link's game waiting for the player's word: { moves, verdict }
+      newVersion: false, // a newer build of the site is ready: a reload takes it
       offer: stored.offer, // the most recent kept game, offered to a fresh tab: { id, moves, result, toMove }
       ghost: null,
       cursor: { x: 9, y: 10 },
@@ -132,6 +136,12 @@ export class Controller {
     this.say(null);
     this.changed();
     this.scheduleEngine();
+  }
+
+  /// A newer build of the site is ready: the page offers a reload and goes on with its own meanwhile.
+  newVersionReady() {
+    this.state.newVersion = true;
+    this.onChange();
   }
 
   say(text, kind = 'error') {

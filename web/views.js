@@ -208,6 +208,7 @@ function renderControls(state, controller) {
   $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
   $('link-confirm').hidden = !state.pendingLink;
   $('offer').hidden = !state.offer;
+  $('new-version').hidden = !state.newVersion;
   if (state.offer) $('offer-question').textContent = offerText(state.offer);
   // A message comes first; else the hint's words, for as long as its square is marked.
   const hintShown = hint?.hint && state.overlay === 'hint';
