@@ -12,7 +12,32 @@ const $ = (id) => document.getElementById(id);
 
 const controller = new Controller({ onChange: () => redraw() });
 const handlers = { onStep: (n) => controller.step(n) };
-const redraw = () => renderPage(controller, handlers);
+const redraw = () => {
+  renderPage(controller, handlers);
+  keepInView();
+};
+
+// A question that comes up is brought into view, wherever the page was scrolled; on a phone in a review,
+// what scrolls under the pinned board is told its height.
+const questions = ['new-version', 'link-confirm', 'offer'];
+const shownBefore = new Set();
+function keepInView() {
+  for (const id of questions) {
+    const shown = !$(id).hidden;
+    if (shown && !shownBefore.has(id)) $(id).scrollIntoView({ block: 'nearest' });
+    if (shown) shownBefore.add(id);
+    else shownBefore.delete(id);
+  }
+  const area = document.querySelector('.board-area');
+  const pinned = getComputedStyle(area).position === 'sticky' ? area.offsetHeight : 0;
+  document.documentElement.style.setProperty('--pinned-height', `${pinned}px`);
+}
+
+// "Review this game" and "Review game" bring the review into view: on a phone it is under the moves.
+function review() {
+  controller.advice.startReview();
+  if (!$('review-view').hidden) $('review-view').scrollIntoView({ block: 'start' });
+}
 
 // Board keys: the arrows move the cursor once the keyboard has come to the board (Tab), until
 // Escape or a click; before that they step through the moves like everywhere else on the page.
@@ -88,9 +113,9 @@ function wire() {
   }
   $('show-score-numbers').addEventListener('change', (event) => controller.setOption('scoreNumbers', event.target.checked));
   $('show-score-bar').addEventListener('change', (event) => controller.setOption('scoreBar', event.target.checked));
-  $('review-game').addEventListener('click', () => controller.advice.startReview());
+  $('review-game').addEventListener('click', review);
   $('hint').addEventListener('click', () => controller.advice.hint());
-  $('review').addEventListener('click', () => controller.advice.startReview());
+  $('review').addEventListener('click', review);
   $('review-cancel').addEventListener('click', () => controller.advice.cancelReview());
   listenForRecordFiles($('open-file'), board, (file) => controller.openRecord(file));
   // A link to a game: the page takes its moves and leaves its address plain again, so that a reload

@@ -108,8 +108,8 @@ export class Engine {
    */
   static async create({ onfailure = null, worker = null, role = 'game', signal = null } = {}) {
     // The role shows in the worker's address only, so that a look at the page's workers tells them apart.
-    const url = ofThisBuild('./engine-worker.js');
-    if (role !== 'game') url.search += `${url.search ? '&' : '?'}${role}`;
+    const url = new URL('./engine-worker.js', import.meta.url);
+    url.search = [role === 'game' ? '' : role, BUILD === null ? '' : `build=${BUILD}`].filter(Boolean).join('&');
     const compiled = worker ? null : await compileEngineOnce();
     if (signal?.aborted) throw new EngineStoppedError('the engine was stopped');
     const engine = new Engine(worker ?? new Worker(url));

@@ -23,6 +23,7 @@ import {
   offerText,
   playerName,
   resultWords,
+  reviewNoteText,
   reviewText,
   scoreText,
   squareName,
@@ -159,13 +160,16 @@ function overlayCaption({ overlay, heatShown, compact, game, line, hint }) {
   return '';
 }
 
-// The move shown and what it did, for the line under the board on a phone.
-function moveLine(game, controller) {
+// The move shown and what it did, for the line under the board on a phone; in a review, its verdict too.
+function moveLine(game, controller, { numbers = false } = {}) {
   if (game.shown === 0) return game.moves.length > 0 ? 'The empty board, before the first move.' : '';
   const move = game.moves[game.shown - 1];
   const words = controller.advice.wordsOf(game.shown - 1);
   const said = words ? `: ${moveWords(words)}` : '';
-  return `${game.shown}. ${capitalColour(colourOfMove(game.shown - 1))} ${squareName(move)}${said}.`;
+  const review = controller.advice.shownReview();
+  const judgement = review?.result?.moves?.[game.shown - 1];
+  const verdict = judgement ? ` ${reviewNoteText(judgement, { numbers, turning: turningPoints(review).includes(game.shown) })}` : '';
+  return `${game.shown}. ${capitalColour(colourOfMove(game.shown - 1))} ${squareName(move)}${said}.${verdict}`;
 }
 
 // What the heat map shows, or where to find it.
@@ -204,7 +208,7 @@ function renderControls(state, controller) {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
-  $('move-line').textContent = moveLine(game, controller);
+  $('move-line').textContent = moveLine(game, controller, { numbers: state.scoreNumbers });
   $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
   $('link-confirm').hidden = !state.pendingLink;
   $('offer').hidden = !state.offer;
@@ -336,10 +340,7 @@ function renderMoveList(state, controller, { onStep }) {
       if (verdict?.decisive) item.dataset.decisive = ['five-missed', 'win-missed'].includes(verdict.key) ? 'win-missed' : 'lost';
       const note = document.createElement('span');
       note.className = 'move-verdict';
-      const standing = standingText(judgement, { numbers: state.scoreNumbers });
-      note.textContent =
-        `${turning.has(i + 1) ? '◆ Turning point. ' : ''}${verdict?.label ?? judgement.verdict}: ${judgement.note}` +
-        `${standing ? `${/[.!?)]$/.test(judgement.note) ? '' : '.'} After it: ${standing}.` : ''}`;
+      note.textContent = reviewNoteText(judgement, { numbers: state.scoreNumbers, turning: turning.has(i + 1) });
       item.append(note);
       if (turning.has(i + 1)) item.classList.add('turning');
     }
@@ -503,6 +504,8 @@ function renderScoreBar(state) {
 export function renderPage(controller, handlers) {
   const { state } = controller;
   document.body.dataset.scoreNumbers = String(state.scoreNumbers);
+  // On a phone a review pins the board at the top, the review scrolling under it (style.css).
+  document.body.dataset.review = controller.advice.shownReview() ? 'shown' : 'none';
   renderBoardView(state, controller);
   renderScoreBar(state);
   renderResult(state, controller);
