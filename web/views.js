@@ -76,7 +76,7 @@ function renderBoardView(state, controller) {
   }
   const hint = overlay === 'hint' ? controller.advice.shownHint() : null;
   const line = overlay === 'line' ? shownLine(game, controller.advice.shownReview()) : overlay === 'hint' ? hintLine(game, hint) : null;
-  const caption = overlayCaption({ overlay, heatShown, compact, game, line, hint });
+  const caption = overlayCaption({ overlay, heatShown, compact, game, line, hint, numbers: state.scoreNumbers });
   $('heat-caption').hidden = caption === '';
   $('heat-caption').textContent = caption;
   const cursor = state.keyboardOnBoard ? state.cursor : null;
@@ -93,6 +93,7 @@ function renderBoardView(state, controller) {
     hint: hintMark(hint, state),
     line: line?.moves ?? [],
     compact,
+    heatNumbers: state.scoreNumbers,
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
   // Drawn again only when it changed: a redraw for something else (the engine starting, the words
@@ -147,8 +148,8 @@ function hintLine(game, hint) {
 }
 
 // What the board shows over its stones, in a line under it; '' when nothing is on.
-function overlayCaption({ overlay, heatShown, compact, game, line, hint }) {
-  if (overlay === 'heat') return compact ? '' : heatCaption(heatShown, game);
+function overlayCaption({ overlay, heatShown, compact, game, line, hint, numbers }) {
+  if (overlay === 'heat') return compact ? '' : heatCaption(heatShown, game, numbers);
   if (overlay === 'line') {
     if (!line) return 'No engine line that the game follows from here.';
     const count = counted(line.moves.length, 'move');
@@ -173,9 +174,10 @@ function moveLine(game, controller, { numbers = false } = {}) {
 }
 
 // What the heat map shows, or where to find it.
-function heatCaption(shown, game) {
+function heatCaption(shown, game, numbers) {
   if (!shown) return 'Heat map: step back to the position before an engine move to see the squares it weighed.';
-  return `Heat map: ${capitalColour(colourOfMove(game.shown))}'s choices before move ${game.shown + 1}, warm for the best, with their scores.`;
+  const scores = numbers ? ', with their scores' : '; "Show the numbers" writes their scores';
+  return `Heat map: ${capitalColour(colourOfMove(game.shown))}'s choices before move ${game.shown + 1}, warm for the best${scores}.`;
 }
 
 const capitalColour = (colour) => (colour === BLACK ? 'Black' : 'White');
