@@ -51,9 +51,9 @@ test('the drawing shows the stones, the last move, the five, the numbers and the
   assert.deepEqual([...heated.matchAll(/class="heat-score"[^>]*>([^<]*)</g)].map((m) => m[1]), ['2', '≤1']);
   assert.deepEqual([...heated.matchAll(/class="heat-score heat-played"[^>]*>([^<]*)</g)].map((m) => m[1]), ['4']);
   // Without the numbers, the warmth alone: no score written, the played square still marked.
-  const plain = renderBoard({ stones, heat, chosen: { x: 8, y: 5 }, heatNumbers: false });
-  assert.equal((plain.match(/class="heat-cell/g) ?? []).length, 4);
-  assert.deepEqual([...plain.matchAll(/class="heat-score[^"]*"[^>]*>([^<]*)</g)].map((m) => m[1]), ['']);
+  const warmth = renderBoard({ stones, heat, chosen: { x: 8, y: 5 }, heatNumbers: false });
+  assert.equal((warmth.match(/class="heat-cell/g) ?? []).length, 4);
+  assert.deepEqual([...warmth.matchAll(/class="heat-score[^"]*"[^>]*>([^<]*)</g)].map((m) => m[1]), ['']);
   // The same state draws the same board.
   assert.equal(renderBoard({ stones, heat, chosen: { x: 8, y: 5 } }), heated);
 });
