@@ -52,11 +52,11 @@ const char* Exported(const char* text, Handler handle) {
 
 extern "C" {
 
-/// Nothing in; makes the page's engine (its table taken) before the first decision asks for it, so
+/// Nothing in; makes the page's engine and takes its table before the first decision asks for them, so
 /// that the player's first move waits for the search alone.
 EMSCRIPTEN_KEEPALIVE const char* quintet_prepare(const char* unused) {
   return Exported(unused, [](std::string_view) {
-    Engine();
+    Engine().Prepare();
     return std::string("{\"ok\":true}");
   });
 }
