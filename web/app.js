@@ -133,6 +133,7 @@ function wire() {
   // Another tab kept a game: this tab's own is taken in as it stands there.
   window.addEventListener('storage', (event) => controller.storageChanged(event));
   $('copy-moves').addEventListener('click', () => copy(movesText(controller.state.game.moves), 'the moves'));
+  document.querySelector('.engine-log').addEventListener('toggle', redraw);
   onLayoutChange(redraw);
 }
 

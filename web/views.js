@@ -238,8 +238,10 @@ function renderEngineView(state, controller) {
   $('view-words').textContent = words ? `${words.colour} ${words.square}: ${moveWords(words)}.` : '';
   $('view-stats').hidden = !searched;
   $('score-legend').hidden = !searched;
-  // A search cut short can log thousands of lines: written again only when the move changes.
-  if (renderEngineView.logOf !== found?.move) {
+  // A search cut short can log thousands of lines: written only while the log is open (its first opening
+  // draws the page again), and again only when the move changes.
+  const logOpen = $('view-log').closest('details').open;
+  if (logOpen && renderEngineView.logOf !== found?.move) {
     renderEngineView.logOf = found?.move;
     $('view-log').textContent = found?.move.log?.join('\n') ?? '';
   }
