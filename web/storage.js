@@ -139,7 +139,10 @@ export class GameStorage {
         forked = true;
       }
     }
-    if (game.moves.length === 0 && this.#get(this.local, gameKey(this.id)) === null) return { kept: 'all', forked, dropped: 0 };
+    // A game kept for the first time is one more: only then may the oldest have to go (reading every kept
+    // game on every move would cost a long game's player dearly).
+    const first = this.#get(this.local, gameKey(this.id)) === null;
+    if (game.moves.length === 0 && first) return { kept: 'all', forked, dropped: 0 };
     let dropped = 0;
     let kept = this.#write(settings, game);
     // A game within the size a game may have that was not kept whole: the storage is full, and the oldest
@@ -149,7 +152,7 @@ export class GameStorage {
       dropped += 1;
       kept = this.#write(settings, game);
     }
-    while (this.games().length > MOST_GAMES && this.#dropOldest()) dropped += 1;
+    while (first && this.games().length > MOST_GAMES && this.#dropOldest()) dropped += 1;
     this.lastGame = sameGame;
     return { kept, forked, dropped };
   }
