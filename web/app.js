@@ -28,8 +28,9 @@ function keepInView() {
     if (shown) shownBefore.add(id);
     else shownBefore.delete(id);
   }
+  // Measured in a review only: a measure lays the page out, which a move's redraw need not wait for.
   const area = document.querySelector('.board-area');
-  const pinned = getComputedStyle(area).position === 'sticky' ? area.offsetHeight : 0;
+  const pinned = document.body.dataset.review === 'shown' && getComputedStyle(area).position === 'sticky' ? area.offsetHeight : 0;
   document.documentElement.style.setProperty('--pinned-height', `${pinned}px`);
 }
 
