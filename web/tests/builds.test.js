@@ -37,7 +37,8 @@ async function servedCopy() {
   return { root, first, site: await serveSite(root) };
 }
 
-// A tab opened as a person opens one; with service workers on, it waits until one serves it.
+// A tab opened as a person opens one; with service workers on, it waits until one serves it. A tab is brought
+// to the front before it is played in: a tab behind another draws no frames, and the waits poll on frames.
 async function openTab(context, origin, { served = true } = {}) {
   const page = await context.newPage();
   const problems = watchProblems(page);
@@ -61,6 +62,7 @@ test('each tab plays on with its own build, a new tab starts with the next, and 
 
     const next = await nextBuild(root);
     assert.notEqual(next, first);
+    await two.page.bringToFront();
     await two.page.reload();
     await waitForTurn(two.page, 30_000);
     assert.equal(await buildOf(two.page), next, 'a reload after the deploy starts the next build');
@@ -68,6 +70,7 @@ test('each tab plays on with its own build, a new tab starts with the next, and 
     assert.equal((await playMove(two.page, { x: 9, y: 10 })).length, 2, "the next build's engine answers its page");
 
     // The first tab hears of the next build, and plays on with its own: a new game's engine is a new worker.
+    await one.page.bringToFront();
     await one.page.waitForSelector('#new-version:not([hidden])', { timeout: 20_000 });
     assert.match(await one.page.textContent('#new-version'), /A new version is ready: reload/);
     assert.equal(await buildOf(one.page), first);
@@ -86,6 +89,7 @@ test('each tab plays on with its own build, a new tab starts with the next, and 
     for (const { problems } of [two, three]) assert.deepEqual(problems.filter((p) => !/Failed to load resource/.test(p)), []);
     await two.page.close();
     await three.page.close();
+    await one.page.bringToFront();
     const played = await movesOf(one.page);
     await one.page.click('#new-version-reload');
     await one.page.waitForFunction((build) => new URL(document.querySelector('script[type="module"]').src).searchParams.get('build') === build, next, { timeout: 20_000 });
