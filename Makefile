@@ -154,11 +154,8 @@ web: web-engine
 	mkdir -p $(WEB_DIST)
 	find web -maxdepth 1 -type f \( -name '*.html' -o -name '*.js' -o -name '*.css' -o -name '*.webmanifest' -o -name '*.svg' \) -exec cp {} $(WEB_DIST)/ \;
 	cp $(WEB_BUILD_DIR)/quintet-engine.js $(WEB_BUILD_DIR)/quintet-engine.wasm $(WEB_DIST)/
-	@# The service worker keeps this build's files, in a cache named by their hash.
-	cd $(WEB_DIST) && files=$$(ls | grep -v '^sw\.js$$' | LC_ALL=C sort) && \
-	  build=$$(cat $$files | sha256sum | cut -c1-16) && \
-	  list=$$(printf "'./'"; for f in $$files; do printf ", '%s'" "$$f"; done) && \
-	  sed -i "s|^const BUILD = .*|const BUILD = '$$build';|; s|^const FILES = .*|const FILES = [$$list];|" sw.js
+	@# Every file the page loads after its start carries the build's name, the hash of the site's files.
+	node web/build-site.mjs $(WEB_DIST)
 	@size=$$(du -sb $(WEB_DIST) | cut -f1); echo "$(WEB_DIST): $$size bytes"; \
 	  test $$size -lt $(WEB_LIMIT) || { echo "$(WEB_DIST) is over 2 MB"; exit 1; }
 

@@ -5,7 +5,7 @@
 set(QUINTET_WEB_MEMORY 67108864)  # the table's 32 MB and the rest, without growing
 # One word for the linker: the names joined by commas.
 string(JOIN "," QUINTET_WEB_EXPORTS
-    _quintet_decide _quintet_judge _quintet_write_record _quintet_read_record _quintet_constants
+    _quintet_prepare _quintet_decide _quintet_judge _quintet_write_record _quintet_read_record _quintet_constants
     _quintet_game_words _quintet_threat_marks _quintet_hint _quintet_review_start _quintet_review_step
     _quintet_review_result _malloc _free)
 add_executable(quintet-engine src/web/web_main.cpp)

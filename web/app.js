@@ -12,7 +12,33 @@ const $ = (id) => document.getElementById(id);
 
 const controller = new Controller({ onChange: () => redraw() });
 const handlers = { onStep: (n) => controller.step(n) };
-const redraw = () => renderPage(controller, handlers);
+const redraw = () => {
+  renderPage(controller, handlers);
+  keepInView();
+};
+
+// A question that comes up is brought into view, wherever the page was scrolled; on a phone in a review,
+// what scrolls under the pinned board is told its height.
+const questions = ['new-version', 'link-confirm', 'offer'];
+const shownBefore = new Set();
+function keepInView() {
+  for (const id of questions) {
+    const shown = !$(id).hidden;
+    if (shown && !shownBefore.has(id)) $(id).scrollIntoView({ block: 'nearest' });
+    if (shown) shownBefore.add(id);
+    else shownBefore.delete(id);
+  }
+  // Measured in a review only: a measure lays the page out, which a move's redraw need not wait for.
+  const area = document.querySelector('.board-area');
+  const pinned = document.body.dataset.review === 'shown' && getComputedStyle(area).position === 'sticky' ? area.offsetHeight : 0;
+  document.documentElement.style.setProperty('--pinned-height', `${pinned}px`);
+}
+
+// "Review this game" and "Review game" bring the review into view: on a phone it is under the moves.
+function review() {
+  controller.advice.startReview();
+  if (!$('review-view').hidden) $('review-view').scrollIntoView({ block: 'start' });
+}
 
 // Board keys: the arrows move the cursor once the keyboard has come to the board (Tab), until
 // Escape or a click; before that they step through the moves like everywhere else on the page.
@@ -88,9 +114,9 @@ function wire() {
   }
   $('show-score-numbers').addEventListener('change', (event) => controller.setOption('scoreNumbers', event.target.checked));
   $('show-score-bar').addEventListener('change', (event) => controller.setOption('scoreBar', event.target.checked));
-  $('review-game').addEventListener('click', () => controller.advice.startReview());
+  $('review-game').addEventListener('click', review);
   $('hint').addEventListener('click', () => controller.advice.hint());
-  $('review').addEventListener('click', () => controller.advice.startReview());
+  $('review').addEventListener('click', review);
   $('review-cancel').addEventListener('click', () => controller.advice.cancelReview());
   listenForRecordFiles($('open-file'), board, (file) => controller.openRecord(file));
   // A link to a game: the page takes its moves and leaves its address plain again, so that a reload
@@ -102,7 +128,13 @@ function wire() {
   window.addEventListener('hashchange', () => openLinkOf(location.href));
   $('link-open').addEventListener('click', () => controller.answerLink(true));
   $('link-keep').addEventListener('click', () => controller.answerLink(false));
+  $('new-version-reload').addEventListener('click', () => location.reload());
+  $('offer-take').addEventListener('click', () => controller.answerOffer(true));
+  $('offer-leave').addEventListener('click', () => controller.answerOffer(false));
+  // Another tab kept a game: this tab's own is taken in as it stands there.
+  window.addEventListener('storage', (event) => controller.storageChanged(event));
   $('copy-moves').addEventListener('click', () => copy(movesText(controller.state.game.moves), 'the moves'));
+  document.querySelector('.engine-log').addEventListener('toggle', redraw);
   onLayoutChange(redraw);
 }
 
@@ -125,19 +157,37 @@ async function copy(text, what) {
   redraw();
 }
 
-// The site works offline once it has loaded: a service worker keeps this build's files (sw.js). A build
-// that came since this one started waits; at the next start the page lets it take over and loads again,
-// so that no page ever runs files of two builds.
+// The site works offline once it has loaded: a service worker keeps each build's files (sw.js). This tab
+// runs its own build to its end: it tells the service worker which, and when a newer build has taken over
+// it offers a reload and never swaps by itself.
+const BUILD = new URL(import.meta.url).searchParams.get('build');
+
 async function keepOffline() {
-  const registration = await navigator.serviceWorker?.register('./sw.js').catch(() => null);
+  const workers = navigator.serviceWorker;
+  if (!workers) return;
+  const hello = () => workers.controller?.postMessage({ tab: BUILD ?? 'unbuilt' });
+  workers.addEventListener('message', (event) => {
+    // Only a build that takes over after this tab started is newer: a tab started from the server's newest
+    // page may have loaded before its build's service worker took over.
+    const told = event.data?.activated ?? event.data?.installed;
+    if (BUILD !== null && typeof told === 'string' && told !== BUILD) controller.newVersionReady();
+  });
+  workers.addEventListener('controllerchange', hello);
+  const registration = await workers.register('./sw.js').catch(() => null);
   if (!registration) return;
-  if (!registration.waiting || !navigator.serviceWorker.controller) {
-    // Looks for a new build now (offline, in vain): it is taken in while this one runs.
-    registration.update().catch(() => {});
-    return;
-  }
-  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
-  registration.waiting.postMessage('take-over');
+  hello();
+  // A build taken in after this tab started may wait while this one's service worker is busy: it is asked
+  // which build it is once it is in.
+  registration.addEventListener('updatefound', () => {
+    const coming = registration.installing;
+    coming?.addEventListener('statechange', () => {
+      if (coming.state === 'installed') coming.postMessage({ ask: true });
+    });
+  });
+  // Looks for a new build now (offline, in vain), and again whenever the tab is shown.
+  const look = () => registration.update().catch(() => {});
+  look();
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && look());
 }
 
 fillChoices();

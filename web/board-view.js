@@ -94,7 +94,7 @@ function heatLabels(heat, occupied, chosen, g) {
     if (occupied.has(h.x * SIZE + h.y)) continue;
     const p = g.point(h);
     const cls = chosen && h.x === chosen.x && h.y === chosen.y ? 'heat-score heat-played' : 'heat-score';
-    parts.push(`<text class="${cls}" x="${p.x}" y="${p.y}">${escapeText(scoreText(h))}</text>`);
+    parts.push(`<text class="${cls}" x="${p.x}" y="${p.y}">${escapeText(h.label ?? scoreText(h))}</text>`);
   }
   parts.push('</g>');
   return parts.join('');
@@ -130,7 +130,8 @@ function lineLayer(line, occupied, g) {
 ///   a second tap, or null, threats: [{x, y, colour, kind: 'five'|'open-four'}] squares where a side
 ///   completes five or makes an open four, hint: {x, y, colour, title} the engine's choice, not played,
 ///   or null, line: [{x, y, colour}] the moves a line expects from here, drawn as numbered stones-to-be,
-///   compact: the small-screen layout, label: the board's accessible name.
+///   compact: the small-screen layout, label: the board's accessible name, heatNumbers: whether the heat
+///   map writes its scores (without, only the played square is marked among them).
 export function renderBoard({
   stones = [],
   last = null,
@@ -145,6 +146,7 @@ export function renderBoard({
   line = [],
   compact = false,
   label = 'Board',
+  heatNumbers = true,
 }) {
   const g = geometry(compact);
   const occupied = new Set(stones.map((s) => s.x * SIZE + s.y));
@@ -184,7 +186,8 @@ export function renderBoard({
       `<circle class="ghost ghost-${ghost.colour}" data-square="${squareName(ghost)}" cx="${p.x}" cy="${p.y}" r="${CELL * 0.46}"/>`,
     );
   }
-  parts.push(heatLabels(heat, occupied, chosen, g));
+  // The scores are figures: written only with the numbers, the warmth tells the best without them.
+  parts.push(heatLabels(heatNumbers ? heat : heat.filter((h) => chosen && h.x === chosen.x && h.y === chosen.y).map((h) => ({ ...h, label: '' })), occupied, chosen, g));
   for (const t of threats) {
     if (occupied.has(t.x * SIZE + t.y)) continue;
     const p = g.point(t);

@@ -5,17 +5,20 @@
 // review) is its AdviceController's, which it owns and tells of every new epoch.
 
 import { AdviceController } from './advice-controller.js';
+import { EngineOtherBuildError } from './engine.js';
 import { EngineFailed, EngineHost, EngineReplaced } from './engine-host.js';
 import { Game, colourOfMove } from './game.js';
-import { checkedSettings, loadStored, store, strengthOf } from './settings.js';
+import { checkedSettings, strengthOf } from './settings.js';
+import { GameStorage, MOST_GAMES } from './storage.js';
 import { readRecordFile } from './records.js';
 import { movesOfFragment, playerName, shownName, squareName } from './words.js';
 
 export class Controller {
-  /// onChange() redraws the page; the host, the advisor and the storage can be given (tests, other pages).
-  constructor({ onChange = () => {}, host = null, advisor = null, storage = globalThis.localStorage } = {}) {
+  /// onChange() redraws the page; the host, the advisor and the storages (the one the tabs share and the
+  /// tab's own) can be given (tests, other pages).
+  constructor({ onChange = () => {}, host = null, advisor = null, storage = globalThis.localStorage, session = globalThis.sessionStorage } = {}) {
     this.onChange = onChange;
-    this.storage = storage;
+    this.kept = new GameStorage({ local: storage, session });
     // The engine's state is drawn, never stored.
     // The advisor starts once the game's engine has started (or could not): two engines never load at once
     // when the page opens, and the game's engine, which the player waits for, comes first.
@@ -23,14 +26,16 @@ export class Controller {
     this.gameEngineStarted = new Promise((resolve) => (gameEngineStarted = resolve));
     const hostChanged = () => {
       if (this.host.state !== 'starting') gameEngineStarted();
+      // The site changed under this tab and its files are gone: only a reload can start an engine.
+      if (this.host.startError instanceof EngineOtherBuildError) this.state.newVersion = true;
       this.onChange();
     };
-    this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error) });
+    this.host = host ?? new EngineHost({ onChange: hostChanged, onFailure: (error) => this.engineFailed(error), prepare: true });
     if (host) gameEngineStarted();
     this.epoch = 0;
     this.timer = null;
     this.turnStarted = performance.now();
-    const stored = loadStored(storage);
+    const stored = this.kept.open();
     this.state = {
       game: new Game(),
       ...stored.settings,
@@ -38,6 +43,8 @@ export class Controller {
       thinking: false,
       message: null,
       pendingLink: null, // a link's game waiting for the player's word: { moves, verdict }
+      newVersion: false, // a newer build of the site is ready: a reload takes it
+      offer: stored.offer, // the most recent kept game, offered to a fresh tab: { id, moves, result, toMove }
       ghost: null,
       cursor: { x: 9, y: 10 },
       keyboardOnBoard: false,
@@ -62,7 +69,10 @@ export class Controller {
       this.changed();
       this.scheduleEngine();
     } else {
+      const { offer } = this.state;
       this.newGame();
+      this.state.offer = offer;
+      this.onChange();
     }
     // The advisor starts with its first request, after the game's engine, and lives as long as the page.
   }
@@ -71,13 +81,66 @@ export class Controller {
   // and the page is drawn. What is only seen (the cursor, the ghost stone, a refusal) calls onChange() alone.
   changed() {
     const { game, mode, strength, pace, numbers, overlay, scoreNumbers, scoreBar } = this.state;
-    const kept = store({ mode, strength, pace, numbers, overlay, scoreNumbers, scoreBar }, game.snapshot(), this.storage);
+    const { kept, forked, dropped } = this.kept.keep({ mode, strength, pace, numbers, overlay, scoreNumbers, scoreBar }, game.snapshot());
+    if (forked) {
+      this.say('This game was changed in another tab at the same time: this tab goes on with a copy of its own, and both are kept.', 'info');
+    }
+    if (dropped > 0) {
+      this.say(`The browser keeps the ${MOST_GAMES} latest games: the oldest ${dropped === 1 ? 'was' : `${dropped} were`} let go to keep this one.`, 'info');
+    }
     // Said once, when the game stops fitting; the settings are kept all the same.
     if (kept === 'none' && this.gameKept !== 'none') {
       this.say('This game is too large to keep in the browser: a reload would start a new game. Save a .psq record to keep it.');
     }
     this.gameKept = kept;
     this.advice.refresh();
+    this.onChange();
+  }
+
+  /// A storage event: this tab's game was changed in another tab (taken in here, as it stands there), or
+  /// removed there (kept again).
+  storageChanged(event) {
+    const news = this.kept.otherTab(event);
+    if (!news) return;
+    if (news.removed) {
+      this.changed();
+      return;
+    }
+    this.nextEpoch();
+    this.state.watching = false;
+    this.state.game.restore(news.game);
+    this.say('This game was played on in another tab: it shows here as it stands there.', 'info');
+    this.changed();
+  }
+
+  /// The player's answer to the offer of the most recent kept game: go on with it, or keep the new one.
+  answerOffer(take) {
+    const { offer } = this.state;
+    this.state.offer = null;
+    if (!take || !offer) {
+      this.onChange();
+      return;
+    }
+    const { settings, game } = this.kept.take(offer.id);
+    if (!game) {
+      this.kept.newGame();
+      this.say('That game is no longer kept: it was let go in another tab.', 'info');
+      this.onChange();
+      return;
+    }
+    this.nextEpoch({ freshEngine: true });
+    this.state.mode = settings.mode;
+    this.state.watching = false;
+    this.state.game.restore(game);
+    this.turnStarted = performance.now();
+    this.say(null);
+    this.changed();
+    this.scheduleEngine();
+  }
+
+  /// A newer build of the site is ready: the page offers a reload and goes on with its own meanwhile.
+  newVersionReady() {
+    this.state.newVersion = true;
     this.onChange();
   }
 
@@ -226,6 +289,8 @@ export class Controller {
     }
     if (!game.atEnd) this.nextEpoch();
     game.play({ ...square, ms: Math.round(performance.now() - this.turnStarted), by: 'human', decision: null, level: null }, verdict);
+    // A move in this tab's game answers the offer of another.
+    this.state.offer = null;
     this.advice.dropHint();
     this.say(null);
     this.changed();
@@ -249,6 +314,8 @@ export class Controller {
   /// A new game with a fresh engine: nothing an earlier game did to it can weaken this one.
   newGame() {
     this.nextEpoch({ freshEngine: true });
+    this.kept.newGame();
+    this.state.offer = null;
     this.state.game.reset();
     this.state.watching = this.state.mode === 'watch';
     this.say(null);
@@ -412,6 +479,8 @@ export class Controller {
   // when it has ended).
   loadLink(moves, verdict) {
     this.nextEpoch({ freshEngine: true });
+    this.kept.newGame();
+    this.state.offer = null;
     const { game } = this.state;
     game.load(moves.map(({ x, y }) => ({ x, y, ms: 0 })), { black: '', white: '' }, verdict);
     game.unnamed = false;
@@ -463,6 +532,8 @@ export class Controller {
     if (!verdict) return undefined;
     if (!verdict.ok) return refuse(verdict.error);
     this.nextEpoch({ freshEngine: true });
+    this.kept.newGame();
+    this.state.offer = null;
     this.state.watching = false;
     this.state.game.load(record.moves, { black: record.black, white: record.white }, verdict);
     this.turnStarted = performance.now();

@@ -12,11 +12,20 @@ export class EngineReplaced extends Error {}
 /// The engine failed (or could not start); the message says how.
 export class EngineFailed extends Error {}
 
+// Runs `work` once the page has nothing else to do (soon, at the latest).
+function whenIdle(work) {
+  if (typeof globalThis.requestIdleCallback === 'function') globalThis.requestIdleCallback(work, { timeout: 500 });
+  else setTimeout(work, 0);
+}
+
 export class EngineHost {
   /// onChange() is called whenever the engine's state ('starting', 'ready', 'failed') changes, and
   /// onFailure(error) when a running engine fails (its pending requests are refused by then).
-  constructor({ create = (options) => Engine.create(options), onChange = () => {}, onFailure = () => {} } = {}) {
+  /// With `prepare`, an engine that has started makes its deciding engine (its table) once the page is
+  /// idle, so that the first move asked of it waits for its search alone.
+  constructor({ create = (options) => Engine.create(options), onChange = () => {}, onFailure = () => {}, prepare = false } = {}) {
     this.create = create;
+    this.prepare = prepare;
     this.onChange = onChange;
     this.onFailure = onFailure;
     this.engine = null;
@@ -59,6 +68,7 @@ export class EngineHost {
         }
         this.engine = engine;
         this.state = 'ready';
+        if (this.prepare) whenIdle(() => engine.prepare().catch(() => {}));
         this.onChange();
         return engine;
       },

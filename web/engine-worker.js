@@ -6,11 +6,16 @@
 /* global importScripts, createQuintetEngine */
 'use strict';
 
-importScripts('./quintet-engine.js');
+// This worker's build: `make web` names it, and the page checks it is its own.
+const BUILD = 'unbuilt';
+// The engine module of the same build, by the address the page gave this worker.
+const build = typeof self.location === 'object' ? new URLSearchParams(self.location.search).get('build') : null;
+importScripts(`./quintet-engine.js${build ? `?build=${build}` : ''}`);
 
 // Each request names one text-in, text-out export of src/web/web_main.cpp.
 const EXPORTS = {
   constants: '_quintet_constants',
+  prepare: '_quintet_prepare',
   decide: '_quintet_decide',
   judge: '_quintet_judge',
   writeRecord: '_quintet_write_record',
@@ -44,7 +49,10 @@ function callText(module, name, text) {
 
 /** Starts the engine module: from the code the page compiled once for all its engines, when it sent it. */
 function startModule(compiled) {
-  const options = { onAbort: (what) => noteFailure(`aborted: ${what}`) };
+  const options = {
+    onAbort: (what) => noteFailure(`aborted: ${what}`),
+    locateFile: (file, directory) => `${directory}${file}${build ? `?build=${build}` : ''}`,
+  };
   if (!(typeof WebAssembly === 'object' && compiled instanceof WebAssembly.Module)) return createQuintetEngine(options);
   return new Promise((resolve, reject) => {
     options.instantiateWasm = (imports, receive) => {
@@ -56,6 +64,13 @@ function startModule(compiled) {
 }
 
 self.onmessage = async (event) => {
+  // A page of another build would not understand this worker, nor this worker its requests: every message
+  // names the page's build, and this worker answers one of another build with its own and nothing more.
+  // These two fields stay the same from build to build.
+  if (event.data.build && event.data.build !== BUILD) {
+    self.postMessage({ id: event.data.id, otherBuild: BUILD });
+    return;
+  }
   const { id, op, text, compiled } = event.data;
   let module = null;
   if (failure === null) {
@@ -71,7 +86,7 @@ self.onmessage = async (event) => {
     return;
   }
   if (op === 'ready') {
-    self.postMessage({ id, ok: true, text: '' });
+    self.postMessage({ id, ok: true, text: BUILD });
     return;
   }
   const name = EXPORTS[op];

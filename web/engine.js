@@ -12,6 +12,14 @@ export class EngineFailedError extends Error {
   }
 }
 
+/** The engine's worker is of another build than the page (the site changed since it loaded). */
+export class EngineOtherBuildError extends EngineFailedError {
+  constructor(message) {
+    super(message);
+    this.name = 'EngineOtherBuildError';
+  }
+}
+
 /** The page stopped the engine with terminate(). */
 export class EngineStoppedError extends Error {
   constructor(message) {
@@ -44,13 +52,23 @@ function nameLine(name) {
   return String(name ?? '').replace(/[\r\n]+/g, ' ');
 }
 
+// The page's build, from this module's own address (`make web` names it there); null for a site not built.
+const BUILD = new URL(import.meta.url).searchParams.get('build');
+
+/** The address of a file of this page's build. */
+function ofThisBuild(file) {
+  const url = new URL(file, import.meta.url);
+  if (BUILD !== null) url.searchParams.set('build', BUILD);
+  return url;
+}
+
 // The engine's code, compiled once for every engine of the page: a new game's engine starts without
 // fetching and compiling it again, and runs the code the browser has already optimised. Null when it
 // cannot be had here (each worker then loads the module itself).
 let compiledEngine = null;
 function compileEngineOnce() {
   if (compiledEngine === null && typeof WebAssembly === 'object' && typeof WebAssembly.compileStreaming === 'function') {
-    compiledEngine = WebAssembly.compileStreaming(fetch(new URL('./quintet-engine.wasm', import.meta.url))).catch(() => {
+    compiledEngine = WebAssembly.compileStreaming(fetch(ofThisBuild('./quintet-engine.wasm'))).catch(() => {
       compiledEngine = null;
       return null;
     });
@@ -90,7 +108,8 @@ export class Engine {
    */
   static async create({ onfailure = null, worker = null, role = 'game', signal = null } = {}) {
     // The role shows in the worker's address only, so that a look at the page's workers tells them apart.
-    const url = new URL(`./engine-worker.js${role === 'game' ? '' : `?${role}`}`, import.meta.url);
+    const url = new URL('./engine-worker.js', import.meta.url);
+    url.search = [role === 'game' ? '' : role, BUILD === null ? '' : `build=${BUILD}`].filter(Boolean).join('&');
     const compiled = worker ? null : await compileEngineOnce();
     if (signal?.aborted) throw new EngineStoppedError('the engine was stopped');
     const engine = new Engine(worker ?? new Worker(url));
@@ -124,6 +143,11 @@ export class Engine {
     const level = strong ? 'strong 1' : `max_depth ${maxDepth}`;
     const text = `${level}\ntimeout_turn ${turnMs}\nmoves ${movesText(moves)}`;
     return this.#call('decide', text);
+  }
+
+  /** Makes the engine that decides, its table taken, before the first decision: { ok: true }. */
+  async prepare() {
+    return this.#call('prepare', '');
   }
 
   /** Judges a game from black's first move: { ok: true, result, toMove, five } or { ok: false, error }. */
@@ -211,12 +235,18 @@ export class Engine {
     const id = this.#nextId++;
     return new Promise((resolve, reject) => {
       this.#pending.set(id, { resolve, reject });
-      this.#worker.postMessage(compiled ? { id, op, text, compiled } : { id, op, text });
+      // Every message names the page's build (engine-worker.js): a worker of another build says so.
+      const message = compiled ? { id, op, text, compiled } : { id, op, text };
+      this.#worker.postMessage(BUILD === null ? message : { ...message, build: BUILD });
     });
   }
 
-  #answer({ id, ok, failed, text, error } = {}) {
+  #answer({ id, ok, failed, text, error, otherBuild } = {}) {
     if (this.#closed !== null) return; // a stopped or failed engine never answers later
+    if (otherBuild) {
+      this.#fail(`the engine is of build ${otherBuild}, this page of build ${BUILD}`, EngineOtherBuildError);
+      return;
+    }
     if (failed) {
       this.#fail(`the engine failed: ${error}`);
       return;
@@ -237,9 +267,9 @@ export class Engine {
     this.#worker.terminate();
   }
 
-  #fail(message) {
+  #fail(message, Kind = EngineFailedError) {
     if (this.#closed !== null) return;
-    const error = new EngineFailedError(message);
+    const error = new Kind(message);
     this.failed = error;
     this.#close(error);
     if (this.#created && typeof this.onfailure === 'function') queueMicrotask(() => this.onfailure(error));

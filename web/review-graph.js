@@ -55,9 +55,14 @@ export function renderReviewGraph({ moves, shown = 0, turning = [], total = move
   ];
   const label = (y, text) => parts.push(`<text class="graph-label" x="${LEFT - 4}" y="${y}">${text}</text>`);
   label(TOP, 'B wins');
-  label(scoreY(MOST_SCORE), '+11');
-  label(scoreY(0), '0');
-  label(scoreY(-MOST_SCORE), '−11');
+  // The evaluations' scale is a figure: shown only with the numbers; the middle line reads "even" without.
+  if (numbers) {
+    label(scoreY(MOST_SCORE), '+11');
+    label(scoreY(0), '0');
+    label(scoreY(-MOST_SCORE), '−11');
+  } else {
+    label(scoreY(0), 'even');
+  }
   label(plotBottom, 'W wins');
   for (const number of [1, ...Array.from({ length: Math.floor(columns / 10) }, (_, i) => (i + 1) * 10)]) {
     parts.push(`<text class="graph-label graph-number" x="${x(number)}" y="${HEIGHT - 6}">${number}</text>`);

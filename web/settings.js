@@ -43,7 +43,8 @@ export function strengthOf(key) {
   return STRENGTHS.find((s) => s.key === key) ?? STRENGTHS.find((s) => s.key === DEFAULT_STRENGTH);
 }
 
-const STORAGE_KEY = 'quintet-page';
+/// The one key every tab kept its game under before each game had a key of its own (storage.js).
+export const OLD_STORAGE_KEY = 'quintet-page';
 // Version 2 turned the heat map off by default: what version 1 kept is read with it off, once. Version 3
 // shows one thing at a time on the board (`overlay`) where version 2 had a switch for each.
 const VERSION = 3;
@@ -126,29 +127,31 @@ export function checkedGame(stored) {
   };
 }
 
-/// Reads what an earlier visit kept: {settings, game (or null)}, from this version or the one before.
-export function loadStored(storage = globalThis.localStorage) {
+/// Reads what an earlier visit kept under a key: {settings, game (or null), updated (its time, or 0)}, from
+/// this version or the ones before.
+export function loadStored(storage = globalThis.localStorage, key = OLD_STORAGE_KEY) {
   let stored = null;
   try {
-    const text = storage?.getItem(STORAGE_KEY);
+    const text = storage?.getItem(key);
     if (text && text.length <= MOST_STORED_CHARS) stored = JSON.parse(text);
   } catch {
     stored = null;
   }
-  if (!stored || !READ_VERSIONS.includes(stored.version)) return { settings: checkedSettings(null), game: null };
+  if (!stored || !READ_VERSIONS.includes(stored.version)) return { settings: checkedSettings(null), game: null, updated: 0 };
   const older = stored.version < 3 && stored.settings && typeof stored.settings === 'object' ? stored.settings : null;
   // Before version 3 each overlay had its switch; the heat map came first. Version 1's heat map, on by
   // default then, is read as off.
   const overlay = older && ((stored.version === 2 && older.heat === true && 'heat') || (older.threats === true && 'threats'));
   const settings = checkedSettings(older ? { ...older, overlay: overlay || 'none' } : stored.settings);
-  return { settings, game: checkedGame(stored.game) };
+  const updated = Number.isFinite(stored.updated) ? stored.updated : 0;
+  return { settings, game: checkedGame(stored.game), updated };
 }
 
 /// Keeps the settings and the game, and says how much of the game was kept: 'all', 'moves' (without the
 /// engine's accounts of its moves, when they do not fit), 'none' (the game does not fit at all; the
 /// settings are kept alone) or 'unavailable' (storage is switched off or full: nothing is kept). Nothing
-/// is written that a reload would refuse to read back.
-export function store(settings, game, storage = globalThis.localStorage) {
+/// is written that a reload would refuse to read back. `key` is where, `updated` the time it is kept with.
+export function store(settings, game, storage = globalThis.localStorage, { key = OLD_STORAGE_KEY, updated = 0 } = {}) {
   // The raw engine log is for the page's one look at it; it is not kept.
   const moves = game.moves.map(({ log, ...move }) => move);
   const tries = [
@@ -157,10 +160,10 @@ export function store(settings, game, storage = globalThis.localStorage) {
     { kept: 'none', game: null },
   ];
   for (const { kept, game: g } of tries) {
-    const text = JSON.stringify({ version: VERSION, settings, game: g });
+    const text = JSON.stringify({ version: VERSION, updated, settings, game: g });
     if (text.length > MOST_STORED_CHARS) continue;
     try {
-      storage?.setItem(STORAGE_KEY, text);
+      storage?.setItem(key, text);
       return kept;
     } catch {
       // Storage is full or switched off: try with less.

@@ -20,8 +20,10 @@ import {
   moveTitle,
   moveWords,
   movesFragment,
+  offerText,
   playerName,
   resultWords,
+  reviewNoteText,
   reviewText,
   scoreText,
   squareName,
@@ -74,7 +76,7 @@ function renderBoardView(state, controller) {
   }
   const hint = overlay === 'hint' ? controller.advice.shownHint() : null;
   const line = overlay === 'line' ? shownLine(game, controller.advice.shownReview()) : overlay === 'hint' ? hintLine(game, hint) : null;
-  const caption = overlayCaption({ overlay, heatShown, compact, game, line, hint });
+  const caption = overlayCaption({ overlay, heatShown, compact, game, line, hint, numbers: state.scoreNumbers });
   $('heat-caption').hidden = caption === '';
   $('heat-caption').textContent = caption;
   const cursor = state.keyboardOnBoard ? state.cursor : null;
@@ -91,6 +93,7 @@ function renderBoardView(state, controller) {
     hint: hintMark(hint, state),
     line: line?.moves ?? [],
     compact,
+    heatNumbers: state.scoreNumbers,
     label: `Board after ${shown.length} moves${cursor ? `, cursor at ${squareName(cursor)}` : ''}${state.ghost ? `, ${squareName(state.ghost)} chosen: tap it again to play` : ''}`,
   });
   // Drawn again only when it changed: a redraw for something else (the engine starting, the words
@@ -147,8 +150,8 @@ function hintLine(game, hint) {
 }
 
 // What the board shows over its stones, in a line under it; '' when nothing is on.
-function overlayCaption({ overlay, heatShown, compact, game, line, hint }) {
-  if (overlay === 'heat') return compact ? '' : heatCaption(heatShown, game);
+function overlayCaption({ overlay, heatShown, compact, game, line, hint, numbers }) {
+  if (overlay === 'heat') return compact ? '' : heatCaption(heatShown, game, numbers);
   if (overlay === 'line') {
     if (!line) return 'No engine line that the game follows from here.';
     const count = counted(line.moves.length, 'move');
@@ -160,19 +163,23 @@ function overlayCaption({ overlay, heatShown, compact, game, line, hint }) {
   return '';
 }
 
-// The move shown and what it did, for the line under the board on a phone.
-function moveLine(game, controller) {
+// The move shown and what it did, for the line under the board on a phone; in a review, its verdict too.
+function moveLine(game, controller, { numbers = false } = {}) {
   if (game.shown === 0) return game.moves.length > 0 ? 'The empty board, before the first move.' : '';
   const move = game.moves[game.shown - 1];
   const words = controller.advice.wordsOf(game.shown - 1);
   const said = words ? `: ${moveWords(words)}` : '';
-  return `${game.shown}. ${capitalColour(colourOfMove(game.shown - 1))} ${squareName(move)}${said}.`;
+  const review = controller.advice.shownReview();
+  const judgement = review?.result?.moves?.[game.shown - 1];
+  const verdict = judgement ? ` ${reviewNoteText(judgement, { numbers, turning: turningPoints(review).includes(game.shown) })}` : '';
+  return `${game.shown}. ${capitalColour(colourOfMove(game.shown - 1))} ${squareName(move)}${said}.${verdict}`;
 }
 
 // What the heat map shows, or where to find it.
-function heatCaption(shown, game) {
+function heatCaption(shown, game, numbers) {
   if (!shown) return 'Heat map: step back to the position before an engine move to see the squares it weighed.';
-  return `Heat map: ${capitalColour(colourOfMove(game.shown))}'s choices before move ${game.shown + 1}, warm for the best, with their scores.`;
+  const scores = numbers ? ', with their scores' : '; "Show the numbers" writes their scores';
+  return `Heat map: ${capitalColour(colourOfMove(game.shown))}'s choices before move ${game.shown + 1}, warm for the best${scores}.`;
 }
 
 const capitalColour = (colour) => (colour === BLACK ? 'Black' : 'White');
@@ -205,9 +212,12 @@ function renderControls(state, controller) {
   $('step-first').disabled = $('step-back').disabled = game.shown === 0;
   $('step-forward').disabled = $('step-last').disabled = game.atEnd;
   $('step-where').textContent = `Move ${game.shown} of ${game.moves.length}`;
-  $('move-line').textContent = moveLine(game, controller);
+  $('move-line').textContent = moveLine(game, controller, { numbers: state.scoreNumbers });
   $('game-link').href = new URL(movesFragment(game.moves), location.href).href;
   $('link-confirm').hidden = !state.pendingLink;
+  $('offer').hidden = !state.offer;
+  $('new-version').hidden = !state.newVersion;
+  if (state.offer) $('offer-question').textContent = offerText(state.offer);
   // A message comes first; else the hint's words, for as long as its square is marked.
   const hintShown = hint?.hint && state.overlay === 'hint';
   const shown = state.message ?? (hintShown ? { text: hintText(hint, { numbers: state.scoreNumbers }), kind: 'hint' } : null);
@@ -230,8 +240,10 @@ function renderEngineView(state, controller) {
   $('view-words').textContent = words ? `${words.colour} ${words.square}: ${moveWords(words)}.` : '';
   $('view-stats').hidden = !searched;
   $('score-legend').hidden = !searched;
-  // A search cut short can log thousands of lines: written again only when the move changes.
-  if (renderEngineView.logOf !== found?.move) {
+  // A search cut short can log thousands of lines: written only while the log is open (its first opening
+  // draws the page again), and again only when the move changes.
+  const logOpen = $('view-log').closest('details').open;
+  if (logOpen && renderEngineView.logOf !== found?.move) {
     renderEngineView.logOf = found?.move;
     $('view-log').textContent = found?.move.log?.join('\n') ?? '';
   }
@@ -334,10 +346,7 @@ function renderMoveList(state, controller, { onStep }) {
       if (verdict?.decisive) item.dataset.decisive = ['five-missed', 'win-missed'].includes(verdict.key) ? 'win-missed' : 'lost';
       const note = document.createElement('span');
       note.className = 'move-verdict';
-      const standing = standingText(judgement, { numbers: state.scoreNumbers });
-      note.textContent =
-        `${turning.has(i + 1) ? '◆ Turning point. ' : ''}${verdict?.label ?? judgement.verdict}: ${judgement.note}` +
-        `${standing ? `${/[.!?)]$/.test(judgement.note) ? '' : '.'} After it: ${standing}.` : ''}`;
+      note.textContent = reviewNoteText(judgement, { numbers: state.scoreNumbers, turning: turning.has(i + 1) });
       item.append(note);
       if (turning.has(i + 1)) item.classList.add('turning');
     }
@@ -501,6 +510,8 @@ function renderScoreBar(state) {
 export function renderPage(controller, handlers) {
   const { state } = controller;
   document.body.dataset.scoreNumbers = String(state.scoreNumbers);
+  // On a phone a review pins the board at the top, the review scrolling under it (style.css).
+  document.body.dataset.review = controller.advice.shownReview() ? 'shown' : 'none';
   renderBoardView(state, controller);
   renderScoreBar(state);
   renderResult(state, controller);

@@ -359,3 +359,26 @@ export const GRAPH_LEGEND =
 
 export const THREAT_LEGEND =
   "Threat marks, in the side's colour: a dot where it completes five, a ring where it makes an open four.";
+
+/// The offer of the most recent kept game to a fresh tab: how many moves, and whose turn or who won.
+export function offerText({ moves, result, toMove }) {
+  const where = { 'black-wins': 'Black won', 'white-wins': 'White won', draw: 'a draw' }[result] ?? `${capital(toMove)} to move`;
+  return `Go on with your last game? ${counted(moves, 'move')}, ${where}. A new game is on the board.`;
+}
+
+// An evaluation's figure inside a note: a bracket that holds a signed number or a bound ("(evaluations: i12
+// +2)", "(≤3)"). Shown only with "Show the numbers".
+const FIGURES_IN_BRACKETS = /\s*\([^()]*(?:[+−-]\d|[≤≥]\s*[+−-]?\d)[^()]*\)/g;
+
+/// A reviewed move's sentence: its verdict, the review's note and where the game stands after it, each
+/// sentence with its stop. Without `numbers`, no evaluation's figure is left in it.
+export function reviewNoteText(judgement, { numbers = false, turning = false } = {}) {
+  const label = verdictOf(judgement.verdict)?.label ?? String(judgement.verdict ?? '');
+  const note = numbers ? String(judgement.note ?? '') : String(judgement.note ?? '').replace(FIGURES_IN_BRACKETS, '');
+  const standing = standingText(judgement, { numbers });
+  const sentences = [`${turning ? '◆ Turning point. ' : ''}${label}${note.trim() ? `: ${note.trim()}` : ''}`, standing ? `After it: ${standing}` : ''];
+  return sentences
+    .filter(Boolean)
+    .map((sentence) => (/[.!?]$/.test(sentence) ? sentence : `${sentence}.`))
+    .join(' ');
+}

@@ -29,6 +29,11 @@ PageEngine::PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& worke
   log_.Take();  // "started" belongs to no request
 }
 
+void PageEngine::Prepare() {
+  state_.table.Allocate();
+  state_.pool.Prepare();
+}
+
 PageDecision PageEngine::Decide(const DecideRequest& request) {
   PageDecision answer;
   const std::optional<Referee> referee = PlayedGame(request.moves, answer.error);

@@ -44,6 +44,10 @@ class PageEngine {
   PageEngine(Clock& clock, RandomSource& random, WorkerLauncher& workers, size_t table_bytes,
              size_t memory_limit_bytes = 0);
 
+  /// Takes the search's table and readies its pool now, as the first search would before its clock starts:
+  /// a page does it while the player looks at the board.
+  void Prepare();
+
   /// The engine's move in the request's game (legal, and going on) at its level.
   PageDecision Decide(const DecideRequest& request);
 

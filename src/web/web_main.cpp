@@ -55,6 +55,15 @@ const char* Exported(const char* text, Handler handle) {
 
 extern "C" {
 
+/// Nothing in; makes the page's engine and takes its table before the first decision asks for them, so
+/// that the player's first move waits for the search alone.
+EMSCRIPTEN_KEEPALIVE const char* quintet_prepare(const char* unused) {
+  return Exported(unused, [](std::string_view) {
+    Engine().Prepare();
+    return std::string("{\"ok\":true}");
+  });
+}
+
 /// The level and the game's moves in; the engine's move, its decision record and the raw lines out.
 EMSCRIPTEN_KEEPALIVE const char* quintet_decide(const char* request) {
   return Exported(request, [](std::string_view text) { return Engine().DecideText(text); });

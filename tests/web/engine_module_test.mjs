@@ -5,55 +5,19 @@
 // answers nothing later.
 // usage: node engine_module_test.mjs build-web/quintet-engine.js
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
-import vm from 'node:vm';
 
 import { Engine, EngineFailedError, EngineStoppedError } from '../../web/engine.js';
+import { InProcessWorker as PageWorker, moduleFactory } from '../../web/tests/in-process-worker.js';
 import { squareName as pageSquareName, squareOfName as pageSquareOfName } from '../../web/words.js';
 
 const modulePath = path.resolve(process.argv[2] ?? 'build-web/quintet-engine.js');
-const require = createRequire(import.meta.url);
-const createQuintetEngine = require(modulePath);
-// Node's loader cannot fetch the .wasm beside it by path: the bytes are handed in.
-const wasmBinary = readFileSync(modulePath.replace(/\.js$/, '.wasm'));
-const workerSource = readFileSync(new URL('../../web/engine-worker.js', import.meta.url), 'utf8');
+const realModule = moduleFactory(modulePath);
 
-const realModule = (options) => createQuintetEngine({ ...options, wasmBinary });
-
-/**
- * web/engine-worker.js in this process: messages go each way a turn of the event loop later, copied as a
- * worker's are. makeModule stands for the module's factory. Unlike a real worker it goes on answering after
- * terminate(), so the engine itself must drop what comes later.
- */
-class InProcessWorker {
+/** web/engine-worker.js in this process (web/tests/in-process-worker.js), over the real module unless told. */
+class InProcessWorker extends PageWorker {
   constructor(makeModule = realModule) {
-    this.terminated = false;
-    this.answers = 0;
-    const self = {
-      postMessage: (data) => {
-        this.answers += 1;
-        setImmediate(() => this.onmessage?.({ data: structuredClone(data) }));
-      },
-    };
-    const context = vm.createContext({
-      self,
-      console,
-      importScripts: () => {
-        context.createQuintetEngine = makeModule;
-      },
-    });
-    vm.runInContext(workerSource, context);
-    this.self = self;
-  }
-
-  postMessage(data) {
-    setImmediate(() => this.self.onmessage({ data: structuredClone(data) }));
-  }
-
-  terminate() {
-    this.terminated = true;
+    super(makeModule);
   }
 }
 
@@ -101,8 +65,12 @@ await check('the constants come from the engine: the board, the limits and every
   });
 });
 
-await check('an empty board is opened, and the decision says so', async () => {
+await check('an empty board is opened, and the decision says so, on an engine prepared before it', async () => {
+  // Preparing twice makes one engine: the first decision still starts its game.
+  assert.deepEqual(await engine.prepare(), { ok: true });
+  assert.deepEqual(await engine.prepare(), { ok: true });
   const answer = await engine.decide({ moves: [], ...level });
+  assert.ok(answer.log.includes('> START 20'), answer.log.join('\n'));
   assert.equal(answer.ok, true, answer.error);
   assert.deepEqual(answer.move, { x: 10, y: 10, name: 'k10' });
   assert.equal(answer.decision.rule, 'opening');

@@ -36,6 +36,21 @@ TEST_F(PageEngineFixture, OpensAnEmptyBoardAndRecordsTheOpening) {
                                                   "< OK", "> BEGIN", "< 10,10", "Opening: 11,11"}));
 }
 
+TEST_F(PageEngineFixture, AnEnginePreparedBeforeItsFirstDecisionDecidesAsOneThatWasNot) {
+  testing::FakeClock other_clock;
+  testing::ScriptedRandom other_random;
+  PageEngine prepared(other_clock, other_random, workers, testing::kTestTableBytes);
+  prepared.Prepare();
+  prepared.Prepare();  // a second time changes nothing
+  for (const char* game : {"k10 l11", "k10 l11 j9 a1"}) {
+    const PageDecision fresh = Decide(game);
+    const PageDecision ready = prepared.Decide({7, 1000, testing::SquaresNamed(game)});
+    ASSERT_EQ(ready.error, "");
+    EXPECT_EQ(ready.log, fresh.log) << game;
+    EXPECT_EQ(ready.decision.nodes, fresh.decision.nodes) << game;
+  }
+}
+
 TEST_F(PageEngineFixture, AnOpponentMoveIsOneTurnAndTheSearchIsHandedOverAsData) {
   ASSERT_EQ(Decide("").error, "");
   const PageDecision answer = Decide("k10 l11");

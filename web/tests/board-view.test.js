@@ -50,6 +50,10 @@ test('the drawing shows the stones, the last move, the five, the numbers and the
   assert.equal((heated.match(/heat-best/g) ?? []).length, 1);
   assert.deepEqual([...heated.matchAll(/class="heat-score"[^>]*>([^<]*)</g)].map((m) => m[1]), ['2', '≤1']);
   assert.deepEqual([...heated.matchAll(/class="heat-score heat-played"[^>]*>([^<]*)</g)].map((m) => m[1]), ['4']);
+  // Without the numbers, the warmth alone: no score written, the played square still marked.
+  const warmth = renderBoard({ stones, heat, chosen: { x: 8, y: 5 }, heatNumbers: false });
+  assert.equal((warmth.match(/class="heat-cell/g) ?? []).length, 4);
+  assert.deepEqual([...warmth.matchAll(/class="heat-score[^"]*"[^>]*>([^<]*)</g)].map((m) => m[1]), ['']);
   // The same state draws the same board.
   assert.equal(renderBoard({ stones, heat, chosen: { x: 8, y: 5 } }), heated);
 });

@@ -157,7 +157,8 @@ for (const { name, storage: options, edit, expected } of cases) {
     const storage = fakeStorage(options);
     store(SETTINGS, PLAYED, storage);
     if (edit) storage.edit(edit);
-    assert.deepEqual(loadStored(storage), expected);
+    const { settings, game } = loadStored(storage);
+    assert.deepEqual({ settings, game }, expected);
   });
 }
 
@@ -202,7 +203,8 @@ for (const { name, game, storage: options, kept, expected } of writes) {
   test(`writing the game: ${name}`, () => {
     const storage = fakeStorage(options);
     assert.equal(store(SETTINGS, game, storage), kept);
-    assert.deepEqual(loadStored(storage), expected);
+    const { settings, game: read } = loadStored(storage);
+    assert.deepEqual({ settings, game: read }, expected);
   });
 }
 

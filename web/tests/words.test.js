@@ -198,7 +198,11 @@ const cases = [
       await page.check('#show-heat');
       await page.click('#step-back');
       assert.equal(await page.locator('.heat-played').count(), 1, "the played move's score on its square");
+      assert.equal(await text(page, '#heat-caption'), `Heat map: White's choices before move ${moves.length}, warm for the best; "Show the numbers" writes their scores.`);
+      assert.equal(await page.locator('.heat-score:not(.heat-played)').count(), 0, 'no scores without the numbers');
+      await page.check('#show-score-numbers');
       assert.equal(await text(page, '#heat-caption'), `Heat map: White's choices before move ${moves.length}, warm for the best, with their scores.`);
+      assert.ok((await page.locator('.heat-score').count()) > 1);
     },
   },
 ];
