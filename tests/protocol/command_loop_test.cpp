@@ -389,14 +389,15 @@ TEST(CommandLoop, StrongsTableIsTakenBeforeTheGameAtTheManagersMemory) {
     std::vector<std::string> lines;
     std::optional<size_t> bytes;  // Strong's table afterwards; none: not taken
   };
+  // The levels' table is never taken while Strong is chosen at START, so Strong's share is of the whole limit.
   const TableCase cases[] = {
       {{"INFO strong 1"}, std::nullopt},
-      {{"INFO strong 1", "START 20"}, StrongTableBytes(0)},
-      {{"START 20", "INFO strong 1"}, StrongTableBytes(0)},
+      {{"INFO strong 1", "START 20"}, StrongTableBytes(0, 0)},
+      {{"START 20", "INFO strong 1"}, StrongTableBytes(0, 0)},
       {{"START 20"}, std::nullopt},
-      {{"INFO strong 1", "INFO max_memory 67108864", "START 20"}, StrongTableBytes(67108864)},
-      {{"INFO strong 1", "START 20", "INFO max_memory 67108864"}, StrongTableBytes(67108864)},
-      {{"INFO strong 1", "START 20", "INFO max_memory 67108864", "INFO max_memory 0"}, StrongTableBytes(0)},
+      {{"INFO strong 1", "INFO max_memory 67108864", "START 20"}, StrongTableBytes(67108864, 0)},
+      {{"INFO strong 1", "START 20", "INFO max_memory 67108864"}, StrongTableBytes(67108864, 0)},
+      {{"INFO strong 1", "START 20", "INFO max_memory 67108864", "INFO max_memory 0"}, StrongTableBytes(0, 0)},
   };
   for (const TableCase& c : cases) {
     SCOPED_TRACE(c.lines.back());
