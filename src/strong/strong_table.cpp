@@ -56,7 +56,7 @@ void StrongTable::Store(uint64_t key, int32_t value, int32_t move, int32_t depth
 size_t StrongTableBytes(size_t memory_limit_bytes, size_t taken_bytes) {
   if (memory_limit_bytes == 0) return kDefaultTableBytes;
   const size_t left = memory_limit_bytes > taken_bytes ? memory_limit_bytes - taken_bytes : 0;
-  return std::clamp(left / 2, size_t{1} << 20, size_t{256} << 20);
+  return std::clamp(left / 4, size_t{1} << 20, size_t{256} << 20);
 }
 
 }  // namespace quintet

@@ -50,7 +50,8 @@ class StrongTable {
 };
 
 /// Bytes of table for the process's memory limit (0: none, then 64 MiB, or 32 MiB in the browser build) when
-/// taken_bytes are already in use: half of what is left, between 1 MiB and 256 MiB.
+/// taken_bytes are already in use: a quarter of what is left, between 1 MiB and 256 MiB, so that the rest of the
+/// process, and the levels' table if a level is chosen later, still fit under the limit.
 size_t StrongTableBytes(size_t memory_limit_bytes, size_t taken_bytes);
 
 }  // namespace quintet

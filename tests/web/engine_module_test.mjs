@@ -234,7 +234,13 @@ await check('a review goes a position at a time, shows what it has so far, and a
   const { review } = await engine.reviewResult();
   assert.equal(review.moves.length, 6);
   assert.equal(review.moves[5].verdict, 'open-three-not-blocked');
-  assert.deepEqual(review.summary.white, { turning_point: 6, reason: 'open-three-not-blocked', lost_from: null });
+  assert.deepEqual(review.summary.white, {
+    turning_point: 6,
+    reason: 'open-three-not-blocked',
+    lost_from: null,
+    no_decisive_move: false,
+    lost_before_first_move: false,
+  });
   for (const move of review.moves) assert.ok(move.score === null || (move.score >= -11 && move.score <= 11), JSON.stringify(move));
   assert.deepEqual(await engine.reviewStart({ moves: squares('k10'), depth: 1 }), { ok: true, steps: 2 });
   assert.equal((await engine.reviewResult()).done, 0);
