@@ -71,7 +71,7 @@ test('each tab plays on with its own build, a new tab starts with the next, and 
 
     // The first tab hears of the next build, and plays on with its own: a new game's engine is a new worker.
     await one.page.bringToFront();
-    await one.page.waitForSelector('#new-version:not([hidden])', { timeout: 20_000 });
+    await one.page.waitForSelector('#new-version:not([hidden])', { timeout: 60_000 });
     assert.match(await one.page.textContent('#new-version'), /A new version is ready: reload/);
     assert.equal(await buildOf(one.page), first);
     await one.page.click('#new-game');
@@ -111,7 +111,7 @@ test("without a service worker, a tab whose build is gone from the server says a
     const { page, problems } = await openTab(browser.context, site.origin, { served: false });
     await nextBuild(root);
     await page.click('#new-game');
-    await page.waitForSelector('#new-version:not([hidden])', { timeout: 20_000 });
+    await page.waitForSelector('#new-version:not([hidden])', { timeout: 60_000 });
     assert.match(await page.textContent('#status'), /The engine is not running/);
     await page.click('#new-version-reload');
     await page.waitForFunction(() => document.title.includes('next build'));

@@ -446,7 +446,10 @@ describe('Strong', () => {
       const page = await open({ ...options, strength: 'strong-1' });
       assert.match(await page.textContent('#engine-level'), /^Strength: Strong, 1 s \(the engine's own evaluation and search, 1 s a move\)$/);
       let moves = [];
-      for (const square of [{ x: 9, y: 9 }, { x: 9, y: 10 }, { x: 10, y: 9 }]) {
+      // Three moves of the player's, each on the first of these squares that Strong has left free.
+      const squares = [{ x: 9, y: 9 }, { x: 9, y: 10 }, { x: 10, y: 9 }, { x: 8, y: 8 }, { x: 11, y: 11 }, { x: 8, y: 11 }];
+      for (let turn = 0; turn < 3; ++turn) {
+        const square = squares.find((s) => !moves.some((m) => key(m) === key(s)));
         const before = moves.length;
         moves = await playMove(page, square, { touch });
         assert.equal(moves.length, before + 2, 'the engine answered');

@@ -34,15 +34,17 @@ describe('a phone', () => {
 
     await page.waitForSelector('.turning-go', { timeout: 60_000 });
     await page.click('.turning-go');
-    await page.waitForFunction(() => document.querySelector('#step-where').textContent.startsWith('Move 6 '));
+    // White left the open three twice, at moves 6 and 8, and Black missed its win between them: the game was
+    // decided at move 8.
+    await page.waitForFunction(() => document.querySelector('#step-where').textContent.startsWith('Move 8 '));
     const board = await placeOf(page, '#board');
     const line = await placeOf(page, '#move-line');
     assert.ok(inView(board), `the board is in view: ${JSON.stringify(board)}`);
     assert.ok(inView(line) && line.whole, `the move's line is in view and whole: ${JSON.stringify(line)}`);
-    assert.match(line.text, /^6\. White a20: .+\. ◆ Turning point\. Open three not blocked: .+\. After it: Black wins by force in \d+\.$/);
+    assert.match(line.text, /^8\. White t20: .+\. ◆ Turning point\. Open three not blocked: .+\. After it: Black wins by force in \d+\.$/);
 
-    // Stepped on, the board stays where it is, with the next move's words and verdict.
-    await page.click('#step-forward');
+    // Stepped back, the board stays where it is, with the move before's words and verdict.
+    await page.click('#step-back');
     await page.waitForFunction(() => document.querySelector('#move-line').textContent.startsWith('7. Black c15'));
     assert.ok(inView(await placeOf(page, '#board')));
     const next = await placeOf(page, '#move-line');

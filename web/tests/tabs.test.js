@@ -33,10 +33,16 @@ test('two tabs never lose a game: each reload finds its own, and a game shared b
     await two.page.bringToFront();
     await two.page.click('#offer-leave');
     assert.equal(await two.page.isHidden('#offer'), true);
-    await playMove(two.page, { x: 2, y: 17 });
-    await playMove(two.page, { x: 3, y: 16 });
+    const afterFirst = await playMove(two.page, { x: 2, y: 17 });
+    // The second move on d4, or beside it where the engine's reply (a tie drawn at random) took d4.
+    const second = [
+      { x: 3, y: 16 },
+      { x: 4, y: 15 },
+      { x: 5, y: 14 },
+    ].find((s) => !afterFirst.some((m) => m.x === s.x && m.y === s.y));
+    await playMove(two.page, second);
     const twoGame = await names(two.page);
-    assert.deepEqual([twoGame[0], twoGame[2]], ['c3', 'd4']);
+    assert.deepEqual([twoGame[0], twoGame[2]], ['c3', `${String.fromCharCode(97 + second.x)}${20 - second.y}`]);
 
     for (const [tab, game] of [
       [one, oneGame],
