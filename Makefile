@@ -185,8 +185,14 @@ web-node-modules:
 
 # The page tests run a file per core at once (node's own default leaves one core idle); each file has its
 # own server on a free port and its own browser profile.
+# The test of two builds served at one address runs alone, after the others: with another file's browser
+# beside it, a tab now and then missed the news of the next build's service worker.
+PAGE_TESTS_ALONE := tests/builds.test.js
+PAGE_TESTS := $(filter-out $(PAGE_TESTS_ALONE),$(patsubst web/%,%,$(wildcard web/tests/*.test.js)))
+
 web-test: web web-node-modules
-	cd web && node --test --test-concurrency=$(TEST_JOBS) tests/
+	cd web && node --test --test-concurrency=$(TEST_JOBS) $(PAGE_TESTS)
+	cd web && node --test $(PAGE_TESTS_ALONE)
 
 web-screenshot: web web-node-modules
 	cd web && node tests/screenshot.js ../docs/web-screenshot.png

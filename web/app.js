@@ -177,15 +177,21 @@ async function keepOffline() {
   if (!registration) return;
   hello();
   // A build taken in after this tab started may wait while this one's service worker is busy: it is asked
-  // which build it is once it is in.
+  // which build it is once it is in. Another tab's load may have installed it before this tab hears of it,
+  // so one already waiting is asked too.
+  const askWaiting = () => registration.waiting?.postMessage({ ask: true });
   registration.addEventListener('updatefound', () => {
     const coming = registration.installing;
-    coming?.addEventListener('statechange', () => {
+    if (!coming) return askWaiting();
+    coming.addEventListener('statechange', () => {
       if (coming.state === 'installed') coming.postMessage({ ask: true });
     });
   });
   // Looks for a new build now (offline, in vain), and again whenever the tab is shown.
-  const look = () => registration.update().catch(() => {});
+  const look = () => {
+    askWaiting();
+    registration.update().catch(() => {});
+  };
   look();
   document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && look());
 }
